@@ -1,0 +1,336 @@
+#include "FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+#include "server/common/Text.h"
+
+namespace pelmora::fs {
+
+namespace {
+
+bool HasNul(std::string_view p) { return p.find('\0') != std::string_view::npos; }
+
+std::string ParentOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool IsDir(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Folder listings for the letter-case lookup, refreshed when the folder's change time
+// moves. Bounded, oldest dropped first.
+class ListingCache {
+public:
+    // Entries of `dir` (without "." and ".."); empty when it cannot be read.
+    std::vector<std::string> Entries(const std::string& dir) {
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+        std::lock_guard lock(mutex_);
+        auto it = map_.find(dir);
+        if (it != map_.end() && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+            it->second.mtime.tv_nsec == st.st_mtim.tv_nsec && it->second.ino == st.st_ino)
+            return it->second.names;
+        Listing fresh{st.st_mtim, st.st_ino, ReadNames(dir)};
+        if (it == map_.end()) {
+            if (map_.size() >= kMaxFolders) {
+                map_.erase(order_.front());
+                order_.pop_front();
+            }
+            order_.push_back(dir);
+            it = map_.emplace(dir, std::move(fresh)).first;
+        } else {
+            it->second = std::move(fresh);
+        }
+        return it->second.names;
+    }
+
+private:
+    struct Listing {
+        std::timespec mtime;
+        ino_t ino;
+        std::vector<std::string> names;
+    };
+    static constexpr size_t kMaxFolders = 256;
+
+    static std::vector<std::string> ReadNames(const std::string& dir) {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) return names;
+        while (dirent* e = ::readdir(d)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+            names.emplace_back(e->d_name);
+        }
+        ::closedir(d);
+        return names;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> map_;
+    std::list<std::string> order_;
+};
+
+ListingCache& Cache() {
+    static ListingCache cache;
+    return cache;
+}
+
+bool MatchPattern(std::string_view name, std::string_view pattern) {
+    // Iterative wildcard match with backtracking to the last "*".
+    size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<int>& HeldFiles() {
+    static std::vector<int> held;
+    return held;
+}
+
+Status WriteAll(int fd, std::string_view text, const std::string& path) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FailureFromErrno(errno, path);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return Ok{};
+}
+
+} // namespace
+
+std::string ToSystemPath(std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+std::string ResolvePath(std::string_view path) {
+    std::string p = ToSystemPath(path);
+    if (p.empty() || HasNul(p) || ::access(p.c_str(), F_OK) == 0) return p;
+
+    // Find the deepest folder that exists as written (usually the parent), then fix the
+    // components after it one by one from the cached listings.
+    size_t good = p.find_last_of('/');
+    while (good != std::string::npos && good > 0 &&
+           ::access(p.substr(0, good).c_str(), F_OK) != 0)
+        good = p.find_last_of('/', good - 1);
+    std::string done = good == std::string::npos ? "" : p.substr(0, good + 1);
+    size_t pos = good == std::string::npos ? 0 : good + 1;
+    while (pos <= p.size()) {
+        size_t next = p.find('/', pos);
+        if (next == std::string::npos) next = p.size();
+        std::string part = p.substr(pos, next - pos);
+        std::string candidate = done + part;
+        bool found = part.empty() || part == "." || part == "..";
+        if (!found) {
+            for (const std::string& name : Cache().Entries(done.empty() ? "." : done)) {
+                if (EqualsIgnoreCase(name, part)) {
+                    candidate = done + name;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) return candidate + p.substr(next);  // the rest stays as written
+        done = candidate;
+        if (next < p.size()) done += '/';
+        pos = next + 1;
+    }
+    return done;
+}
+
+Failure FailureFromErrno(int err, std::string_view path) {
+    switch (err) {
+    case ENOENT:
+        return MakeFailure(IsDir(ParentOf(std::string(path))) ? failure::kFileNotFound
+                                                              : failure::kPathNotFound);
+    case ENOTDIR: return MakeFailure(failure::kPathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS: return MakeFailure(failure::kPermission);
+    case EISDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return MakeFailure(failure::kAccessError);
+    case EIO: return MakeFailure(failure::kDeviceIo);
+    default: return Failure{1000 + err, std::strerror(err)};
+    }
+}
+
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {
+    std::vector<std::string> out;
+    std::string dir = ResolvePath(folder);
+    if (dir.empty()) dir = ".";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        if (!MatchPattern(e->d_name, pattern)) continue;
+        std::string full = dir + (dir.back() == '/' ? "" : "/") + e->d_name;
+        struct stat st {};
+        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return out;
+}
+
+bool FileExists(std::string_view path) {
+    if (HasNul(path)) return false;
+    struct stat st {};
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(std::string_view path) {
+    if (HasNul(path)) return false;
+    return IsDir(ResolvePath(path));
+}
+
+Result<int64_t> FileSize(std::string_view path) {
+    if (HasNul(path)) return MakeFailure(failure::kBadFileName);
+    struct stat st {};
+    const std::string p = ResolvePath(path);
+    if (::stat(p.c_str(), &st) != 0) return FailureFromErrno(errno, p);
+    if (S_ISDIR(st.st_mode)) return MakeFailure(failure::kFileNotFound);
+    return static_cast<int64_t>(st.st_size);
+}
+
+Result<std::timespec> FileTime(std::string_view path) {
+    if (HasNul(path)) return MakeFailure(failure::kBadFileName);
+    struct stat st {};
+    const std::string p = ResolvePath(path);
+    if (::stat(p.c_str(), &st) != 0) return FailureFromErrno(errno, p);
+    return st.st_mtim;
+}
+
+Result<int> OpenForReading(std::string_view path) {
+    if (HasNul(path)) return MakeFailure(failure::kBadFileName);
+    std::string p = ResolvePath(path);
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FailureFromErrno(errno, p);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return MakeFailure(failure::kAccessError);
+    }
+    return fd;
+}
+
+Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes) {
+    Result<int> fd = OpenForReading(path);
+    if (!fd) return fd.failure();
+    std::string text;
+    struct stat st {};
+    if (::fstat(*fd, &st) == 0 && st.st_size > 0)
+        text.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), maxBytes));
+    char buf[65536];
+    while (text.size() < maxBytes) {
+        ssize_t n = ::read(*fd, buf, std::min(sizeof buf, maxBytes - text.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Failure f = FailureFromErrno(errno, std::string(path));
+            ::close(*fd);
+            return f;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(*fd);
+    return text;
+}
+
+Result<std::vector<char>> ReadBinaryFile(std::string_view path) {
+    Result<std::string> text = ReadTextFile(path);
+    if (!text) return text.failure();
+    return std::vector<char>(text->begin(), text->end());
+}
+
+Status WriteTextFile(std::string_view path, std::string_view text) {
+    if (HasNul(path)) return MakeFailure(failure::kBadFileName);
+    const std::string p = ResolvePath(path);
+    struct stat old {};
+    const bool existed = ::stat(p.c_str(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode)) return MakeFailure(failure::kAccessError);
+    if (existed && ::access(p.c_str(), W_OK) != 0) return FailureFromErrno(errno, p);
+
+    std::string temp = p + ".new~";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                    existed ? (old.st_mode & 07777) : 0666);
+    if (fd >= 0) {
+        Status written = WriteAll(fd, text, temp);
+        if (written && ::fsync(fd) != 0) written = FailureFromErrno(errno, temp);
+        ::close(fd);
+        if (written && ::rename(temp.c_str(), p.c_str()) != 0) written = FailureFromErrno(errno, p);
+        if (!written) ::unlink(temp.c_str());
+        return written;
+    }
+    // The folder refuses new files but the file itself may be writable: rewrite in place.
+    if (!existed) return FailureFromErrno(errno, temp);
+    fd = ::open(p.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return FailureFromErrno(errno, p);
+    Status written = WriteAll(fd, text, p);
+    ::close(fd);
+    return written;
+}
+
+Status AppendTextFile(std::string_view path, std::string_view text) {
+    if (HasNul(path)) return MakeFailure(failure::kBadFileName);
+    const std::string p = ResolvePath(path);
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return FailureFromErrno(errno, p);
+    Status written = WriteAll(fd, text, p);
+    ::close(fd);
+    return written;
+}
+
+Result<int> OpenHeld(std::string_view path) {
+    if (HasNul(path)) return MakeFailure(failure::kBadFileName);
+    const std::string p = ResolvePath(path);
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return FailureFromErrno(errno, p);
+    HeldFiles().push_back(fd);
+    return fd;
+}
+
+void CloseAllFiles() {
+    for (int fd : HeldFiles()) ::close(fd);
+    HeldFiles().clear();
+}
+
+uint32_t VolumeSerial() {
+    struct statvfs sv {};
+    if (::statvfs("/", &sv) != 0) return 0;
+    return static_cast<uint32_t>(sv.f_fsid & 0xFFFFFFFFu);
+}
+
+} // namespace pelmora::fs

@@ -1,0 +1,69 @@
+#pragma once
+// File services of both programs. Paths take "/" and "\" alike as separators, and a name
+// that does not exist as written is looked up component by component ignoring letter case
+// (the exact name first), as on the system the installed pages were written for.
+//
+// Every operation fails with a number and a description: 53 a missing file in an existing
+// folder, 76 a missing folder, 70 access denied, 75 another path or file access error,
+// 57 an I/O error, 52 a name the system cannot take (a NUL byte), and for any other errno
+// 1000 + errno with the system's wording. Texts are bytes: no byte-order mark, no change
+// of line ends.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/common/Result.h"
+
+namespace pelmora::fs {
+
+// "\" becomes "/"; nothing else changes.
+std::string ToSystemPath(std::string_view path);
+
+// The path as it exists on disk: the exact path when it exists, else each missing
+// component replaced by the first entry of its folder that matches ignoring case. Where
+// nothing matches, the rest stays as written (so a later open reports it missing).
+// Folder listings are cached per folder and refreshed when the folder changes, so the
+// common miss (a language folder that does not exist) costs one stat per request.
+std::string ResolvePath(std::string_view path);
+
+// Failure for the errno of an operation on the resolved `path` (53 or 76 by its parent).
+Failure FailureFromErrno(int err, std::string_view path);
+
+// The ordinary files of `folder` whose names match `pattern` ("*" any run, "?" any one
+// character), ignoring case, in the folder's own order. An unreadable or missing folder
+// lists nothing.
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern);
+
+// Whether an ordinary file of that name exists (name resolved ignoring case).
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+
+Result<int64_t> FileSize(std::string_view path);
+Result<std::timespec> FileTime(std::string_view path);  // last modified
+
+// Reads the whole file, or its first maxBytes bytes. Never creates it.
+Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_MAX);
+Result<std::vector<char>> ReadBinaryFile(std::string_view path);
+
+// Opens for reading only, to probe or to send from; the caller owns the descriptor.
+Result<int> OpenForReading(std::string_view path);
+
+// Creates or replaces the file with exactly `text`. The new content is written beside the
+// file and moved over it, so a failed write never leaves a half-written file; where the
+// folder does not allow that, the file is rewritten in place.
+Status WriteTextFile(std::string_view path, std::string_view text);
+
+// Appends `text`, creating the file when missing.
+Status AppendTextFile(std::string_view path, std::string_view text);
+
+// A file opened for appending and held open until CloseAllFiles.
+Result<int> OpenHeld(std::string_view path);
+void CloseAllFiles();
+
+// Serial of the file system that holds "/" (low 32 bits of its id).
+uint32_t VolumeSerial();
+
+} // namespace pelmora::fs

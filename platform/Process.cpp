@@ -1,0 +1,47 @@
+#include "Process.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+extern char** environ;
+
+namespace pelmora::process {
+
+std::string ProgramFile() {
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string ProgramFolder() {
+    std::string file = ProgramFile();
+    size_t slash = file.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string CurrentFolder() {
+    std::vector<char> buf(PATH_MAX + 1);
+    if (!::getcwd(buf.data(), buf.size())) return {};
+    return buf.data();
+}
+
+std::string HostName() {
+    char buf[256] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0) return {};
+    std::string name(buf);
+    size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string EnvironmentEntry(int n) {
+    if (n < 1 || !environ) return {};
+    for (int i = 1; environ[i - 1]; ++i)
+        if (i == n) return environ[i - 1];
+    return {};
+}
+
+} // namespace pelmora::process

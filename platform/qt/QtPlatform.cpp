@@ -1,0 +1,45 @@
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
+#include "platform/MessageBox.h"
+#include "server/common/Cp1252.h"
+#include "server/common/Pause.h"
+
+namespace pelmora::qt {
+
+QString ToQString(std::string_view cp1252) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(cp1252.size()));
+    for (unsigned char b : cp1252) out.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(b))));
+    return out;
+}
+
+std::string FromQString(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar c : text) out += UnicodeToCp1252(c.unicode());
+    return out;
+}
+
+void ChooseOffscreenWhenHeadless() {
+    if (std::getenv("QT_QPA_PLATFORM")) return;
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+void InstallMessageBox() {
+    SetMessageBoxHandler([](const std::string& text, const std::string& title) {
+        QMessageBox box(QMessageBox::NoIcon, title.empty() ? QStringLiteral("Qvo-3a") : ToQString(title),
+                        ToQString(text), QMessageBox::Ok);
+        box.exec();
+    });
+}
+
+void InstallEventPump() {
+    SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+}
+
+} // namespace pelmora::qt

@@ -1,0 +1,18 @@
+#pragma once
+// Windows-1252, the code page of every text inside the programs. Conversions happen only
+// where a text meets Unicode: the window toolkit, and string literals written in UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+char32_t Cp1252ToUnicode(unsigned char byte);
+// The byte for a code point, or '?' where Windows-1252 has no such character.
+char UnicodeToCp1252(char32_t codePoint);
+
+std::string Cp1252ToUtf8(std::string_view text);
+// Malformed UTF-8 sequences become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+} // namespace pelmora

@@ -1,0 +1,15 @@
+#include "Globals.h"
+
+namespace pelmora {
+
+void ResetProgramState() {
+    InstallFolder.clear();
+    ServerPort = 0;
+    UpdateLevels = {};
+    CurrentLanguageCode.clear();
+    CurrentLanguage = 0;
+    ConfigReady = false;
+    UpdatesAvailable = false;
+}
+
+} // namespace pelmora

@@ -1,0 +1,22 @@
+#pragma once
+// Program-wide settings and start-up flags. They are set before events begin, or changed
+// only by the events that own them (the port check, the language picker).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pelmora {
+
+inline std::string InstallFolder;                  // ends in a separator
+inline int32_t ServerPort = 0;                     // SERVERPORT
+inline std::array<int16_t, 3> UpdateLevels{};      // UPDATES: kinds p, s, any other
+inline std::string CurrentLanguageCode;            // LANGUAGE1 as read
+inline int16_t CurrentLanguage = 0;                // 0 until the configuration is read
+inline bool ConfigReady = false;
+inline bool UpdatesAvailable = false;
+
+// Back to the values of a program that has just started (used by tests).
+void ResetProgramState();
+
+} // namespace pelmora

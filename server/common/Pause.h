@@ -1,0 +1,16 @@
+#pragma once
+// Pause lets every pending window and socket event run, nested inside its caller: ten
+// rounds of event processing, each followed by `count` throw-away computations. The
+// window layer installs the event pump; without one, Pause only spins.
+
+#include <cstdint>
+#include <functional>
+
+namespace pelmora {
+
+using EventPump = std::function<void()>;
+EventPump SetEventPump(EventPump pump);  // returns the previous pump
+
+void Pause(int16_t count);
+
+} // namespace pelmora

@@ -1,0 +1,154 @@
+#include "Config.h"
+
+#include <utility>
+
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "server/common/Globals.h"
+#include "server/common/LeadingNumber.h"
+#include "server/common/Settings.h"
+#include "server/common/Splice.h"
+#include "server/common/Text.h"
+#include "server/localization/Languages.h"
+
+namespace pelmora {
+
+namespace {
+
+LanguagePicker& Picker() {
+    static LanguagePicker picker;
+    return picker;
+}
+
+std::string ConfigPath() { return InstallFolder + std::string(kConfigFileName); }
+
+void EnsureCrLf(std::string& text) {
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, kCrLf) != 0) text += kCrLf;
+}
+
+Result<int16_t> Level(std::string_view v) { return RoundToInt16(LeadingNumber(v)); }
+
+Status ReadSettings(const std::string& text) {
+    CurrentLanguageCode = GetConfigValue("LANGUAGE1=", text);
+    Result<int32_t> port = RoundToInt32(LeadingNumber(GetConfigValue("SERVERPORT=", text)));
+    if (!port) return port.failure();
+    ServerPort = *port;
+
+    const std::string v = GetConfigValue("UPDATES=", text);
+    std::array<int16_t, 3> levels{};
+    Result<int16_t> first = Level(v);
+    if (!first) return first.failure();
+    levels[0] = *first;
+    if (size_t p = InStrExact(v, "-"); p != 0) {
+        Result<int16_t> second = Level(Mid(v, p + 1));
+        if (!second) return second.failure();
+        levels[1] = *second;
+        if (size_t q = InStrExact(v, "-", p + 1); q != 0) {
+            Result<int16_t> third = Level(Mid(v, q + 1));
+            if (!third) return third.failure();
+            levels[2] = *third;
+        }
+    }
+    UpdateLevels = levels;
+    CurrentLanguage = LanguageNumber(CurrentLanguageCode);
+    return Ok{};
+}
+
+void WarnAboutXml() {
+    if (!fs::FileExists(InstallFolder + "Config.qvo.xml")) return;
+    ShowMessage(LoadText("This QVO version does not support XML files.", kCrLf, 601) +
+                LoadText("For more information go to", "  ", 110) + " " +
+                std::string(settings::kProductWebAddress));
+}
+
+} // namespace
+
+LanguagePicker SetLanguagePicker(LanguagePicker picker) {
+    return std::exchange(Picker(), std::move(picker));
+}
+
+std::string NewConfigText(std::string_view languageCode) {
+    std::string t;
+    for (std::string_view line :
+         {std::string_view("IMPLEMENTATION=Charting"), std::string_view("NAME1=MIRENVALE")}) {
+        t.append(line).append(kCrLf);
+    }
+    t.append("ADDRESS=").append(settings::kMakerAddress).append(kCrLf);
+    t.append("CITY_ZIP=").append(settings::kMakerCityZip).append(kCrLf);
+    t.append("PHONE=").append(settings::kMakerPhone).append(kCrLf);
+    t.append("LANGUAGE1=").append(languageCode).append(kCrLf);
+    t.append("SERVERPORT=80").append(kCrLf);
+    t.append("UPDATES=0-0-0").append(kCrLf);
+    t.append("DELAY=100").append(kCrLf);
+    t.append("FUNCTION=4162").append(kCrLf);
+    return t;
+}
+
+std::string GetConfigValue(std::string_view key, std::string_view text) {
+    const size_t at = InStr(text, key, 1);
+    if (at == 0) return {};
+    const size_t end = InStrExact(text, kCrLf, at);
+    if (end == 0) return {};
+    const size_t from = at + key.size();
+    return end > from ? Mid(text, from, end - from) : std::string();
+}
+
+Result<bool> LoadConfig() {
+    std::string text;
+    bool existed = fs::FileExists(ConfigPath());
+    if (existed) {
+        Result<std::string> read = fs::ReadTextFile(ConfigPath(), kConfigSizeLimit);
+        if (!read) return read.failure();
+        text = std::move(*read);
+        EnsureCrLf(text);
+    } else {
+        if (Picker()) Picker()();
+        text = NewConfigText(LanguageCode(CurrentLanguage));
+        if (Status written = fs::WriteTextFile(ConfigPath(), text); !written)
+            return written.failure();
+    }
+    if (Status read = ReadSettings(text); !read) return read.failure();
+    WarnAboutXml();
+    return existed;
+}
+
+Result<bool> ApplyConfigValue(std::string& text, std::string_view key, std::string_view value) {
+    const std::string upper = UCase(key);
+    if (upper != "LANGUAGE1" && upper != "SERVERPORT") return true;
+    const std::string line = upper + "=" + std::string(value) + kCrLf;
+    if (InStr(text, upper + "=") != 0) return ReplaceBetween(text, line, upper + "=", kCrLf);
+    if (size_t name = InStr(text, "NAME1"); name != 0) {
+        text.insert(name - 1, line);
+    } else {
+        text += line;
+    }
+    return true;
+}
+
+bool SaveConfigValue(std::string_view key, std::string_view value) {
+    const std::string path = ConfigPath();
+    if (!fs::FileExists(path)) {
+        ShowMessage(LoadText("Unable to locate this file:", " ", 315) + path);
+        return false;
+    }
+    Result<int64_t> size = fs::FileSize(path);
+    if (size && *size > static_cast<int64_t>(kConfigSizeLimit)) {
+        ShowMessage("The Config.qvo file is too large");
+        return false;
+    }
+    Result<std::string> text = size ? fs::ReadTextFile(path) : Result<std::string>(size.failure());
+    if (!text) {
+        ShowMessage("Unable to read " + path + ": " + text.failure().description);
+        return false;
+    }
+    EnsureCrLf(*text);
+    Result<bool> applied = ApplyConfigValue(*text, key, value);
+    if (!applied || !*applied) return false;  // a refused splice writes nothing
+    if (Status written = fs::WriteTextFile(path, *text); !written) {
+        ShowMessage("Unable to write " + path + ": " + written.failure().description);
+        return false;
+    }
+    return true;
+}
+
+} // namespace pelmora

@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "platform/qt/QtPlatform.h"
+#include "server/startup/modMain.h"
+
+int main(int argc, char** argv) {
+    pelmora::qt::ChooseOffscreenWhenHeadless();
+    QApplication app(argc, argv);
+    pelmora::qt::InstallMessageBox();
+    pelmora::qt::InstallEventPump();
+    return pelmora::RunServer();
+}

@@ -1,0 +1,81 @@
+#include "Startup.h"
+
+#include "platform/FileSystem.h"
+#include "server/common/Globals.h"
+#include "server/common/LeadingNumber.h"
+#include "server/common/Text.h"
+#include "server/config/Config.h"
+
+namespace pelmora {
+
+namespace {
+
+bool Earlier(const std::timespec& a, const std::timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+int16_t LevelOfKind(char kind) {
+    switch (FoldCase(kind)) {
+    case 'p': return UpdateLevels[0];
+    case 's': return UpdateLevels[1];
+    default: return UpdateLevels[2];
+    }
+}
+
+} // namespace
+
+std::string InstallFolderFor(std::string_view programFolder, std::string_view currentFolder) {
+    if (programFolder.size() >= 4) {
+        std::string_view tail = programFolder.substr(programFolder.size() - 4);
+        if ((tail[0] == '/' || tail[0] == '\\') && EqualsIgnoreCase(tail.substr(1), "bin"))
+            return std::string(programFolder.substr(0, programFolder.size() - 3));
+    }
+    return std::string(currentFolder) + "\\";
+}
+
+void OrderByTime(std::vector<UpdatePackage>& packages) {
+    // Neighbour exchanges until a pass exchanges nothing: stable, as the listing order of
+    // packages with equal times must be kept.
+    for (bool exchanged = packages.size() > 1; exchanged;) {
+        exchanged = false;
+        for (size_t i = 0; i + 1 < packages.size(); ++i) {
+            if (Earlier(packages[i + 1].modified, packages[i].modified)) {
+                std::swap(packages[i], packages[i + 1]);
+                exchanged = true;
+            }
+        }
+    }
+}
+
+bool AnyPackageNewer(const std::vector<UpdatePackage>& ordered) {
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        const char kind = it->name.size() >= 2 ? it->name[1] : '\0';
+        const double version = LeadingNumber(Mid(it->name, 3));
+        if (version > LevelOfKind(kind)) return true;
+    }
+    return false;
+}
+
+Status CheckUpdatePackages() {
+    std::vector<UpdatePackage> packages;
+    for (const std::string& name : fs::ListFiles(InstallFolder, "U*.cab")) {
+        Result<std::timespec> time = fs::FileTime(InstallFolder + name);
+        if (!time) return time.failure();
+        packages.push_back({name, *time});
+    }
+    OrderByTime(packages);
+    UpdatesAvailable = AnyPackageNewer(packages);
+    return Ok{};
+}
+
+Status RunStartup(std::string_view programFolder, std::string_view currentFolder) {
+    InstallFolder = InstallFolderFor(programFolder, currentFolder);
+    if (Result<bool> loaded = LoadConfig(); !loaded) return loaded.failure();
+    if (Status checked = CheckUpdatePackages(); !checked) return checked;
+    if (Result<int> log = fs::OpenHeld(InstallFolder + std::string(kServerLogFileName)); !log)
+        return log.failure();
+    ConfigReady = true;
+    return Ok{};
+}
+
+} // namespace pelmora

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "server/common/Cp1252.h"
+#include "server/common/LeadingNumber.h"
+#include "server/common/Text.h"
+
+namespace pelmora {
+namespace {
+
+TEST(Text, InStrIsOneBasedAndIgnoresCase) {
+    EXPECT_EQ(InStr("abcABC", "BC"), 2u);
+    EXPECT_EQ(InStr("abcABC", "BC", 3), 5u);
+    EXPECT_EQ(InStr("abc", "x"), 0u);
+    EXPECT_EQ(InStr("abc", "", 4), 4u);
+    EXPECT_EQ(InStr("abc", "c", 5), 0u);
+    EXPECT_EQ(InStrRev("a HTTP b HTTP", " http"), 9u);
+    EXPECT_TRUE(EqualsIgnoreCase("St\xF6rung", "ST\xD6RUNG"));
+}
+
+TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    constexpr Case cases[] = {{"80", 80},      {"  81", 81},   {"-5x", -5},  {"+7", 7},
+                              {"12.5.cab", 12.5}, {".5", 0.5}, {"abc", 0},   {"", 0},
+                              {"080", 80},     {"3a", 3},      {"- 3", 0},   {"1-2-3", 1}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(LeadingNumber, RoundsHalvesToEvenAndOverflowsOutside16Bits) {
+    EXPECT_EQ(*RoundToInt16(80.5), 80);
+    EXPECT_EQ(*RoundToInt16(81.5), 82);
+    EXPECT_EQ(*RoundToInt16(-2.5), -2);
+    EXPECT_EQ(*RoundToInt16(32767.4), 32767);
+    EXPECT_FALSE(RoundToInt16(40000).ok());
+    EXPECT_EQ(RoundToInt16(40000).failure().number, 6);
+    EXPECT_EQ(RoundToInt16(40000).failure().description, "Overflow");
+    EXPECT_EQ(*RoundToInt32(40000), 40000);
+}
+
+TEST(Cp1252, RoundTripsThroughUtf8) {
+    EXPECT_EQ(Utf8ToCp1252("St\xC3\xB6rung"), "St\xF6rung");
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), "\x80");
+    EXPECT_EQ(Cp1252ToUtf8("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9");
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // no such character in the code page
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");        // cut sequence
+}
+
+} // namespace
+} // namespace pelmora
