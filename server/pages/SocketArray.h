@@ -1,0 +1,61 @@
+#pragma once
+// What the page server needs of the socket control array: the state and properties of a
+// connection socket, sending on it and closing it. The status window's connection server
+// implements it over real sockets; tests implement it in memory.
+
+#include <cstdint>
+#include <string>
+
+#include "server/common/Result.h"
+
+namespace pelmora {
+
+// The socket control's state numbers.
+namespace socket_state {
+inline constexpr int16_t kClosed = 0;
+inline constexpr int16_t kOpen = 1;
+inline constexpr int16_t kListening = 2;
+inline constexpr int16_t kConnectionPending = 3;
+inline constexpr int16_t kResolvingHost = 4;
+inline constexpr int16_t kHostResolved = 5;
+inline constexpr int16_t kConnecting = 6;
+inline constexpr int16_t kConnected = 7;
+inline constexpr int16_t kPeerClosing = 8;
+inline constexpr int16_t kError = 9;
+} // namespace socket_state
+
+struct SocketProperties {
+    int64_t bytesReceived = 0;  // bytes waiting, not yet taken
+    std::string localHostName;
+    std::string localIP;
+    int32_t localPort = 0;
+    int16_t protocol = 0;  // 0: TCP
+    std::string remoteHost;
+    std::string remoteHostIP;
+    int32_t remotePort = 0;
+    int16_t state = socket_state::kClosed;
+};
+
+class SocketArray {
+public:
+    virtual ~SocketArray() = default;
+
+    // State of element `index`; an element that does not exist reads as closed.
+    virtual int16_t State(int16_t index) const = 0;
+    // The peer's dotted address, still readable after the socket was closed.
+    virtual std::string RemoteHostIP(int16_t index) const = 0;
+    // Every property the diagnostic page shows; fails for an element that does not exist.
+    virtual Result<SocketProperties> Properties(int16_t index) const = 0;
+
+    // Sends the bytes without blocking; send complete is raised once all of them (and all
+    // sent before) have gone out, also for an empty text. Fails when the socket is not
+    // connected.
+    virtual Status SendText(int16_t index, std::string bytes) = 0;
+    // Sends `size` bytes of the open file `fd` from its start, as one binary send. The
+    // socket takes the descriptor over in every case and closes it when done.
+    virtual Status SendFile(int16_t index, int fd, int64_t size) = 0;
+    // Closes the element; harmless when it is not open. Raises no close event.
+    virtual void Close(int16_t index) = 0;
+};
+
+} // namespace pelmora

@@ -1,0 +1,51 @@
+#pragma once
+// The socket control array of the status window: element 0 listens on the port of the
+// port box, elements 1 to SocketCount serve one request per connection.
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/pages/SocketArray.h"
+#include "server/status/StatusView.h"
+
+namespace pelmora {
+
+class ConnectionServer : public QObject, public SocketArray {
+    Q_OBJECT
+public:
+    // Answers one arrival; the page server's HandleRequest in the program.
+    using RequestHandler =
+        std::function<void(SocketArray& sockets, int16_t index, const std::string& text)>;
+
+    explicit ConnectionServer(StatusView& view, QObject* parent = nullptr);
+    ~ConnectionServer() override;
+
+    void SetRequestHandler(RequestHandler handler);
+
+    // Checks the port box, (re)starts listening on element 0, shows the address and saves
+    // a changed port.
+    void ApplyPort();
+
+    int32_t SocketCount() const;
+
+    // Shut-down: closes each open connection socket from 1 to SocketCount, pausing after
+    // each. The listening socket is left to the end of the process.
+    void CloseConnections();
+
+    // SocketArray
+    int16_t State(int16_t index) const override;
+    std::string RemoteHostIP(int16_t index) const override;
+    Result<SocketProperties> Properties(int16_t index) const override;
+    Status SendText(int16_t index, std::string bytes) override;
+    Status SendFile(int16_t index, int fd, int64_t size) override;
+    void Close(int16_t index) override;
+
+private:
+    StatusView& view_;
+    RequestHandler handler_;
+};
+
+} // namespace pelmora
