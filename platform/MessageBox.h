@@ -9,7 +9,7 @@ namespace pelmora {
 
 using MessageBoxHandler = std::function<void(const std::string& text, const std::string& title)>;
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);  // returns the previous
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler); // returns the previous
 
 // Text and title are Windows-1252. An empty title means the program's own title.
 void ShowMessage(const std::string& text, const std::string& title = {});

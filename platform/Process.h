@@ -6,9 +6,9 @@
 
 namespace pelmora::process {
 
-std::string ProgramFile();    // from /proc/self/exe
-std::string ProgramFolder();  // its folder, without a trailing separator
-std::string CurrentFolder();  // the working directory, without a trailing separator
+std::string ProgramFile();   // from /proc/self/exe
+std::string ProgramFolder(); // its folder, without a trailing separator
+std::string CurrentFolder(); // the working directory, without a trailing separator
 
 // The system host name cut before its first "."; empty when it cannot be had.
 std::string HostName();

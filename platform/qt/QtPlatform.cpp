@@ -13,14 +13,16 @@ namespace pelmora::qt {
 QString ToQString(std::string_view cp1252) {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1252.size()));
-    for (unsigned char b : cp1252) out.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(b))));
+    for (unsigned char b : cp1252)
+        out.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(b))));
     return out;
 }
 
 std::string FromQString(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
-    for (QChar c : text) out += UnicodeToCp1252(c.unicode());
+    for (QChar c : text)
+        out += UnicodeToCp1252(c.unicode());
     return out;
 }
 
@@ -32,7 +34,8 @@ void ChooseOffscreenWhenHeadless() {
 
 void InstallMessageBox() {
     SetMessageBoxHandler([](const std::string& text, const std::string& title) {
-        QMessageBox box(QMessageBox::NoIcon, title.empty() ? QStringLiteral("Qvo-3a") : ToQString(title),
+        QMessageBox box(QMessageBox::NoIcon,
+                        title.empty() ? QStringLiteral("Qvo-3a") : ToQString(title),
                         ToQString(text), QMessageBox::Ok);
         box.exec();
     });

@@ -50,8 +50,11 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         auto b = static_cast<unsigned char>(utf8[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                                : (b & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
         if (extra < 0) {
             out += '?';
             ++i;
@@ -60,9 +63,15 @@ std::string Utf8ToCp1252(std::string_view utf8) {
         char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
         bool bad = false;
         for (int k = 1; k <= extra; ++k) {
-            if (i + k >= utf8.size()) { bad = true; break; }
+            if (i + k >= utf8.size()) {
+                bad = true;
+                break;
+            }
             auto c = static_cast<unsigned char>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80) { bad = true; break; }
+            if ((c & 0xC0) != 0x80) {
+                bad = true;
+                break;
+            }
             cp = (cp << 6) | (c & 0x3F);
         }
         if (bad) {

@@ -8,11 +8,11 @@
 
 namespace pelmora {
 
-inline std::string InstallFolder;                  // ends in a separator
-inline int32_t ServerPort = 0;                     // SERVERPORT
-inline std::array<int16_t, 3> UpdateLevels{};      // UPDATES: kinds p, s, any other
-inline std::string CurrentLanguageCode;            // LANGUAGE1 as read
-inline int16_t CurrentLanguage = 0;                // 0 until the configuration is read
+inline std::string InstallFolder;             // ends in a separator
+inline int32_t ServerPort = 0;                // SERVERPORT
+inline std::array<int16_t, 3> UpdateLevels{}; // UPDATES: kinds p, s, any other
+inline std::string CurrentLanguageCode;       // LANGUAGE1 as read
+inline int16_t CurrentLanguage = 0;           // 0 until the configuration is read
 inline bool ConfigReady = false;
 inline bool UpdatesAvailable = false;
 

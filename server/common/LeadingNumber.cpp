@@ -7,7 +7,8 @@ namespace pelmora {
 
 double LeadingNumber(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     std::string digits;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) digits += text[i++];
     bool any = false, point = false;
@@ -29,13 +30,15 @@ double LeadingNumber(std::string_view text) {
 
 namespace {
 template <class T> Result<T> RoundTo(double value, double lo, double hi) {
-    double r = std::nearbyint(value);  // the default rounding mode sends halves to even
+    double r = std::nearbyint(value); // the default rounding mode sends halves to even
     if (!(r >= lo && r <= hi)) return OverflowFailure();
     return static_cast<T>(r);
 }
 } // namespace
 
-Result<int16_t> RoundToInt16(double value) { return RoundTo<int16_t>(value, -32768.0, 32767.0); }
+Result<int16_t> RoundToInt16(double value) {
+    return RoundTo<int16_t>(value, -32768.0, 32767.0);
+}
 
 Result<int32_t> RoundToInt32(double value) {
     return RoundTo<int32_t>(value, -2147483648.0, 2147483647.0);

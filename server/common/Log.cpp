@@ -11,7 +11,9 @@ LogSink& Sink() {
 }
 } // namespace
 
-LogSink SetLogSink(LogSink sink) { return std::exchange(Sink(), std::move(sink)); }
+LogSink SetLogSink(LogSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
 
 void AddToLog(const std::string& text, int16_t priority) {
     if (Sink()) Sink()(text, priority);

@@ -11,7 +11,9 @@ EventPump& Pump() {
 }
 } // namespace
 
-EventPump SetEventPump(EventPump pump) { return std::exchange(Pump(), std::move(pump)); }
+EventPump SetEventPump(EventPump pump) {
+    return std::exchange(Pump(), std::move(pump));
+}
 
 void Pause(int16_t count) {
     for (int round = 0; round < 10; ++round) {

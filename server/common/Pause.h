@@ -9,7 +9,7 @@
 namespace pelmora {
 
 using EventPump = std::function<void()>;
-EventPump SetEventPump(EventPump pump);  // returns the previous pump
+EventPump SetEventPump(EventPump pump); // returns the previous pump
 
 void Pause(int16_t count);
 

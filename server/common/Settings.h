@@ -13,6 +13,7 @@ inline constexpr std::string_view kMakerPhone = "(207) 555-0142";
 inline constexpr std::string_view kMakerEmail = "support@mirenvale.example";
 inline constexpr std::string_view kMakerWebAddress = "www.mirenvale.example";
 inline constexpr std::string_view kProductWebAddress = "http://www.mirenvale.example/pelmora";
-inline constexpr std::string_view kRightsNotice = "Copyright (c) 2026 Mirenvale Care Systems. All rights reserved.";
+inline constexpr std::string_view kRightsNotice =
+    "Copyright (c) 2026 Mirenvale Care Systems. All rights reserved.";
 
 } // namespace pelmora::settings

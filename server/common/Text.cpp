@@ -5,8 +5,12 @@
 namespace pelmora {
 
 namespace {
-bool IsLatinUpper(unsigned char u) { return u >= 0xC0 && u <= 0xDE && u != 0xD7; }
-bool IsLatinLower(unsigned char u) { return u >= 0xE0 && u <= 0xFE && u != 0xF7; }
+bool IsLatinUpper(unsigned char u) {
+    return u >= 0xC0 && u <= 0xDE && u != 0xD7;
+}
+bool IsLatinLower(unsigned char u) {
+    return u >= 0xE0 && u <= 0xFE && u != 0xF7;
+}
 } // namespace
 
 char FoldCase(char c) {
@@ -25,13 +29,15 @@ char UpperCase(char c) {
 
 std::string UCase(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = UpperCase(c);
+    for (char& c : r)
+        c = UpperCase(c);
     return r;
 }
 
 std::string LCase(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = FoldCase(c);
+    for (char& c : r)
+        c = FoldCase(c);
     return r;
 }
 
@@ -59,7 +65,8 @@ size_t InStr(std::string_view s, std::string_view what, size_t start) {
     for (size_t i = start - 1; i + what.size() <= s.size(); ++i) {
         if (FoldCase(s[i]) != first) continue;
         size_t k = 1;
-        while (k < what.size() && FoldCase(s[i + k]) == FoldCase(what[k])) ++k;
+        while (k < what.size() && FoldCase(s[i + k]) == FoldCase(what[k]))
+            ++k;
         if (k == what.size()) return i + 1;
     }
     return 0;

@@ -34,7 +34,7 @@ std::string Mid(std::string_view s, size_t start, size_t length = std::string::n
 std::string Left(std::string_view s, size_t length);
 std::string Right(std::string_view s, size_t length);
 
-std::string Trim(std::string_view s);  // blanks only, as the loader's command line needs
+std::string Trim(std::string_view s); // blanks only, as the loader's command line needs
 std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with);
 
 } // namespace pelmora

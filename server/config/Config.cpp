@@ -20,13 +20,17 @@ LanguagePicker& Picker() {
     return picker;
 }
 
-std::string ConfigPath() { return InstallFolder + std::string(kConfigFileName); }
+std::string ConfigPath() {
+    return InstallFolder + std::string(kConfigFileName);
+}
 
 void EnsureCrLf(std::string& text) {
     if (text.size() < 2 || text.compare(text.size() - 2, 2, kCrLf) != 0) text += kCrLf;
 }
 
-Result<int16_t> Level(std::string_view v) { return RoundToInt16(LeadingNumber(v)); }
+Result<int16_t> Level(std::string_view v) {
+    return RoundToInt16(LeadingNumber(v));
+}
 
 Status ReadSettings(const std::string& text) {
     CurrentLanguageCode = GetConfigValue("LANGUAGE1=", text);
@@ -143,7 +147,7 @@ bool SaveConfigValue(std::string_view key, std::string_view value) {
     }
     EnsureCrLf(*text);
     Result<bool> applied = ApplyConfigValue(*text, key, value);
-    if (!applied || !*applied) return false;  // a refused splice writes nothing
+    if (!applied || !*applied) return false; // a refused splice writes nothing
     if (Status written = fs::WriteTextFile(path, *text); !written) {
         ShowMessage("Unable to write " + path + ": " + written.failure().description);
         return false;

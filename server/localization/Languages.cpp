@@ -29,13 +29,20 @@ int16_t LanguageNumber(std::string_view code) {
 
 std::string LanguageCode(int16_t number) {
     switch (number) {
-    case 2: return "en-UK";
-    case 10: return "de-DE";
-    case 20: return "fr-FR";
-    case 21: return "fr-CA";
-    case 35: return "it-IT";
-    case 40: return "es-ES";
-    default: return "en-US";
+    case 2:
+        return "en-UK";
+    case 10:
+        return "de-DE";
+    case 20:
+        return "fr-FR";
+    case 21:
+        return "fr-CA";
+    case 35:
+        return "it-IT";
+    case 40:
+        return "es-ES";
+    default:
+        return "en-US";
     }
 }
 

@@ -2,6 +2,8 @@
 
 namespace pelmora {
 
-std::optional<std::string_view> StringTableRow(int32_t) { return std::nullopt; }
+std::optional<std::string_view> StringTableRow(int32_t) {
+    return std::nullopt;
+}
 
 } // namespace pelmora

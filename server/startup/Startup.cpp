@@ -16,9 +16,12 @@ bool Earlier(const std::timespec& a, const std::timespec& b) {
 
 int16_t LevelOfKind(char kind) {
     switch (FoldCase(kind)) {
-    case 'p': return UpdateLevels[0];
-    case 's': return UpdateLevels[1];
-    default: return UpdateLevels[2];
+    case 'p':
+        return UpdateLevels[0];
+    case 's':
+        return UpdateLevels[1];
+    default:
+        return UpdateLevels[2];
     }
 }
 

@@ -15,7 +15,7 @@ namespace pelmora {
 
 class ConnectionServer : public QObject, public SocketArray {
     Q_OBJECT
-public:
+  public:
     // Answers one arrival; the page server's HandleRequest in the program.
     using RequestHandler =
         std::function<void(SocketArray& sockets, int16_t index, const std::string& text)>;
@@ -43,7 +43,7 @@ public:
     Status SendFile(int16_t index, int fd, int64_t size) override;
     void Close(int16_t index) override;
 
-private:
+  private:
     StatusView& view_;
     RequestHandler handler_;
 };

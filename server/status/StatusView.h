@@ -7,12 +7,12 @@
 namespace pelmora {
 
 class StatusView {
-public:
+  public:
     virtual ~StatusView() = default;
-    virtual std::string PortText() const = 0;  // txtPortNo
+    virtual std::string PortText() const = 0; // txtPortNo
     virtual void SetPortText(const std::string& text) = 0;
-    virtual void SetHostText(const std::string& text) = 0;         // txtHostName
-    virtual void SetSocketCountText(const std::string& text) = 0;  // txtSocketCount
+    virtual void SetHostText(const std::string& text) = 0;        // txtHostName
+    virtual void SetSocketCountText(const std::string& text) = 0; // txtSocketCount
     virtual bool Closing() const = 0;
 };
 

@@ -1,0 +1,98 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "TempFolder.h"
+#include "platform/FileSystem.h"
+
+namespace pelmora {
+namespace {
+
+using testing::TempFolder;
+
+TEST(FileSystem, TellsAMissingFileFromAMissingFolder) {
+    TempFolder dir;
+    dir.Write("a.txt", "x");
+    Result<std::string> file = fs::ReadTextFile(dir / "b.txt");
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.failure().number, 53);
+    EXPECT_EQ(file.failure().description, "File not found");
+    Result<std::string> folder = fs::ReadTextFile(dir / "nofolder/b.txt");
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.failure().number, 76);
+    EXPECT_EQ(folder.failure().description, "Path not found");
+    EXPECT_EQ(fs::ReadTextFile(dir / "a.txt/b.txt").failure().number, 76); // under a file
+    EXPECT_EQ(fs::FileSize(dir / "b.txt").failure().number, 53);
+    EXPECT_EQ(fs::ReadTextFile(std::string(dir / "a") + '\0' + ".txt").failure().number, 52);
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.txt")); // reading never creates
+}
+
+TEST(FileSystem, ResolvesNamesIgnoringCaseAndBackslashes) {
+    TempFolder dir;
+    dir.Write("Help/Index.HTM", "help page");
+    dir.Write("de-DE/Style.css", "german");
+    EXPECT_EQ(*fs::ReadTextFile(dir.path() + "\\help\\index.htm"), "help page");
+    EXPECT_EQ(*fs::ReadTextFile(dir / "DE-de/style.CSS"), "german");
+    EXPECT_EQ(fs::ResolvePath(dir / "HELP/INDEX.htm"), dir / "Help/Index.HTM");
+    // A missing component keeps the rest as written, and the failure stays a missing file.
+    EXPECT_EQ(fs::ResolvePath(dir / "help/nothing.htm"), dir / "Help/nothing.htm");
+    EXPECT_EQ(fs::ReadTextFile(dir / "HELP/nothing.htm").failure().number, 53);
+    EXPECT_TRUE(fs::FileExists(dir / "HELP/index.htm"));
+    EXPECT_FALSE(fs::FileExists(dir / "help"));
+    EXPECT_TRUE(fs::FolderExists(dir / "HELP"));
+}
+
+TEST(FileSystem, ListsOrdinaryFilesByPatternIgnoringCase) {
+    TempFolder dir;
+    for (const char* name : {"Up12.cab", "us2.CAB", "U.cab", "Ux.cabx", "readme.txt"})
+        dir.Write(name, "");
+    std::filesystem::create_directory(dir / "Udir.cab");
+    std::vector<std::string> found = fs::ListFiles(dir.path() + "/", "U*.cab");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"U.cab", "Up12.cab", "us2.CAB"}));
+    EXPECT_TRUE(fs::ListFiles(dir / "missing", "*").empty());
+}
+
+TEST(FileSystem, WritesExactlyAndReplaces) {
+    TempFolder dir;
+    const std::string bytes("a\r\nb\0c\xF6", 7);
+    ASSERT_TRUE(fs::WriteTextFile(dir / "f.txt", bytes).ok());
+    EXPECT_EQ(dir.Read("f.txt"), bytes);
+    ASSERT_TRUE(fs::WriteTextFile(dir / "F.TXT", "short").ok()); // same file, any case
+    EXPECT_EQ(dir.Read("f.txt"), "short");
+    EXPECT_FALSE(std::filesystem::exists(dir / "F.TXT"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(fs::WriteTextFile(dir / "none/f.txt", "x").failure().number, 76);
+
+    ASSERT_TRUE(fs::AppendTextFile(dir / "log.txt", "one").ok());
+    ASSERT_TRUE(fs::AppendTextFile(dir / "log.txt", "two").ok());
+    EXPECT_EQ(dir.Read("log.txt"), "onetwo");
+}
+
+TEST(FileSystem, ReadOnlyPlacesFailWithPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempFolder dir;
+    dir.Write("f.txt", "old");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    EXPECT_EQ(fs::WriteTextFile(dir / "new.txt", "x").failure().number, 70);
+    // The folder refuses the side file, the file itself is writable: rewritten in place.
+    ASSERT_TRUE(fs::WriteTextFile(dir / "f.txt", "new").ok());
+    EXPECT_EQ(dir.Read("f.txt"), "new");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+}
+
+TEST(FileSystem, HeldFilesExistUntilClosed) {
+    TempFolder dir;
+    Result<int> fd = fs::OpenHeld(dir / "QVO-Log.txt");
+    ASSERT_TRUE(fd.ok());
+    EXPECT_TRUE(std::filesystem::exists(dir / "QVO-Log.txt"));
+    fs::CloseAllFiles();
+    EXPECT_EQ(::fcntl(*fd, F_GETFD), -1);
+}
+
+} // namespace
+} // namespace pelmora
