@@ -1,0 +1,139 @@
+#pragma once
+// Runs the real server program on a temporary install folder and a free loopback port,
+// and talks raw TCP to it, as a browser without HTTP niceties would.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/core/TempFolder.h"
+
+extern char** environ;
+
+namespace pelmora::testing {
+
+inline int FreeLoopbackPort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port) <= 32767 ? ntohs(a.sin_port) : 0;
+}
+
+inline int Connect(int port) {
+    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+struct Reply {
+    std::string bytes;
+    bool closedByServer = false; // false: the wait ran out with the connection open
+};
+
+// Reads until the server closes the connection or `quiet` passes without a byte.
+inline Reply ReadReply(int s, std::chrono::milliseconds quiet = std::chrono::milliseconds(3000)) {
+    Reply r;
+    char buf[65536];
+    for (;;) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) return r;
+        ssize_t n = ::recv(s, buf, sizeof buf, 0);
+        if (n <= 0) {
+            r.closedByServer = true;
+            return r;
+        }
+        r.bytes.append(buf, static_cast<size_t>(n));
+    }
+}
+
+class ServerProcess {
+  public:
+    // Copies the server into <folder>/bin so that it serves <folder>, writes a Config.qvo
+    // with a free port, and starts it with <folder> as its current folder.
+    explicit ServerProcess(const TempFolder& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder / "bin");
+        std::filesystem::copy_file(SERVER_PATH, folder / "bin/Qvo-3a.exe",
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt)
+            port_ = FreeLoopbackPort();
+        folder.Write("Config.qvo",
+                     "LANGUAGE1=en-US\r\nSERVERPORT=" + std::to_string(port_) + "\r\n");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        std::string program = folder / "bin/Qvo-3a.exe";
+        char* argv[] = {program.data(), nullptr};
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        WaitUntilListening();
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return port_; }
+    bool listening() const { return listening_; }
+
+    // One request on a connection of its own.
+    Reply Request(const std::string& text,
+                  std::chrono::milliseconds quiet = std::chrono::milliseconds(3000)) const {
+        int s = Connect(port_);
+        if (s < 0) return {};
+        ::send(s, text.data(), text.size(), MSG_NOSIGNAL);
+        Reply r = ReadReply(s, quiet);
+        ::close(s);
+        return r;
+    }
+
+  private:
+    void WaitUntilListening() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int s = Connect(port_);
+            if (s >= 0) {
+                ::close(s);
+                listening_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    const TempFolder& folder_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    bool listening_ = false;
+};
+
+} // namespace pelmora::testing
