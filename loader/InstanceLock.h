@@ -12,7 +12,7 @@
 namespace pelmora::loader {
 
 class InstanceLock {
-public:
+  public:
     explicit InstanceLock(std::string lockFile) : path_(std::move(lockFile)) {}
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -24,7 +24,7 @@ public:
 
     static std::string ForProgram(const std::string& programFile) { return programFile + ".lock"; }
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
 };

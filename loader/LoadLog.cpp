@@ -8,7 +8,8 @@ namespace pelmora::loader {
 std::string LoadLogLine(std::time_t when, std::string_view message) {
     std::tm local{};
     char stamp[32] = {};
-    if (::localtime_r(&when, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    if (::localtime_r(&when, &local))
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     std::string line(stamp);
     line += ' ';
     line += message;
@@ -29,7 +30,8 @@ std::string PathIn(const std::string& folder, std::string_view name) {
 }
 
 void AppendToLoadLog(const std::string& folder, std::string_view message) {
-    (void)fs::AppendTextFile(PathIn(folder, kLoadLogName), LoadLogLine(std::time(nullptr), message));
+    (void)fs::AppendTextFile(PathIn(folder, kLoadLogName),
+                             LoadLogLine(std::time(nullptr), message));
 }
 
 void ShortenLoadLog(const std::string& folder) {

@@ -22,14 +22,17 @@ bool IsPlainFileName(std::string_view name) {
     return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
 }
 
-bool EndsInExe(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".exe"; }
+bool EndsInExe(std::string_view name) {
+    return name.size() >= 4 && name.substr(name.size() - 4) == ".exe";
+}
 
 // Starts the chosen program with the path as one word and the arguments split after it.
 // Returns the line to log, empty when the program was started.
 std::string StartChosen(const std::string& folder, const CommandChoice& choice) {
     const std::string path = PathIn(folder, choice.chosenName);
     std::vector<std::string> argv{path};
-    for (std::string& word : process::SplitArguments(choice.arguments)) argv.push_back(std::move(word));
+    for (std::string& word : process::SplitArguments(choice.arguments))
+        argv.push_back(std::move(word));
     Result<pid_t> started = process::StartProgram(fs::ResolvePath(path), argv);
     if (!started) return started.failure().description;
     if (*started <= 0) return std::string(kNoProcess) + choice.chosenName;
@@ -89,10 +92,10 @@ int RunLoader(std::string_view commandLine) {
         return 1;
     }
 
-    CommandChoice choice = ReadCommandLine(commandLine, [&](const std::string& name) {
-        return fs::FileExists(PathIn(folder, name));
-    });
-    if (choice.chosenName.empty()) choice.chosenName = ChooseNewest(fs::ListFiles(folder, kProgramPattern));
+    CommandChoice choice = ReadCommandLine(
+        commandLine, [&](const std::string& name) { return fs::FileExists(PathIn(folder, name)); });
+    if (choice.chosenName.empty())
+        choice.chosenName = ChooseNewest(fs::ListFiles(folder, kProgramPattern));
     if (choice.chosenName == kSearchStart) {
         AppendToLoadLog(folder, std::string(kNotFound) + std::string(commandLine));
         return 1;

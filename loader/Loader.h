@@ -15,8 +15,8 @@ inline constexpr std::string_view kSearchStart = "QVO-00.exe";
 inline constexpr std::string_view kProgramPattern = "QVO-*.exe";
 
 struct CommandChoice {
-    std::string chosenName;  // empty: let the search choose
-    std::string arguments;   // passed on to the started program
+    std::string chosenName; // empty: let the search choose
+    std::string arguments;  // passed on to the started program
 };
 
 // What the command line asks for. A word beginning with "QVO-" (found ignoring case)

@@ -10,19 +10,22 @@ namespace pelmora::process {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Reads the run of backslashes at `i` and what it means before the character after it;
 // leaves `i` on the last character consumed.
 void TakeBackslashes(std::string_view text, size_t& i, std::string& word) {
     size_t run = 0;
-    while (i + run < text.size() && text[i + run] == '\\') ++run;
+    while (i + run < text.size() && text[i + run] == '\\')
+        ++run;
     const bool beforeQuote = i + run < text.size() && text[i + run] == '"';
     word.append(beforeQuote ? run / 2 : run, '\\');
     i += run - 1;
     if (beforeQuote && run % 2 == 1) {
         word += '"';
-        ++i;  // the quote is taken as a literal
+        ++i; // the quote is taken as a literal
     }
 }
 
@@ -60,7 +63,8 @@ std::vector<std::string> SplitArguments(std::string_view text) {
 Result<pid_t> StartProgram(const std::string& file, const std::vector<std::string>& argv) {
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     const int err = ::posix_spawn(&pid, file.c_str(), nullptr, nullptr, args.data(), environ);

@@ -15,22 +15,28 @@ TEST(VersionKey, UpperCasesAndTurnsDigitsIntoLowerCaseLetters) {
         const char32_t* key;
     };
     constexpr Case cases[] = {
-        {"Qvo-3a.exe", U"QVO-dA.EXE"}, {"QVO-2.exe", U"QVO-c.EXE"},
-        {"qvo-0123456789", U"QVO-abcdefghij"}, {"QVO-_x", U"QVO-_X"},
-        {"", U""}, {"\xE9\x80", U"\u00C9\u20AC"},  // letter case and character codes of Windows-1252
+        {"Qvo-3a.exe", U"QVO-dA.EXE"},
+        {"QVO-2.exe", U"QVO-c.EXE"},
+        {"qvo-0123456789", U"QVO-abcdefghij"},
+        {"QVO-_x", U"QVO-_X"},
+        {"", U""},
+        {"\xE9\x80", U"\u00C9\u20AC"}, // letter case and character codes of Windows-1252
     };
-    for (const Case& c : cases) EXPECT_EQ(VersionKey(c.name), c.key) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(VersionKey(c.name), c.key) << c.name;
 }
 
 TEST(VersionKey, OrdersNamesFromOldestToNewest) {
     // Each row: the first name is older than the second.
     constexpr std::pair<const char*, const char*> older[] = {
-        {"QVO-2.exe", "Qvo-3a.exe"}, {"QVO-3.exe", "QVO-3a.exe"}, {"QVO-3a.exe", "QVO-31.exe"},
-        {"QVO-10.exe", "QVO-9.exe"}, {"QVO-A1.exe", "QVO-00.exe"}, {"QVO-0x.exe", "QVO-00.exe"},
+        {"QVO-2.exe", "Qvo-3a.exe"},  {"QVO-3.exe", "QVO-3a.exe"},
+        {"QVO-3a.exe", "QVO-31.exe"}, {"QVO-10.exe", "QVO-9.exe"},
+        {"QVO-A1.exe", "QVO-00.exe"}, {"QVO-0x.exe", "QVO-00.exe"},
         {"QVO-3-.exe", "QVO-3b.exe"}, {"QVO-3_.exe", "QVO-30.exe"},
         {"QVO-3", "QVO-3.exe"}, // a prefix is the smaller
     };
-    for (const auto& [a, b] : older) EXPECT_LT(VersionKey(a), VersionKey(b)) << a << " < " << b;
+    for (const auto& [a, b] : older)
+        EXPECT_LT(VersionKey(a), VersionKey(b)) << a << " < " << b;
     EXPECT_EQ(VersionKey("qvo-00.EXE"), VersionKey("QVO-00.exe"));
 }
 
@@ -53,13 +59,15 @@ TEST(ChooseNewest, TakesTheNewestAndTheLastOfEqualKeys) {
     };
     for (const Case& c : cases) {
         std::string row;
-        for (const std::string& n : c.listing) row += n + " ";
+        for (const std::string& n : c.listing)
+            row += n + " ";
         EXPECT_EQ(ChooseNewest(c.listing), c.chosen) << "listing: " << row;
     }
 }
 
 TEST(ReadCommandLine, FindsTheNamedProgramAndItsArguments) {
-    const std::set<std::string> folder = {"qvo-3a.exe", "QVO-3a.EXE", "QVO-00.exe", "QVO-sub/x.exe"};
+    const std::set<std::string> folder = {"qvo-3a.exe", "QVO-3a.EXE", "QVO-00.exe",
+                                          "QVO-sub/x.exe"};
     const auto inFolder = [&](const std::string& name) { return folder.count(name) > 0; };
     struct Case {
         const char* commandLine;
@@ -95,7 +103,8 @@ TEST(ReadCommandLine, FindsTheNamedProgramAndItsArguments) {
 TEST(LoadLog, LineIsLocalDateAndTimeBlankMessageCrLf) {
     const std::string line = LoadLogLine(std::time(nullptr), "QVO program not found. Command$=abc");
     EXPECT_TRUE(std::regex_match(
-        line, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d QVO program not found\. Command\$=abc\r\n)")))
+        line,
+        std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d QVO program not found\. Command\$=abc\r\n)")))
         << line;
 }
 

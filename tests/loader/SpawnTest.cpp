@@ -28,7 +28,8 @@ TEST(SplitArguments, SplitsAsAWindowsCommandLine) {
         {R"(C:\dir\file a\\)", {R"(C:\dir\file)", R"(a\\)"}},
         {R"("open)", {"open"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitArguments(c.text), c.words) << "[" << c.text << "]";
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitArguments(c.text), c.words) << "[" << c.text << "]";
 }
 
 int ExitCodeOf(pid_t pid) {
@@ -39,7 +40,8 @@ int ExitCodeOf(pid_t pid) {
 
 TEST(StartProgram, StartsWithoutAShellAndReportsAMissingProgram) {
     // Through a shell the ";" would start a second command and the exit code would differ.
-    Result<pid_t> started = StartProgram("/bin/sh", {"sh", "-c", "exit $#", "zero", "a;exit 7", "b"});
+    Result<pid_t> started =
+        StartProgram("/bin/sh", {"sh", "-c", "exit $#", "zero", "a;exit 7", "b"});
     ASSERT_TRUE(started.ok());
     EXPECT_EQ(ExitCodeOf(*started), 2);
 
