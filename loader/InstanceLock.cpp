@@ -1,0 +1,30 @@
+#include "InstanceLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/FileSystem.h"
+
+namespace pelmora::loader {
+
+InstanceLock::~InstanceLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Result<bool> InstanceLock::Acquire() {
+    if (fd_ < 0) {
+        // Read access is enough for flock, so a lock file someone made read-only still works.
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ < 0) return fs::FailureFromErrno(errno, path_);
+    }
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return false;
+        if (errno != EINTR) return fs::FailureFromErrno(errno, path_);
+    }
+    return true;
+}
+
+} // namespace pelmora::loader

@@ -1,0 +1,32 @@
+#pragma once
+// Recognises a running copy of the same loader program: an advisory lock (flock) on the
+// lock file beside the program file, named after it with ".lock" added. The kernel drops
+// the lock when its holder ends, however it ends, so a lock file left behind by a killed
+// loader locks nothing. The descriptor is close-on-exec, so the started server does not
+// inherit the lock and a later loader is not taken for a second copy.
+
+#include <string>
+
+#include "server/common/Result.h"
+
+namespace pelmora::loader {
+
+class InstanceLock {
+  public:
+    explicit InstanceLock(std::string lockFile) : path_(std::move(lockFile)) {}
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // True when this copy now holds the lock, false when another copy holds it; a
+    // failure when the lock file cannot be created or locked.
+    Result<bool> Acquire();
+
+    static std::string ForProgram(const std::string& programFile) { return programFile + ".lock"; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+} // namespace pelmora::loader
