@@ -7,8 +7,11 @@ namespace pelmora {
 
 std::string LoadText(std::string_view fallback, std::string_view suffix, int32_t textNumber,
                      int16_t language) {
-    const int32_t lang = language != 0 ? language : CurrentLanguage;
-    std::optional<std::string_view> row = StringTableRow(textNumber * 100 + lang);
+    const int64_t lang = language != 0 ? language : CurrentLanguage;
+    // Ids are 16-bit: a text number whose id would not fit has no row, it must not overflow.
+    const int64_t id = int64_t{textNumber} * 100 + lang;
+    std::optional<std::string_view> row;
+    if (id >= 0 && id <= 0xFFFF) row = StringTableRow(static_cast<int32_t>(id));
     std::string out(row && !row->empty() ? *row : fallback);
     out.append(suffix);
     return out;
