@@ -42,7 +42,7 @@ bool FileExists(std::string_view path);
 bool FolderExists(std::string_view path);
 
 Result<int64_t> FileSize(std::string_view path);
-Result<std::timespec> FileTime(std::string_view path);  // last modified
+Result<std::timespec> FileTime(std::string_view path); // last modified
 
 // Reads the whole file, or its first maxBytes bytes. Never creates it.
 Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_MAX);
@@ -50,6 +50,10 @@ Result<std::vector<char>> ReadBinaryFile(std::string_view path);
 
 // Opens for reading only, to probe or to send from; the caller owns the descriptor.
 Result<int> OpenForReading(std::string_view path);
+
+// Reads an open file from where it stands, whole or its first maxBytes bytes, and closes
+// it, also on a failure.
+Result<std::string> ReadOpenFile(int fd, size_t maxBytes = SIZE_MAX);
 
 // Creates or replaces the file with exactly `text`. The new content is written beside the
 // file and moved over it, so a failed write never leaves a half-written file; where the
