@@ -18,9 +18,7 @@ namespace pelmora::fs {
 
 namespace {
 
-bool HasNul(std::string_view p) {
-    return p.find('\0') != std::string_view::npos;
-}
+bool HasNul(std::string_view p) { return p.find('\0') != std::string_view::npos; }
 
 std::string ParentOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -37,7 +35,7 @@ bool IsDir(const std::string& p) {
 // Folder listings for the letter-case lookup, refreshed when the folder's change time
 // moves. Bounded, oldest dropped first.
 class ListingCache {
-  public:
+public:
     // Entries of `dir` (without "." and ".."); empty when it cannot be read.
     std::vector<std::string> Entries(const std::string& dir) {
         struct stat st {};
@@ -61,7 +59,7 @@ class ListingCache {
         return it->second.names;
     }
 
-  private:
+private:
     struct Listing {
         std::timespec mtime;
         ino_t ino;
@@ -95,8 +93,7 @@ bool MatchPattern(std::string_view name, std::string_view pattern) {
     // Iterative wildcard match with backtracking to the last "*".
     size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
     while (n < name.size()) {
-        if (p < pattern.size() &&
-            (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -109,8 +106,7 @@ bool MatchPattern(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
 }
 
@@ -148,7 +144,8 @@ std::string ResolvePath(std::string_view path) {
     // Find the deepest folder that exists as written (usually the parent), then fix the
     // components after it one by one from the cached listings.
     size_t good = p.find_last_of('/');
-    while (good != std::string::npos && good > 0 && ::access(p.substr(0, good).c_str(), F_OK) != 0)
+    while (good != std::string::npos && good > 0 &&
+           ::access(p.substr(0, good).c_str(), F_OK) != 0)
         good = p.find_last_of('/', good - 1);
     std::string done = good == std::string::npos ? "" : p.substr(0, good + 1);
     size_t pos = good == std::string::npos ? 0 : good + 1;
@@ -167,7 +164,7 @@ std::string ResolvePath(std::string_view path) {
                 }
             }
         }
-        if (!found) return candidate + p.substr(next); // the rest stays as written
+        if (!found) return candidate + p.substr(next);  // the rest stays as written
         done = candidate;
         if (next < p.size()) done += '/';
         pos = next + 1;
@@ -180,20 +177,15 @@ Failure FailureFromErrno(int err, std::string_view path) {
     case ENOENT:
         return MakeFailure(IsDir(ParentOf(std::string(path))) ? failure::kFileNotFound
                                                               : failure::kPathNotFound);
-    case ENOTDIR:
-        return MakeFailure(failure::kPathNotFound);
+    case ENOTDIR: return MakeFailure(failure::kPathNotFound);
     case EACCES:
     case EPERM:
-    case EROFS:
-        return MakeFailure(failure::kPermission);
+    case EROFS: return MakeFailure(failure::kPermission);
     case EISDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-        return MakeFailure(failure::kAccessError);
-    case EIO:
-        return MakeFailure(failure::kDeviceIo);
-    default:
-        return Failure{1000 + err, std::strerror(err)};
+    case ELOOP: return MakeFailure(failure::kAccessError);
+    case EIO: return MakeFailure(failure::kDeviceIo);
+    default: return Failure{1000 + err, std::strerror(err)};
     }
 }
 
@@ -335,8 +327,7 @@ Result<int> OpenHeld(std::string_view path) {
 }
 
 void CloseAllFiles() {
-    for (int fd : HeldFiles())
-        ::close(fd);
+    for (int fd : HeldFiles()) ::close(fd);
     HeldFiles().clear();
 }
 

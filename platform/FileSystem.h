@@ -42,7 +42,7 @@ bool FileExists(std::string_view path);
 bool FolderExists(std::string_view path);
 
 Result<int64_t> FileSize(std::string_view path);
-Result<std::timespec> FileTime(std::string_view path); // last modified
+Result<std::timespec> FileTime(std::string_view path);  // last modified
 
 // Reads the whole file, or its first maxBytes bytes. Never creates it.
 Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_MAX);
