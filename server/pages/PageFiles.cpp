@@ -49,6 +49,11 @@ std::optional<std::string> RequestedLocation(std::string_view path, std::string_
     return located;
 }
 
+bool LanguageFolderExists(const PageRequest& request) {
+    return StaysInside(request.Path) &&
+           fs::FolderExists(InstallFolder + request.Path + request.Language);
+}
+
 Result<int> OpenRequested(std::string_view path, std::string_view fileName) {
     std::optional<std::string> location = RequestedLocation(path, fileName);
     if (!location) return MakeFailure(failure::kFileNotFound);

@@ -18,6 +18,11 @@ namespace pelmora {
 // an absolute location, or holds a NUL byte; the looked-up location is checked again.
 std::optional<std::string> RequestedLocation(std::string_view path, std::string_view fileName);
 
+// Whether the request's folder has a folder for the request's language. Most have none, so
+// this settles the common case with one exact-path attempt and one cached folder lookup,
+// before any file of it is probed.
+bool LanguageFolderExists(const PageRequest& request);
+
 // Opens a requested file for reading; a location outside the install folder fails as a
 // missing file (53).
 Result<int> OpenRequested(std::string_view path, std::string_view fileName);

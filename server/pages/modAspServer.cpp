@@ -73,6 +73,7 @@ bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex) {
 }
 
 void ApplyLanguageFolder(std::string& fileName, const PageRequest& request) {
+    if (!LanguageFolderExists(request)) return;
     std::string variant = request.Language + "\\" + fileName;
     if (Result<int> fd = OpenRequested(request.Path, variant); fd) {
         ::close(*fd);
