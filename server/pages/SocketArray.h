@@ -25,11 +25,11 @@ inline constexpr int16_t kError = 9;
 } // namespace socket_state
 
 struct SocketProperties {
-    int64_t bytesReceived = 0; // bytes waiting, not yet taken
+    int64_t bytesReceived = 0;  // bytes waiting, not yet taken
     std::string localHostName;
     std::string localIP;
     int32_t localPort = 0;
-    int16_t protocol = 0; // 0: TCP
+    int16_t protocol = 0;  // 0: TCP
     std::string remoteHost;
     std::string remoteHostIP;
     int32_t remotePort = 0;
@@ -37,7 +37,7 @@ struct SocketProperties {
 };
 
 class SocketArray {
-  public:
+public:
     virtual ~SocketArray() = default;
 
     // State of element `index`; an element that does not exist reads as closed.

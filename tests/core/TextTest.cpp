@@ -22,11 +22,10 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
         const char* text;
         double value;
     };
-    constexpr Case cases[] = {{"80", 80},         {"  81", 81}, {"-5x", -5}, {"+7", 7},
-                              {"12.5.cab", 12.5}, {".5", 0.5},  {"abc", 0},  {"", 0},
-                              {"080", 80},        {"3a", 3},    {"- 3", 0},  {"1-2-3", 1}};
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
+    constexpr Case cases[] = {{"80", 80},      {"  81", 81},   {"-5x", -5},  {"+7", 7},
+                              {"12.5.cab", 12.5}, {".5", 0.5}, {"abc", 0},   {"", 0},
+                              {"080", 80},     {"3a", 3},      {"- 3", 0},   {"1-2-3", 1}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
 }
 
 TEST(LeadingNumber, RoundsHalvesToEvenAndOverflowsOutside16Bits) {
@@ -44,8 +43,8 @@ TEST(Cp1252, RoundTripsThroughUtf8) {
     EXPECT_EQ(Utf8ToCp1252("St\xC3\xB6rung"), "St\xF6rung");
     EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), "\x80");
     EXPECT_EQ(Cp1252ToUtf8("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9");
-    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?"); // no such character in the code page
-    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");       // cut sequence
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // no such character in the code page
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");        // cut sequence
 }
 
 } // namespace
