@@ -254,27 +254,31 @@ Result<int> OpenForReading(std::string_view path) {
     return fd;
 }
 
-Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes) {
-    Result<int> fd = OpenForReading(path);
-    if (!fd) return fd.failure();
+Result<std::string> ReadOpenFile(int fd, size_t maxBytes) {
     std::string text;
     struct stat st {};
-    if (::fstat(*fd, &st) == 0 && st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
         text.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), maxBytes));
     char buf[65536];
     while (text.size() < maxBytes) {
-        ssize_t n = ::read(*fd, buf, std::min(sizeof buf, maxBytes - text.size()));
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - text.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
-            Failure f = FailureFromErrno(errno, std::string(path));
-            ::close(*fd);
+            Failure f = FailureFromErrno(errno, "");
+            ::close(fd);
             return f;
         }
         if (n == 0) break;
         text.append(buf, static_cast<size_t>(n));
     }
-    ::close(*fd);
+    ::close(fd);
     return text;
+}
+
+Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes) {
+    Result<int> fd = OpenForReading(path);
+    if (!fd) return fd.failure();
+    return ReadOpenFile(*fd, maxBytes);
 }
 
 Result<std::vector<char>> ReadBinaryFile(std::string_view path) {

@@ -51,6 +51,10 @@ Result<std::vector<char>> ReadBinaryFile(std::string_view path);
 // Opens for reading only, to probe or to send from; the caller owns the descriptor.
 Result<int> OpenForReading(std::string_view path);
 
+// Reads an open file from where it stands, whole or its first maxBytes bytes, and closes
+// it, also on a failure.
+Result<std::string> ReadOpenFile(int fd, size_t maxBytes = SIZE_MAX);
+
 // Creates or replaces the file with exactly `text`. The new content is written beside the
 // file and moved over it, so a failed write never leaves a half-written file; where the
 // folder does not allow that, the file is rewritten in place.

@@ -1,0 +1,215 @@
+#include <unistd.h>
+
+#include <array>
+
+#include "platform/FileSystem.h"
+#include "server/common/Log.h"
+#include "server/common/Splice.h"
+#include "server/common/Text.h"
+#include "server/pages/PageFiles.h"
+#include "server/pages/modAspServer.h"
+#include "server/transactions/modLookup.h"
+
+namespace pelmora {
+
+namespace {
+
+// A page only grows while it stays below this length; what would cross it becomes the
+// too-large marker.
+constexpr long kPageLimit = 32000;
+constexpr int kMaxIncludes = 10;
+// A method result may contain its own block again; when it is no longer than the block the
+// page never grows to the limit. No page below kPageLimit holds anywhere near this many
+// blocks, so the bound only ever stops such a loop.
+constexpr int kMaxMethodResults = 2000;
+// Positions in a page are 16-bit.
+constexpr size_t kMaxPosition = 32767;
+
+constexpr std::string_view kIncludeStart = "<!--#include ";
+constexpr std::string_view kIncludeEnd = "-->";
+constexpr std::string_view kFileAttribute = "file=\"";
+constexpr std::string_view kBlockStart = "<div ";
+constexpr std::string_view kBlockEnd = "</div>";
+constexpr std::string_view kMethodAttribute = "method=";
+constexpr std::array<std::string_view, 2> kMethodPrefixes = {"qvo", "hdx"};
+constexpr std::array<std::string_view, 2> kProbedDefaults = {"default.asp", "default.htm"};
+constexpr std::string_view kLastDefault = "index.htm";
+
+Result<int16_t> Position(size_t position) {
+    if (position > kMaxPosition) return OverflowFailure();
+    return static_cast<int16_t>(position);
+}
+
+// Only the request's folder is probed, not its language folders; a probe that fails for
+// any reason but a missing file keeps its name, so its failure is what gets answered.
+std::string DefaultDocument(const PageRequest& request) {
+    for (std::string_view name : kProbedDefaults) {
+        Result<int> fd = OpenRequested(request.Path, name);
+        if (fd) ::close(*fd);
+        if (fd || fd.failure().number != failure::kFileNotFound) return std::string(name);
+    }
+    return std::string(kLastDefault);
+}
+
+// Include names are the page author's, not the request's: they are taken as written,
+// relative to the server's current folder.
+Status ExpandIncludes(std::string& page) {
+    int16_t start = 1, end = 0;
+    Result<std::string> name = FindInclude(page, start, end);
+    for (int count = 1; name && start > 0 && count <= kMaxIncludes; ++count) {
+        // Anything this long is refused by the splice anyway, so more is never read.
+        Result<std::string> text = fs::ReadTextFile(*name, kPageLimit);
+        if (!text) return text.failure();
+        Result<bool> spliced = SpliceText(page, *text, start, end, kPageLimit);
+        if (!spliced) return spliced.failure();
+        if (*spliced)
+            name = FindInclude(page, start, end); // from the start of the inserted text
+        else
+            start = 0;
+    }
+    if (!name) return name.failure();
+    return Ok{};
+}
+
+bool IsMethodPrefix(std::string_view prefix) {
+    for (std::string_view accepted : kMethodPrefixes)
+        if (EqualsIgnoreCase(prefix, accepted)) return true;
+    return false;
+}
+
+Status ExpandMethods(SocketArray& sockets, std::string& page, const PageRequest& request) {
+    int16_t start = 1, end = 0;
+    for (int count = 0; count < kMaxMethodResults; ++count) {
+        std::string prefix, name;
+        Result<bool> found = FindMethodBlock(page, start, end, prefix, name);
+        if (!found) return found.failure();
+        if (!*found || !IsMethodPrefix(prefix)) break;
+        const std::string result = RunMethod(sockets, name, page, request);
+        Result<bool> spliced = SpliceText(page, result, start, end, kPageLimit);
+        if (!spliced) return spliced.failure();
+        if (!*spliced) break;
+    }
+    return Ok{};
+}
+
+using ServerMethod = std::string (*)(SocketArray&, const PageRequest&);
+
+std::string Welcome(SocketArray& sockets, const PageRequest& request) {
+    std::string fileName = "welcome.htm";
+    return GetPassivePage(sockets, fileName, request);
+}
+std::string Transaction(SocketArray&, const PageRequest& request) {
+    return PostTrans(request);
+}
+std::string Nothing(SocketArray&, const PageRequest&) {
+    return {};
+}
+
+struct Method {
+    std::string_view name;
+    ServerMethod run;
+};
+constexpr Method kMethods[] = {
+    {"PostTrans", Transaction},
+    {"welcome", Welcome},
+    {"PostUpdates", Nothing},
+};
+
+} // namespace
+
+std::string GetActivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+    if (fileName.empty()) fileName = DefaultDocument(request);
+    ApplyLanguageFolder(fileName, request);
+    PageFile file = ReadPageFile(request, fileName, "GetActivePage");
+    if (!file.read) return std::move(file.text);
+    if (SocketUnusable(sockets, request.SocketIndex)) return {};
+
+    std::string& page = file.text;
+    Status expanded = ExpandIncludes(page);
+    if (expanded) expanded = ExpandMethods(sockets, page, request);
+    if (!expanded) {
+        ReportError(expanded.failure().number, "GetActivePage");
+        return {};
+    }
+    return std::move(page);
+}
+
+Result<std::string> FindInclude(std::string_view page, int16_t& start, int16_t& end) {
+    const size_t open = InStr(page, kIncludeStart, start > 0 ? start : 1);
+    Result<int16_t> first = Position(open);
+    if (!first) return first.failure();
+    // The end marker is looked for from the blank that ends the start marker on.
+    const size_t close = open ? InStr(page, kIncludeEnd, open + kIncludeStart.size() - 1) : 0;
+    if (close == 0) {
+        start = 0;
+        return std::string();
+    }
+    Result<int16_t> last = Position(close + kIncludeEnd.size() - 1);
+    if (!last) return last.failure();
+    end = *last;
+
+    const size_t inner = open + kIncludeStart.size();
+    const std::string between = Mid(page, inner, close - inner);
+    const size_t attribute = InStr(between, kFileAttribute);
+    const size_t nameStart = attribute ? attribute + kFileAttribute.size() : 0;
+    const size_t quote = attribute ? InStrExact(between, "\"", nameStart) : 0;
+    if (quote == 0) {
+        start = 0; // malformed: include expansion ends here
+        return std::string();
+    }
+    start = *first;
+    return Mid(between, nameStart, quote - nameStart);
+}
+
+Result<bool> FindMethodBlock(std::string_view page, int16_t& start, int16_t& end,
+                             std::string& prefix, std::string& name) {
+    const size_t div = InStr(page, kBlockStart, start > 0 ? start : 1);
+    if (div == 0) return false;
+    Result<int16_t> first = Position(div);
+    if (!first) return first.failure();
+    start = *first;
+    const size_t close = InStr(page, ">", div + kBlockStart.size());
+    if (close == 0) return false;
+    if (Result<int16_t> tagEnd = Position(close); !tagEnd) return tagEnd.failure();
+
+    const std::string tag = Mid(page, div + kBlockStart.size(), close - div - kBlockStart.size());
+    const size_t method = InStr(tag, kMethodAttribute);
+    if (method == 0) return false;
+    size_t valueStart = method + kMethodAttribute.size();
+    std::string terminator = " ";
+    if (valueStart <= tag.size() && (tag[valueStart - 1] == '\'' || tag[valueStart - 1] == '"')) {
+        terminator = tag.substr(valueStart - 1, 1);
+        ++valueStart;
+    }
+
+    // Whatever stands between the parentheses is ignored, and a "(" anywhere later in the
+    // tag counts.
+    size_t nameEnd = InStrExact(tag, "(", valueStart);
+    if (nameEnd != 0) {
+        if (InStrExact(tag, ")", valueStart) == 0) return false;
+    } else {
+        nameEnd = InStrExact(tag, terminator, valueStart);
+        if (nameEnd == 0) return false;
+    }
+    const size_t dot = InStrExact(tag, ".", valueStart);
+    if (dot == 0) return false;
+    if (dot > nameEnd) return MakeFailure(failure::kInvalidCall);
+
+    const size_t blockEnd = InStr(page, kBlockEnd, div + kBlockStart.size());
+    if (blockEnd == 0) return false;
+    Result<int16_t> last = Position(blockEnd + kBlockEnd.size() - 1);
+    if (!last) return last.failure();
+    prefix = Mid(tag, valueStart, dot - valueStart);
+    name = Mid(tag, dot + 1, nameEnd - dot - 1);
+    end = *last;
+    return true;
+}
+
+std::string RunMethod(SocketArray& sockets, std::string_view name, const std::string& /*page*/,
+                      const PageRequest& request) {
+    for (const Method& method : kMethods)
+        if (EqualsIgnoreCase(method.name, name)) return method.run(sockets, request);
+    return {};
+}
+
+} // namespace pelmora

@@ -1,0 +1,87 @@
+#include "PageFiles.h"
+
+#include "platform/FileSystem.h"
+#include "server/common/Globals.h"
+#include "server/common/Log.h"
+#include "server/localization/Languages.h"
+#include "server/pages/ServerPages.h"
+
+namespace pelmora {
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// A relative name that stays below its starting folder: no leading separator, no drive
+// (any ":" counts, which also keeps out alternate data stream names), no ".." segment and
+// no NUL byte, which the system would cut the name at.
+bool StaysInside(std::string_view relative) {
+    if (relative.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
+    if (!relative.empty() && IsSeparator(relative.front())) return false;
+    size_t begin = 0;
+    while (begin <= relative.size()) {
+        size_t end = begin;
+        while (end < relative.size() && !IsSeparator(relative[end]))
+            ++end;
+        if (relative.substr(begin, end - begin) == "..") return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> RequestedLocation(std::string_view path, std::string_view fileName) {
+    std::string relative;
+    relative.reserve(path.size() + fileName.size());
+    relative.append(path).append(fileName);
+    if (!StaysInside(relative)) return std::nullopt;
+
+    // The letter-case lookup only puts names from folder listings in place of the names
+    // written, so the looked-up location must still begin with the install folder and
+    // climb nowhere.
+    const std::string root = fs::ToSystemPath(InstallFolder);
+    std::string located = fs::ResolvePath(root + relative);
+    if (located.compare(0, root.size(), root) != 0) return std::nullopt;
+    if (!StaysInside(std::string_view(located).substr(root.size()))) return std::nullopt;
+    return located;
+}
+
+bool LanguageFolderExists(const PageRequest& request) {
+    return StaysInside(request.Path) &&
+           fs::FolderExists(InstallFolder + request.Path + request.Language);
+}
+
+Result<int> OpenRequested(std::string_view path, std::string_view fileName) {
+    std::optional<std::string> location = RequestedLocation(path, fileName);
+    if (!location) return MakeFailure(failure::kFileNotFound);
+    return fs::OpenForReading(*location);
+}
+
+PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
+                      std::string_view routine) {
+    Result<int> fd = OpenRequested(request.Path, fileName);
+    if (!fd) {
+        const int16_t language = LanguageNumber(request.Language);
+        const Failure& f = fd.failure();
+        if (f.number == failure::kFileNotFound)
+            return {false,
+                    ErrorPage(LoadText("Unable to locate the requested page.", "", 317, language),
+                              language)};
+        ReportError(f.number, std::string(routine) + ": " + f.description);
+        return {false,
+                ErrorPage(LoadText("Unable to open the requested page.", ": ", 318, language) +
+                              f.description,
+                          language)};
+    }
+    Result<std::string> text = fs::ReadOpenFile(*fd);
+    if (!text) {
+        ReportError(text.failure().number, std::string(routine));
+        return {};
+    }
+    return {true, std::move(*text)};
+}
+
+} // namespace pelmora

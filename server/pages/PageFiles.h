@@ -1,0 +1,42 @@
+#pragma once
+// Where a file named by a request lies: InstallFolder + Path + file name, with "/" and
+// "\" both separating folders. A request can never name a location outside the install
+// folder; such a location is answered as a missing file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/common/Result.h"
+#include "server/pages/modParsers.h"
+
+namespace pelmora {
+
+// The location of `fileName` in the request folder `path` (both as the request gives them,
+// the file name possibly with a language folder in front), already looked up ignoring
+// letter case. Nothing when the joined name climbs out (a ".." segment), names a drive or
+// an absolute location, or holds a NUL byte; the looked-up location is checked again.
+std::optional<std::string> RequestedLocation(std::string_view path, std::string_view fileName);
+
+// Whether the request's folder has a folder for the request's language. Most have none, so
+// this settles the common case with one exact-path attempt and one cached folder lookup,
+// before any file of it is probed.
+bool LanguageFolderExists(const PageRequest& request);
+
+// Opens a requested file for reading; a location outside the install folder fails as a
+// missing file (53).
+Result<int> OpenRequested(std::string_view path, std::string_view fileName);
+
+// A page file of the request's folder, read whole, or the answer to send in its place:
+// for a missing file (or one outside the install folder) the error page with text 317,
+// unreported; for another open failure a report under `routine` + ": " + description and
+// the error page with text 318; for a read failure a report under `routine` and an empty
+// answer.
+struct PageFile {
+    bool read = false;
+    std::string text; // the page when read, else the answer
+};
+PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
+                      std::string_view routine);
+
+} // namespace pelmora

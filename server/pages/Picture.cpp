@@ -1,0 +1,48 @@
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/FileSystem.h"
+#include "server/common/Log.h"
+#include "server/pages/PageFiles.h"
+#include "server/pages/modAspServer.h"
+
+namespace pelmora {
+
+namespace {
+// Bounds what one picture may cost; exactly this many bytes are still served.
+constexpr int64_t kMaxPictureBytes = 500000;
+} // namespace
+
+std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+    // Pictures have no language variants.
+    const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
+    int64_t size = 0;
+    if (location)
+        if (Result<int64_t> length = fs::FileSize(*location); length) size = *length;
+    if (size > kMaxPictureBytes) {
+        ReportError(0, "Picture too large: " + fileName);
+        return {};
+    }
+    Result<int> fd =
+        location ? fs::OpenForReading(*location) : Result<int>(MakeFailure(failure::kFileNotFound));
+    if (!fd) {
+        const Failure& f = fd.failure();
+        if (f.number == failure::kFileNotFound)
+            ReportError(f.number, "Picture not found: " + fileName);
+        else
+            ReportError(f.number, "GetPicture: " + f.description);
+        return {};
+    }
+    if (SocketUnusable(sockets, request.SocketIndex)) {
+        ::close(*fd);
+        return {};
+    }
+    // Sent from the file itself, not copied into a buffer first; the socket takes the
+    // descriptor over.
+    if (Status sent = sockets.SendFile(request.SocketIndex, *fd, size); !sent)
+        ReportError(sent.failure().number, "GetPicture");
+    return {};
+}
+
+} // namespace pelmora

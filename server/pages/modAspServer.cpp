@@ -1,0 +1,93 @@
+#include "modAspServer.h"
+
+#include <unistd.h>
+
+#include "server/common/Log.h"
+#include "server/common/Text.h"
+#include "server/pages/PageFiles.h"
+#include "server/pages/ServerPages.h"
+
+namespace pelmora {
+
+namespace {
+
+using PageRoutine = std::string (*)(SocketArray&, std::string&, const PageRequest&);
+
+struct Route {
+    std::string_view extension;
+    PageRoutine routine;
+    bool sendsItself; // pictures send their bytes; the dispatcher sends nothing after them
+};
+
+constexpr Route kRoutes[] = {
+    {"htm", GetActivePage, false},  {"asp", GetActivePage, false},  {"/", GetActivePage, false},
+    {"txt", GetPassivePage, false}, {"css", GetPassivePage, false}, {"js", GetPassivePage, false},
+    {"gif", GetPicture, true},      {"jpg", GetPicture, true},      {"ico", GetPicture, true},
+};
+
+const Route* RouteFor(std::string_view extension) {
+    for (const Route& route : kRoutes)
+        if (EqualsIgnoreCase(route.extension, extension)) return &route;
+    return nullptr;
+}
+
+// The state is tested just before the send: a pause inside the answer may have let the
+// browser go away.
+void Send(SocketArray& sockets, int16_t socketIndex, std::string text) {
+    if (SocketUnusable(sockets, socketIndex)) return;
+    if (Status sent = sockets.SendText(socketIndex, std::move(text)); !sent)
+        ReportError(sent.failure().number, "Winsck_DataArrival");
+}
+
+} // namespace
+
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
+    PageRequest request = ParseRequest(requestText);
+    request.SocketIndex = socketIndex;
+    const std::string peer = kCrLf + "[" + sockets.RemoteHostIP(socketIndex) + "]: ";
+    AddToLog(peer + "Command...<" + request.RequestLine + ">", priority::kConnection);
+
+    if (EqualsIgnoreCase(request.FileName, "echo")) {
+        Result<std::string> page = DiagnosticPage(sockets, request);
+        if (!page) {
+            ReportError(page.failure().number, "Winsck_DataArrival");
+            return;
+        }
+        Send(sockets, socketIndex, std::move(*page));
+        return;
+    }
+    const Route* route = RouteFor(request.Extension);
+    if (!route) {
+        AddToLog(peer + "Bad file type: " + request.Extension, priority::kRefused);
+        sockets.Close(socketIndex);
+        return;
+    }
+    std::string fileName = request.FileName;
+    std::string answer = route->routine(sockets, fileName, request);
+    if (!route->sendsItself) Send(sockets, socketIndex, std::move(answer));
+}
+
+bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex) {
+    const int16_t state = sockets.State(socketIndex);
+    return state <= socket_state::kClosed || state >= socket_state::kPeerClosing;
+}
+
+void ApplyLanguageFolder(std::string& fileName, const PageRequest& request) {
+    if (!LanguageFolderExists(request)) return;
+    std::string variant = request.Language + "\\" + fileName;
+    if (Result<int> fd = OpenRequested(request.Path, variant); fd) {
+        ::close(*fd);
+        fileName = std::move(variant);
+    }
+}
+
+std::string GetPassivePage(SocketArray& sockets, std::string& fileName,
+                           const PageRequest& request) {
+    if (fileName.empty()) return {};
+    ApplyLanguageFolder(fileName, request);
+    PageFile file = ReadPageFile(request, fileName, "GetPassivePage");
+    if (file.read && SocketUnusable(sockets, request.SocketIndex)) return {};
+    return std::move(file.text);
+}
+
+} // namespace pelmora

@@ -1,0 +1,110 @@
+#include "modLookup.h"
+
+#include <array>
+
+#include "server/common/Pause.h"
+#include "server/common/Text.h"
+
+namespace pelmora {
+
+namespace {
+
+// Long enough that a browser's other requests are answered while a transaction waits.
+constexpr int16_t kPauseCount = 32700;
+constexpr int kPauses = 3;
+
+struct FormField {
+    std::string_view name;
+    std::string Transaction::*value;
+};
+// The order in which the fields are read.
+constexpr std::array<FormField, 11> kFormFields = {{
+    {"Time", &Transaction::Time},
+    {"By", &Transaction::By},
+    {"For", &Transaction::For},
+    {"Svc", &Transaction::Svc},
+    {"cmt", &Transaction::cmt},
+    {"ozl", &Transaction::ozl},
+    {"ozf", &Transaction::ozf},
+    {"vis", &Transaction::vis},
+    {"nm", &Transaction::nm},
+    {"trm", &Transaction::trm},
+    {"tlcm", &Transaction::tlcm},
+}};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The hexadecimal number the (up to two) characters begin with; 0 when they begin with none.
+int HexValue(std::string_view digits) {
+    int value = 0;
+    for (char c : digits) {
+        const int digit = HexDigit(c);
+        if (digit < 0) break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// A time written with a two-digit year after "1" (as in 103/06/15) gets its century.
+void ApplyYearRule(std::string& time) {
+    if (time.size() > 2 && time.front() == '1') time.replace(0, 1, "20");
+}
+
+std::string AsPlainText(std::string_view value) {
+    return ReplaceAll(ReplaceAll(value, "<", "&lt;"), ">", "&gt;");
+}
+
+} // namespace
+
+std::string GetFormField(std::string_view query, std::string_view name) {
+    const std::string key = std::string(name) + "=";
+    const size_t found = InStr(query, key);
+    if (found == 0) return {};
+    const size_t valueStart = found + key.size();
+    const size_t amp = InStrExact(query, "&", valueStart);
+    const std::string raw =
+        amp == 0 ? Mid(query, valueStart) : Mid(query, valueStart, amp - valueStart);
+    return DecodeFormValue(raw);
+}
+
+std::string DecodeFormValue(std::string_view raw) {
+    std::string text(raw);
+    for (char& c : text)
+        if (c == '+') c = ' ';
+    for (size_t percent = text.find('%'); percent != std::string::npos;
+         percent = text.find('%', percent + 1)) {
+        const std::string_view digits = std::string_view(text).substr(percent + 1, 2);
+        const int code = HexValue(digits);
+        if (code != 0) text.replace(percent, 1 + digits.size(), 1, static_cast<char>(code));
+    }
+    return text;
+}
+
+std::string PostTrans(const PageRequest& request) {
+    // Other requests run inside these pauses; this one reads nothing before they end and
+    // lets nothing run after, so its fields are its own.
+    for (int i = 0; i < kPauses; ++i)
+        Pause(kPauseCount);
+
+    Transaction& t = CurrentTransaction;
+    for (const FormField& field : kFormFields)
+        t.*field.value = GetFormField(request.Query, field.name);
+    ApplyYearRule(t.Time);
+    for (const FormField& field : kFormFields)
+        t.*field.value = AsPlainText(t.*field.value);
+    t.By = NurseNames(t.By);
+    t.For = PatientNames(t.For);
+    t.Svc = ServiceTexts(t.Svc);
+
+    return "Time of transaction: <FONT class=Data>" + t.Time + "</FONT><br>" + kCrLf +
+           "Service provided by: <FONT class=Data>" + t.By + "</FONT><br>" + kCrLf +
+           "Service provided for: <FONT class=Data>" + t.For + "</FONT><br>" + kCrLf +
+           "Services: <FONT class=Data>" + t.Svc + "</FONT>" + kCrLf;
+}
+
+} // namespace pelmora

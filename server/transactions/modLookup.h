@@ -1,0 +1,44 @@
+#pragma once
+// Care transactions: the form fields of a transaction query, the built-in code tables of
+// nurses, residents and services, and the PostTrans report that turns one into the other.
+
+#include <string>
+#include <string_view>
+
+#include "server/pages/modParsers.h"
+
+namespace pelmora {
+
+// The eleven field values of the transaction last reported, named after the form fields.
+struct Transaction {
+    std::string Time, By, For, Svc, cmt, ozl, ozf, vis, nm, trm, tlcm;
+};
+// Empty when the program starts; PostTrans overwrites every field before it uses any.
+inline Transaction CurrentTransaction;
+
+// The decoded value of the first "name=" in the query (a plain substring search, letter
+// case ignored, so it may match inside a longer name), cut at the next "&" before
+// decoding; empty when there is none.
+std::string GetFormField(std::string_view query, std::string_view name);
+
+// "+" becomes a blank and "%" with up to two hexadecimal digits the character of that code;
+// a code of 0 (%00, %zz, a lone "%") stays as written, and a decoded character is never
+// examined again.
+std::string DecodeFormValue(std::string_view raw);
+
+// One code's text, or for an unknown code a marker, the code and a blank; the empty code
+// gives the empty text. Codes are whole texts, letter case ignored.
+std::string NurseName(std::string_view code);
+std::string PatientName(std::string_view code);
+std::string ServiceText(std::string_view code); // reads CurrentTransaction for 7 codes
+
+// The texts of a blank-separated list of codes, joined with nothing between them.
+std::string NurseNames(std::string_view codes);
+std::string PatientNames(std::string_view codes);
+std::string ServiceTexts(std::string_view codes);
+
+// The four-line report of the transaction in the request's query. Pauses three times first,
+// so other requests may be answered meanwhile; nothing is read before the pauses end.
+std::string PostTrans(const PageRequest& request);
+
+} // namespace pelmora
