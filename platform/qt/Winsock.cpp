@@ -222,6 +222,7 @@ void Winsock::Release(int16_t nextState) {
     token_ = 0;
     sendCompleteOwed_ = flushPosted_ = watchingWrites_ = acceptStarved_ = false;
     pendingRequestId_ = 0;
+    announced_ = 0;
     state_ = nextState;
 }
 
@@ -308,8 +309,10 @@ void Winsock::OnReady(uint32_t events) {
             return;
         }
     }
+    // The peer's close is an input edge too; only bytes no event has announced count.
     if (events & EPOLLIN) {
-        if (const int64_t waiting = BytesReceived(); waiting > 0) {
+        if (const int64_t waiting = BytesReceived(); waiting > announced_) {
+            announced_ = waiting;
             events_.OnDataArrival(index_, waiting);
             if (token_ != token) return;
         }
@@ -360,6 +363,7 @@ Result<std::string> Winsock::GetData(int64_t maxLength) {
         break; // end of stream or nothing more: the close event tells the rest
     }
     data.resize(got);
+    announced_ = std::max<int64_t>(0, announced_ - static_cast<int64_t>(got));
     return data;
 }
 

@@ -125,6 +125,7 @@ class Winsock {
     bool sendCompleteOwed_ = false;
     bool flushPosted_ = false;
     bool watchingWrites_ = false;
+    int64_t announced_ = 0;        // bytes waiting that a data event has already announced
     int32_t pendingRequestId_ = 0; // listening element: the request raised and not yet taken
     bool acceptStarved_ = false;   // listening element: the last accept ran out of resources
 };
