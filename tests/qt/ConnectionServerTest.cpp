@@ -186,6 +186,27 @@ TEST_F(ConnectionServerTest, ARequestInTwoBlocksGivesTwoCalls) {
     EXPECT_EQ(calls, (std::vector<std::string>{"1:GET /a", "1:b.htm HTTP/1.0\r\n\r\n"}));
 }
 
+TEST_F(ConnectionServerTest, OtherRequestsAreAnsweredWhileAHandlerPauses) {
+    Listen();
+    std::unique_ptr<LoopbackClient> other;
+    bool otherAnswered = false;
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
+        if (text.starts_with("SLOW")) {
+            other = Connect();
+            EXPECT_TRUE(other->Send("GET / HTTP/1.0\r\n\r\n"));
+            // The program's Pause runs pending events the same way, nested in its caller.
+            otherAnswered = RunEventsUntil([&] { return AnsweredAndClosed(*other); });
+        }
+        (void)sockets.SendText(index, "from " + std::to_string(index));
+    });
+    auto slow = Connect();
+    ASSERT_TRUE(slow->Send("SLOW / HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*slow); }));
+    EXPECT_TRUE(otherAnswered);
+    EXPECT_EQ(other->Received(), "from 2") << "accepted on a socket other than the one paused";
+    EXPECT_EQ(slow->Received(), "from 1");
+}
+
 TEST_F(ConnectionServerTest, AnEmptyArrivalIsLoggedAsNoData) {
     server.OnDataArrival(1, 0);
     EXPECT_EQ(log.entries, (std::vector<std::pair<std::string, int16_t>>{{"\r\nNo data!", 4}}));
