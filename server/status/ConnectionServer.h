@@ -51,7 +51,8 @@ class ConnectionServer : public QObject, public SocketArray, public WinsockEvent
     void OnError(int16_t index, int32_t number, const std::string& description) override;
     void OnClose(int16_t index) override;
 
-    // The lowest closed connection socket, or a new one; its local port is set to 0.
+    // The lowest closed connection socket, or a new one; its local port is set to 0. -1 when
+    // the 16-bit indexes are used up (reported).
     int16_t FindFreeSocket();
 
   private:
