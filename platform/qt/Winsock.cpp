@@ -1,1 +1,472 @@
-// (to be written)
+#include "Winsock.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Process.h"
+#include "server/pages/SocketArray.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLET;
+// A listening element raises at most this many requests before it lets other events run.
+constexpr int kRequestsPerPass = 64;
+constexpr int kEventsPerPass = 64;
+
+struct ErrnoNumber {
+    int errnoValue;
+    int32_t number;
+};
+constexpr ErrnoNumber kErrnoNumbers[] = {
+    {EADDRINUSE, 10048},    {EACCES, 10013},      {ECONNABORTED, 10053}, {ECONNRESET, 10054},
+    {EAGAIN, 10035},        {EWOULDBLOCK, 10035}, {ETIMEDOUT, 10060},    {ECONNREFUSED, 10061},
+    {EADDRNOTAVAIL, 10049}, {EMFILE, 10024},
+};
+
+Failure StateFailure(int32_t number) {
+    return {number, number == kWinsockBadState
+                        ? "Wrong protocol or connection state for the requested transaction or "
+                          "request"
+                        : "Invalid operation at current state"};
+}
+
+// Running out of descriptors or memory is not the fault of one connection: the listener
+// stops raising requests until the next one arrives.
+bool IsStarvation(int e) {
+    return e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM;
+}
+
+bool ConnectionWaiting(int listenFd) {
+    pollfd p{listenFd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+int PendingError(int fd) {
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return errno;
+    return err;
+}
+
+int32_t PortOf(const sockaddr_in& a) {
+    return ntohs(a.sin_port);
+}
+
+int32_t BoundPort(int fd) {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
+    return PortOf(a);
+}
+
+std::string DottedAddress(const in_addr& a) {
+    char text[INET_ADDRSTRLEN] = {};
+    return ::inet_ntop(AF_INET, &a, text, sizeof text) ? text : "";
+}
+
+} // namespace
+
+int32_t WinsockErrorNumber(int errnoValue) {
+    for (const ErrnoNumber& e : kErrnoNumbers)
+        if (e.errnoValue == errnoValue) return e.number;
+    return 10000 + errnoValue;
+}
+
+Failure WinsockFailure(int errnoValue) {
+    return {WinsockErrorNumber(errnoValue), std::strerror(errnoValue)};
+}
+
+// All elements of the process share one edge-triggered epoll set behind one notifier. Edges
+// give each new arrival one event, as the control does, even while earlier data is left
+// unread ("Too much data!"), and a peer's close is seen behind unread data; a level-triggered
+// notifier per socket would spin on such a socket instead.
+class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
+  public:
+    static std::shared_ptr<WinsockPoller> Shared() {
+        static std::weak_ptr<WinsockPoller> shared;
+        std::shared_ptr<WinsockPoller> poller = shared.lock();
+        if (!poller) {
+            poller = std::make_shared<WinsockPoller>();
+            shared = poller;
+        }
+        return poller;
+    }
+
+    WinsockPoller() : epfd_(::epoll_create1(EPOLL_CLOEXEC)) {
+        // A peer that resets while a file is being sent would otherwise end the process:
+        // sendfile has no flag to suppress the signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        if (epfd_ < 0) return;
+        notifier_ = std::make_unique<QSocketNotifier>(epfd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                         [this] { Dispatch(); });
+    }
+
+    ~WinsockPoller() {
+        notifier_.reset();
+        if (epfd_ >= 0) ::close(epfd_);
+    }
+
+    // The registration's token, or 0 with errno set.
+    uint64_t Add(int fd, uint32_t events, Winsock* target) {
+        if (epfd_ < 0) {
+            errno = EMFILE;
+            return 0;
+        }
+        const uint64_t token = nextToken_++;
+        epoll_event ev{};
+        ev.events = events;
+        ev.data.u64 = token;
+        if (::epoll_ctl(epfd_, EPOLL_CTL_ADD, fd, &ev) != 0) return 0;
+        targets_.emplace(token, target);
+        return token;
+    }
+
+    bool Modify(int fd, uint64_t token, uint32_t events) {
+        epoll_event ev{};
+        ev.events = events;
+        ev.data.u64 = token;
+        return ::epoll_ctl(epfd_, EPOLL_CTL_MOD, fd, &ev) == 0;
+    }
+
+    void Remove(int fd, uint64_t token) {
+        ::epoll_ctl(epfd_, EPOLL_CTL_DEL, fd, nullptr);
+        targets_.erase(token);
+    }
+
+    // Runs `step` on the element from the event loop, unless its registration has gone.
+    void Post(uint64_t token, void (Winsock::*step)()) {
+        if (!notifier_) return;
+        QMetaObject::invokeMethod(
+            notifier_.get(),
+            [this, token, step] {
+                auto it = targets_.find(token);
+                if (it != targets_.end()) (it->second->*step)();
+            },
+            Qt::QueuedConnection);
+    }
+
+    int32_t NewRequestId() {
+        if (++nextRequestId_ <= 0) nextRequestId_ = 1;
+        return nextRequestId_;
+    }
+
+    void AddListener(Winsock* w) { listeners_.push_back(w); }
+    void RemoveListener(Winsock* w) { std::erase(listeners_, w); }
+    Winsock* ListenerOf(int32_t requestId) const {
+        for (Winsock* w : listeners_)
+            if (w->pendingRequestId_ == requestId) return w;
+        return nullptr;
+    }
+
+  private:
+    // One batch per activation, so window events and timers get their turn in between.
+    void Dispatch() {
+        std::shared_ptr<WinsockPoller> keep = shared_from_this();
+        epoll_event ready[kEventsPerPass];
+        const int n = ::epoll_wait(epfd_, ready, kEventsPerPass, 0);
+        for (int i = 0; i < n; ++i) {
+            // A handler may have closed an element whose event is still in this batch.
+            auto it = targets_.find(ready[i].data.u64);
+            if (it != targets_.end()) it->second->OnReady(ready[i].events);
+        }
+    }
+
+    int epfd_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unordered_map<uint64_t, Winsock*> targets_;
+    std::vector<Winsock*> listeners_;
+    uint64_t nextToken_ = 1;
+    int32_t nextRequestId_ = 0;
+};
+
+Winsock::Winsock(int16_t index, WinsockEvents& events)
+    : index_(index), events_(events), poller_(WinsockPoller::Shared()) {}
+
+Winsock::~Winsock() {
+    Release(socket_state::kClosed);
+}
+
+void Winsock::Close() {
+    Release(socket_state::kClosed);
+}
+
+void Winsock::Release(int16_t nextState) {
+    if (fd_ >= 0) {
+        poller_->Remove(fd_, token_);
+        ::close(fd_);
+    }
+    if (state_ == socket_state::kListening) poller_->RemoveListener(this);
+    for (const Outgoing& o : outgoing_)
+        if (o.file >= 0) ::close(o.file);
+    outgoing_.clear();
+    fd_ = -1;
+    token_ = 0;
+    sendCompleteOwed_ = flushPosted_ = watchingWrites_ = acceptStarved_ = false;
+    pendingRequestId_ = 0;
+    announced_ = 0;
+    state_ = nextState;
+}
+
+void Winsock::EnterError(int errnoValue) {
+    Release(socket_state::kError);
+    const Failure f = WinsockFailure(errnoValue);
+    events_.OnError(index_, f.number, f.description);
+}
+
+Status Winsock::SetLocalPort(int32_t port) {
+    if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
+    if (port < 0 || port > 65535) return MakeFailure(failure::kInvalidCall);
+    localPort_ = port;
+    return Ok{};
+}
+
+Status Winsock::Attach(int fd, uint32_t events) {
+    token_ = poller_->Add(fd, events, this);
+    if (token_ == 0) {
+        const int e = errno;
+        ::close(fd);
+        return WinsockFailure(e);
+    }
+    fd_ = fd;
+    return Ok{};
+}
+
+Status Winsock::Listen() {
+    if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return WinsockFailure(errno);
+    // Closed connections leave TIME_WAIT entries on this port; re-listening must not fail on
+    // them. Linux still refuses a second listener on the port, so "in use" keeps its meaning.
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(static_cast<uint16_t>(localPort_));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return WinsockFailure(e);
+    }
+    localPort_ = BoundPort(fd);
+    if (Status attached = Attach(fd, EPOLLIN | EPOLLET); !attached) return attached;
+    state_ = socket_state::kListening;
+    poller_->AddListener(this);
+    return Ok{};
+}
+
+Status Winsock::Accept(int32_t requestId) {
+    if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
+    Winsock* listener = poller_->ListenerOf(requestId);
+    if (!listener || requestId == 0) return WinsockFailure(EINVAL);
+    listener->pendingRequestId_ = 0;
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    const int fd = ::accept4(listener->fd_, reinterpret_cast<sockaddr*>(&peer), &len,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        listener->acceptStarved_ = IsStarvation(e);
+        return WinsockFailure(e);
+    }
+    if (Status attached = Attach(fd, kConnectionEvents); !attached) return attached;
+    remoteHostIP_ = DottedAddress(peer.sin_addr);
+    remotePort_ = PortOf(peer);
+    localPort_ = BoundPort(fd);
+    state_ = socket_state::kConnected;
+    return Ok{};
+}
+
+void Winsock::OnReady(uint32_t events) {
+    if (state_ == socket_state::kListening) {
+        OnListenerReady();
+        return;
+    }
+    const uint64_t token = token_;
+    if (events & EPOLLERR) {
+        if (const int err = PendingError(fd_); err != 0) {
+            EnterError(err);
+            return;
+        }
+    }
+    // The peer's close is an input edge too; only bytes no event has announced count.
+    if (events & EPOLLIN) {
+        if (const int64_t waiting = BytesReceived(); waiting > announced_) {
+            announced_ = waiting;
+            events_.OnDataArrival(index_, waiting);
+            if (token_ != token) return;
+        }
+    }
+    if ((events & EPOLLOUT) && !outgoing_.empty()) {
+        Flush();
+        if (token_ != token) return;
+    }
+    if ((events & (EPOLLRDHUP | EPOLLHUP)) && state_ == socket_state::kConnected) {
+        state_ = socket_state::kPeerClosing;
+        events_.OnClose(index_);
+    }
+}
+
+void Winsock::OnListenerReady() {
+    const uint64_t token = token_;
+    for (int raised = 0; raised < kRequestsPerPass; ++raised) {
+        if (!ConnectionWaiting(fd_)) return;
+        pendingRequestId_ = poller_->NewRequestId();
+        acceptStarved_ = false;
+        events_.OnConnectionRequest(index_, pendingRequestId_);
+        if (token_ != token) return; // closed or re-listened by the handler
+        // An ignored request stays queued; the next arrival raises it again.
+        if (pendingRequestId_ != 0 || acceptStarved_) return;
+    }
+    poller_->Post(token_, &Winsock::OnListenerReady);
+}
+
+Result<std::string> Winsock::GetData(int64_t maxLength) {
+    if (state_ != socket_state::kConnected && state_ != socket_state::kPeerClosing)
+        return StateFailure(kWinsockBadState);
+    int64_t waiting = BytesReceived();
+    if (maxLength >= 0) waiting = std::min(waiting, maxLength);
+    std::string data(static_cast<size_t>(waiting), '\0');
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::recv(fd_, data.data() + got, data.size() - got, 0);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            const int e = errno;
+            Release(socket_state::kError);
+            return WinsockFailure(e);
+        }
+        break; // end of stream or nothing more: the close event tells the rest
+    }
+    data.resize(got);
+    announced_ = std::max<int64_t>(0, announced_ - static_cast<int64_t>(got));
+    return data;
+}
+
+Status Winsock::SendData(std::string bytes) {
+    if (state_ != socket_state::kConnected) return StateFailure(kWinsockBadState);
+    if (!bytes.empty()) outgoing_.push_back(Outgoing{.bytes = std::move(bytes)});
+    sendCompleteOwed_ = true;
+    PostFlush();
+    return Ok{};
+}
+
+Status Winsock::SendFile(int fd, int64_t size) {
+    if (state_ != socket_state::kConnected) {
+        ::close(fd);
+        return StateFailure(kWinsockBadState);
+    }
+    if (size > 0) {
+        outgoing_.push_back(
+            Outgoing{.bytes = {}, .sent = 0, .file = fd, .fileOffset = 0, .fileEnd = size});
+    } else {
+        ::close(fd);
+    }
+    sendCompleteOwed_ = true;
+    PostFlush();
+    return Ok{};
+}
+
+void Winsock::PostFlush() {
+    if (flushPosted_) return;
+    flushPosted_ = true;
+    poller_->Post(token_, &Winsock::Flush);
+}
+
+void Winsock::Flush() {
+    flushPosted_ = false;
+    while (!outgoing_.empty())
+        if (!SendFront()) return;
+    if (sendCompleteOwed_) {
+        sendCompleteOwed_ = false;
+        events_.OnSendComplete(index_);
+    }
+}
+
+bool Winsock::SendFront() {
+    Outgoing& o = outgoing_.front();
+    ssize_t n;
+    if (o.file < 0) {
+        n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
+        if (n > 0) o.sent += static_cast<size_t>(n);
+        if (o.sent == o.bytes.size()) outgoing_.pop_front();
+    } else {
+        off_t offset = static_cast<off_t>(o.fileOffset);
+        n = ::sendfile(fd_, o.file, &offset, static_cast<size_t>(o.fileEnd - o.fileOffset));
+        if (n > 0) o.fileOffset += n;
+        // A file that has become shorter than promised ends its part of the reply early.
+        if (o.fileOffset == o.fileEnd || n == 0) {
+            ::close(o.file);
+            outgoing_.pop_front();
+        }
+    }
+    if (n >= 0) return true;
+    if (errno == EINTR) return true;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (!watchingWrites_) {
+            watchingWrites_ = true;
+            if (!poller_->Modify(fd_, token_, kConnectionEvents | EPOLLOUT)) EnterError(errno);
+        }
+        return false;
+    }
+    EnterError(errno);
+    return false;
+}
+
+int64_t Winsock::BytesReceived() const {
+    if (fd_ < 0 || state_ == socket_state::kListening) return 0;
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) != 0) return 0;
+    return waiting;
+}
+
+int64_t Winsock::BytesToSend() const {
+    int64_t total = 0;
+    for (const Outgoing& o : outgoing_)
+        total +=
+            o.file < 0 ? static_cast<int64_t>(o.bytes.size() - o.sent) : o.fileEnd - o.fileOffset;
+    return total;
+}
+
+std::string Winsock::LocalHostName() const {
+    return process::HostName();
+}
+
+std::string Winsock::LocalIP() const {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return "127.0.0.1";
+    std::string ip;
+    for (ifaddrs* i = list; i && ip.empty(); i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+        if (!(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
+        ip = DottedAddress(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr);
+    }
+    ::freeifaddrs(list);
+    return ip.empty() ? "127.0.0.1" : ip;
+}
+
+} // namespace pelmora

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/Winsock.h"
 #include "server/pages/SocketArray.h"
 #include "server/status/StatusView.h"
 
 namespace pelmora {
 
-class ConnectionServer : public QObject, public SocketArray {
+class ConnectionServer : public QObject, public SocketArray, public WinsockEvents {
     Q_OBJECT
   public:
     // Answers one arrival; the page server's HandleRequest in the program.
@@ -43,9 +44,26 @@ class ConnectionServer : public QObject, public SocketArray {
     Status SendFile(int16_t index, int fd, int64_t size) override;
     void Close(int16_t index) override;
 
+    // The handlers of the array's events (Winsck_ConnectionRequest, Winsck_DataArrival, ...).
+    void OnConnectionRequest(int16_t index, int32_t requestId) override;
+    void OnDataArrival(int16_t index, int64_t bytesTotal) override;
+    void OnSendComplete(int16_t index) override;
+    void OnError(int16_t index, int32_t number, const std::string& description) override;
+    void OnClose(int16_t index) override;
+
+    // The lowest closed connection socket, or a new one; its local port is set to 0. -1 when
+    // the 16-bit indexes are used up (reported).
+    int16_t FindFreeSocket();
+
   private:
+    Winsock* Element(int16_t index) const;
+    void Disconnect(int16_t index);
+    void HandleArrival(int16_t index, int64_t bytesTotal);
+
     StatusView& view_;
     RequestHandler handler_;
+    // Element 0 listens; elements are created when first needed and live as long as this.
+    std::vector<std::unique_ptr<Winsock>> winsck_;
 };
 
 } // namespace pelmora

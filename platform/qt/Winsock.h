@@ -1,0 +1,133 @@
+#pragma once
+// One element of a socket control array: a TCP socket that listens, or serves one accepted
+// connection, over non-blocking POSIX sockets. Every element of the process is driven by one
+// QSocketNotifier on the window thread, so its events arrive between window events, one at a
+// time, and also inside Pause.
+//
+// Nothing here ever blocks: a send that the kernel does not take at once goes out when the
+// socket becomes writable, and its completion is an event. Failures carry the Windows socket
+// numbers (WinsockErrorNumber) and the system's wording.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "server/common/Result.h"
+
+namespace pelmora {
+
+// The events of an element, each with the element's index. They are delivered from the event
+// loop, never from inside an operation of the element, so a handler may call any operation.
+class WinsockEvents {
+  public:
+    virtual ~WinsockEvents() = default;
+    // A peer asks to connect to a listening element; accept it with Accept(requestId) on
+    // another element, or ignore it: an ignored request stays in the kernel's queue.
+    virtual void OnConnectionRequest(int16_t index, int32_t requestId) = 0;
+    // New data has arrived; `bytesTotal` is everything waiting, taken or not.
+    virtual void OnDataArrival(int16_t index, int64_t bytesTotal) = 0;
+    // Everything sent so far has been handed to the network.
+    virtual void OnSendComplete(int16_t index) = 0;
+    // The element has gone into the error state (9) and has given its descriptor back.
+    virtual void OnError(int16_t index, int32_t number, const std::string& description) = 0;
+    // The peer has closed its side; the element is in state 8 until it is closed.
+    virtual void OnClose(int16_t index) = 0;
+};
+
+// The Windows socket error number for an errno value: the well-known ones by name, any other
+// as 10000 plus its value.
+int32_t WinsockErrorNumber(int errnoValue);
+Failure WinsockFailure(int errnoValue); // that number with the system's description
+
+// The control's own failures, for operations in the wrong state.
+inline constexpr int32_t kWinsockBadState = 40006;  // send on a socket that is not connected
+inline constexpr int32_t kWinsockInvalidOp = 40020; // listen, accept or set the port when open
+
+class WinsockPoller;
+
+class Winsock {
+  public:
+    Winsock(int16_t index, WinsockEvents& events);
+    ~Winsock();
+    Winsock(const Winsock&) = delete;
+    Winsock& operator=(const Winsock&) = delete;
+
+    int16_t Index() const { return index_; }
+
+    // Gives the descriptor back and drops whatever was not sent yet; the state becomes 0.
+    // Harmless when the element is not open. Raises no event.
+    void Close();
+    // Only on a closed element (or one in the error state).
+    Status SetLocalPort(int32_t port);
+    // Listens on every local IPv4 address at LocalPort (0: a port the system picks, which
+    // LocalPort then reads). A failed listen leaves the element closed.
+    Status Listen();
+    // Accepts the pending connection of `requestId` (from OnConnectionRequest of a listening
+    // element) on this closed element, which becomes connected (7).
+    Status Accept(int32_t requestId);
+    // Takes every byte waiting, one character per byte. A reset found here puts the element
+    // into the error state and is returned (no error event).
+    // At most `maxLength` bytes when it is not negative.
+    Result<std::string> GetData(int64_t maxLength = -1);
+    // Queues the bytes and returns at once; OnSendComplete follows once the queue is empty,
+    // also for an empty text. Fails unless connected.
+    Status SendData(std::string bytes);
+    // Queues `size` bytes of the open file `fd` from its start, sent by the kernel straight
+    // from the file. The element owns `fd` in every case and closes it when done or closed.
+    Status SendFile(int fd, int64_t size);
+
+    int16_t State() const { return state_; }
+    int32_t LocalPort() const { return localPort_; }
+    std::string RemoteHostIP() const { return remoteHostIP_; } // kept after close
+    int64_t BytesReceived() const;                             // waiting, not yet taken
+    std::string LocalHostName() const;
+    std::string LocalIP() const;
+    int16_t Protocol() const { return 0; }        // TCP
+    std::string RemoteHost() const { return {}; } // names are never looked up
+    int32_t RemotePort() const { return remotePort_; }
+    // Bytes queued but not yet handed to the kernel.
+    int64_t BytesToSend() const;
+
+  private:
+    friend class WinsockPoller;
+    // A queued send: bytes, or a span of an open file when `file` is not -1.
+    struct Outgoing {
+        std::string bytes;
+        size_t sent = 0;
+        int file = -1;
+        int64_t fileOffset = 0;
+        int64_t fileEnd = 0;
+    };
+
+    void OnReady(uint32_t events);
+    void OnListenerReady();
+    void Flush();
+    void PostFlush();
+    bool WatchWrites();
+    Status Attach(int fd, uint32_t events);
+    void Release(int16_t nextState);
+    void EnterError(int errnoValue);
+    // One step of sending the front of the queue: false when the kernel takes no more now or
+    // the element failed.
+    bool SendFront();
+
+    int16_t index_;
+    WinsockEvents& events_;
+    std::shared_ptr<WinsockPoller> poller_;
+    int fd_ = -1;
+    uint64_t token_ = 0; // this descriptor's registration; never reused
+    int16_t state_ = 0;
+    int32_t localPort_ = 0;
+    std::string remoteHostIP_;
+    int32_t remotePort_ = 0;
+    std::deque<Outgoing> outgoing_;
+    bool sendCompleteOwed_ = false;
+    bool flushPosted_ = false;
+    bool watchingWrites_ = false;
+    int64_t announced_ = 0;        // bytes waiting that a data event has already announced
+    int32_t pendingRequestId_ = 0; // listening element: the request raised and not yet taken
+    bool acceptStarved_ = false;   // listening element: the last accept ran out of resources
+};
+
+} // namespace pelmora

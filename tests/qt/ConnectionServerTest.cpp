@@ -1,0 +1,454 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "LoopbackSupport.h"
+#include "server/common/Globals.h"
+#include "server/common/Pause.h"
+#include "server/common/Text.h"
+#include "server/config/Config.h"
+#include "server/localization/Languages.h"
+#include "server/status/ConnectionServer.h"
+#include "server/status/modLan.h"
+
+namespace pelmora {
+namespace {
+
+using namespace testing;
+namespace st = socket_state;
+
+const std::string kUndefined = "Undefined (invalid port number assigned).";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The answer of the program before the page server is wired in: log the first line, send
+// an empty text.
+void LogFirstLineAndAnswerEmpty(SocketArray& sockets, int16_t index, const std::string& text) {
+    const size_t end = text.find("\r\n");
+    AddToLog("\r\n[" + sockets.RemoteHostIP(index) + "]: Command...<" +
+                 text.substr(0, end == std::string::npos ? 0 : end) + ">",
+             3);
+    (void)sockets.SendText(index, "");
+}
+
+// A connection server listening on a free port, in an install folder of its own whose
+// Config.qvo says port 80.
+class ConnectionServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetProgramState();
+        ASSERT_TRUE(folder.isValid());
+        InstallFolder = folder.path().toStdString() + "/";
+        CurrentLanguage = 1;
+        ServerPort = 80;
+        configText = NewConfigText("en-US");
+        std::ofstream(ConfigPath(), std::ios::binary) << configText;
+        server.SetRequestHandler(LogFirstLineAndAnswerEmpty);
+    }
+    void TearDown() override { ResetProgramState(); }
+
+    std::string ConfigPath() const { return InstallFolder + "Config.qvo"; }
+    std::string ConfigWithPort(const std::string& port) const {
+        return ReplaceAll(configText, "SERVERPORT=80\r\n", "SERVERPORT=" + port + "\r\n");
+    }
+
+    // Listens on a free port; the port box keeps its text.
+    int32_t Listen() {
+        port = FreePort();
+        view.portText = std::to_string(port);
+        server.ApplyPort();
+        EXPECT_EQ(server.State(0), st::kListening) << port;
+        return port;
+    }
+
+    std::unique_ptr<LoopbackClient> Connect() {
+        auto client = std::make_unique<LoopbackClient>(port);
+        EXPECT_TRUE(client->Connected());
+        return client;
+    }
+
+    static bool AnsweredAndClosed(LoopbackClient& client) {
+        client.ReadAvailable();
+        return client.AtEnd();
+    }
+
+    std::string Entry(const std::string& text) const { return "\r\n[127.0.0.1]: " + text; }
+    std::string Connected() const {
+        return Entry("Connected on port #" + std::to_string(port) + ".");
+    }
+
+    QTemporaryDir folder;
+    std::string configText;
+    FakeStatusView view;
+    LogRecorder log;
+    MessageRecorder messages;
+    ConnectionServer server{view};
+    int32_t port = 0;
+};
+
+TEST_F(ConnectionServerTest, TheFirstConnectionCreatesElementOneAndIsAnswered) {
+    Listen();
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
+    EXPECT_EQ(client->Received(), "");
+    EXPECT_FALSE(client->WasReset());
+    EXPECT_EQ(server.SocketCount(), 1);
+    EXPECT_EQ(view.socketCountText, "1");
+    EXPECT_EQ(server.State(1), st::kClosed);
+    ASSERT_TRUE(RunEventsUntil([&] { return log.entries.size() == 3; }));
+    const std::vector<std::pair<std::string, int16_t>> expected = {
+        {Connected(), 3},
+        {Entry("Command...<GET /index.htm HTTP/1.1>"), 3},
+        {Entry("Disconnected."), 3}};
+    EXPECT_EQ(log.entries, expected);
+}
+
+TEST_F(ConnectionServerTest, SimultaneousConnectionsUseOneAndTwoAndSequentialOnesReuseOne) {
+    Listen();
+    server.SetRequestHandler(nullptr); // hold the connections open
+    auto a = Connect();
+    ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kConnected; }));
+    auto b = Connect();
+    ASSERT_TRUE(RunEventsUntil([&] { return server.State(2) == st::kConnected; }));
+    EXPECT_EQ(view.socketCountText, "2");
+    a->Close();
+    b->Close();
+    ASSERT_TRUE(RunEventsUntil([&] { return log.Count(Entry("Disconnected.")) == 2; }));
+
+    server.SetRequestHandler(LogFirstLineAndAnswerEmpty);
+    for (int i = 0; i < 3; ++i) {
+        auto c = Connect();
+        ASSERT_TRUE(c->Send("GET /p" + std::to_string(i) + ".gif HTTP/1.0\r\n\r\n"));
+        ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*c); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kClosed; }));
+    }
+    EXPECT_EQ(server.SocketCount(), 2);
+    EXPECT_EQ(log.Count(Connected()), 5u);
+}
+
+TEST_F(ConnectionServerTest, ArrivalsUpTo32000BytesAreHandedOnLargerOnesAreNot) {
+    Listen();
+    std::vector<size_t> handed;
+    server.SetRequestHandler(
+        [&](SocketArray&, int16_t, const std::string& text) { handed.push_back(text.size()); });
+    struct Case {
+        size_t size;
+        size_t handedOn;
+        size_t tooMuch;
+    };
+    constexpr Case cases[] = {{32000, 1, 0}, {32001, 0, 1}};
+    for (const Case& c : cases) {
+        handed.clear();
+        log.entries.clear();
+        auto client = Connect();
+        ASSERT_TRUE(client->Send(std::string(c.size, 'x')));
+        ASSERT_TRUE(RunEventsUntil([&] { return handed.size() + log.Count("\r\nToo much data!"); }))
+            << c.size;
+        RunEventsFor(20ms);
+        EXPECT_EQ(handed.size(), c.handedOn) << c.size;
+        if (c.handedOn) {
+            EXPECT_EQ(handed[0], c.size);
+        }
+        EXPECT_EQ(log.Count("\r\nToo much data!"), c.tooMuch) << c.size;
+        if (c.tooMuch) {
+            EXPECT_EQ(log.entries.back().second, 4);
+        }
+        EXPECT_EQ(server.State(1), st::kConnected) << "not answered, not closed: " << c.size;
+        client->Close();
+        ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kClosed; })) << c.size;
+    }
+}
+
+TEST_F(ConnectionServerTest, ARequestInTwoBlocksGivesTwoCalls) {
+    Listen();
+    std::vector<std::string> calls;
+    server.SetRequestHandler([&](SocketArray&, int16_t index, const std::string& text) {
+        calls.push_back(std::to_string(index) + ":" + text);
+    });
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /a"));
+    ASSERT_TRUE(RunEventsUntil([&] { return calls.size() == 1; }));
+    ASSERT_TRUE(client->Send("b.htm HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:GET /a", "1:b.htm HTTP/1.0\r\n\r\n"}));
+}
+
+TEST_F(ConnectionServerTest, OtherRequestsAreAnsweredWhileAHandlerPauses) {
+    Listen();
+    std::unique_ptr<LoopbackClient> other;
+    bool otherAnswered = false;
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
+        if (text.starts_with("SLOW")) {
+            other = Connect();
+            EXPECT_TRUE(other->Send("GET / HTTP/1.0\r\n\r\n"));
+            // The program's Pause runs pending events the same way, nested in its caller.
+            otherAnswered = RunEventsUntil([&] { return AnsweredAndClosed(*other); });
+        }
+        (void)sockets.SendText(index, "from " + std::to_string(index));
+    });
+    auto slow = Connect();
+    ASSERT_TRUE(slow->Send("SLOW / HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*slow); }));
+    EXPECT_TRUE(otherAnswered);
+    EXPECT_EQ(other->Received(), "from 2") << "accepted on a socket other than the one paused";
+    EXPECT_EQ(slow->Received(), "from 1");
+}
+
+TEST_F(ConnectionServerTest, AnEmptyArrivalIsLoggedAsNoData) {
+    server.OnDataArrival(1, 0);
+    EXPECT_EQ(log.entries, (std::vector<std::pair<std::string, int16_t>>{{"\r\nNo data!", 4}}));
+}
+
+TEST_F(ConnectionServerTest, FailuresOfTheRequestHandlerAreReportedAndNothingIsSent) {
+    Listen();
+    server.SetRequestHandler(
+        [](SocketArray&, int16_t, const std::string&) { throw std::runtime_error("boom"); });
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET / HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return log.CountContaining("in Winsck_DataArrival"); }));
+    EXPECT_EQ(log.Count("\r\nError:51 in Winsck_DataArrival"), 1u);
+    EXPECT_EQ(server.State(1), st::kConnected) << "the connection stays open";
+}
+
+TEST_F(ConnectionServerTest, AResetIsReportedAndItsElementIsNotReused) {
+    Listen();
+    auto first = Connect();
+    ASSERT_TRUE(RunEventsUntil([&] { return log.Count(Connected()) == 1; }));
+    first->Reset();
+    ASSERT_TRUE(RunEventsUntil([&] { return log.CountContaining("Winsck_Error") == 1; }));
+    EXPECT_EQ(log.entries.back(),
+              std::make_pair(std::string("\r\nError:0 in Winsck_Error 10054 on socket 1 from "
+                                         "RemoteHostIP 127.0.0.1 Connection reset by peer"),
+                             int16_t(1)));
+    EXPECT_EQ(server.State(1), st::kError);
+
+    auto second = Connect();
+    ASSERT_TRUE(second->Send("GET / HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*second); }));
+    EXPECT_EQ(server.SocketCount(), 2);
+    EXPECT_EQ(view.socketCountText, "2");
+    EXPECT_EQ(server.State(1), st::kError);
+}
+
+TEST_F(ConnectionServerTest, SocketErrorsAreToldApart) {
+    Listen();
+    server.SetRequestHandler(nullptr);
+    auto client = Connect();
+    ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kConnected; }));
+    log.entries.clear();
+    server.OnError(1, 10035, "Resource temporarily unavailable");
+    server.OnError(1, 99, "Timed out");
+    EXPECT_EQ(server.State(1), st::kConnected) << "other errors leave the socket as it is";
+    server.OnError(1, 10053, "Software caused connection abort");
+    EXPECT_EQ(server.State(1), st::kClosed);
+    const std::vector<std::pair<std::string, int16_t>> expected = {
+        {"*", 1},
+        {"\r\nError:0 in Winsck_Error 99 on socket 1 from RemoteHostIP 127.0.0.1 Timed out", 1},
+        {Entry("Disconnected."), 3}};
+    EXPECT_EQ(log.entries, expected);
+}
+
+TEST_F(ConnectionServerTest, ConnectionRequestsAreIgnoredWhileClosing) {
+    Listen();
+    view.closing = true;
+    auto client = Connect();
+    RunEventsFor(100ms);
+    EXPECT_EQ(server.SocketCount(), 0);
+    EXPECT_TRUE(log.entries.empty());
+    server.OnConnectionRequest(0, 1);
+    EXPECT_EQ(server.SocketCount(), 0);
+    view.closing = false;
+    server.OnConnectionRequest(1, 1); // only the listening element takes requests
+    EXPECT_EQ(server.SocketCount(), 0);
+}
+
+TEST_F(ConnectionServerTest, ShutDownClosesOpenConnectionsInOrderPausingAfterEach) {
+    Listen();
+    server.SetRequestHandler(nullptr);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int16_t i = 1; i <= 3; ++i) {
+        clients.push_back(Connect());
+        ASSERT_TRUE(RunEventsUntil([&] { return server.State(i) == st::kConnected; }));
+    }
+    server.Close(2);
+    log.entries.clear();
+    std::vector<std::string> seen; // the states of 1, 2 and 3 at each round of a pause
+    EventPump previous = SetEventPump([&] {
+        seen.push_back(std::to_string(server.State(1)) + std::to_string(server.State(2)) +
+                       std::to_string(server.State(3)));
+    });
+    server.CloseConnections();
+    SetEventPump(previous);
+    std::vector<std::string> expected(10, "007");
+    expected.resize(20, "000");
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(server.State(0), st::kListening);
+}
+
+TEST_F(ConnectionServerTest, SendFileSendsExactlyTheGivenBytes) {
+    Listen();
+    const std::string path = InstallFolder + "picture.gif";
+    std::ofstream(path, std::ios::binary) << "GIF89a-and-more";
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
+        EXPECT_TRUE(sockets.SendFile(index, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), 6).ok());
+    });
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /picture.gif HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
+    EXPECT_EQ(client->Received(), "GIF89a");
+}
+
+TEST_F(ConnectionServerTest, PropertiesOfAConnection) {
+    Listen();
+    Result<SocketProperties> none = server.Properties(5);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.failure().number, 340);
+    SocketProperties seen;
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
+        seen = *sockets.Properties(index);
+    });
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /echo HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return seen.state != 0; }));
+    EXPECT_EQ(seen.state, st::kConnected);
+    EXPECT_EQ(seen.bytesReceived, 0);
+    EXPECT_EQ(seen.localPort, port);
+    EXPECT_EQ(seen.remoteHostIP, "127.0.0.1");
+    EXPECT_EQ(seen.remotePort, client->LocalPort());
+    EXPECT_EQ(seen.protocol, 0);
+    EXPECT_EQ(seen.localHostName, HostName());
+    in_addr parsed{};
+    EXPECT_EQ(::inet_pton(AF_INET, seen.localIP.c_str(), &parsed), 1) << seen.localIP;
+}
+
+// The port box.
+
+TEST_F(ConnectionServerTest, InvalidPortsLeaveTheListenerAndTheFileAlone) {
+    const int32_t listening = Listen();
+    const std::string fileBefore = ReadFile(ConfigPath());
+    for (const char* text : {"0", "abc", "40000", "", "32768", "-5", "0.4"}) {
+        view.portText = text;
+        view.hostText = "(unknown)";
+        server.ApplyPort();
+        EXPECT_EQ(view.hostText, kUndefined) << text;
+        EXPECT_EQ(view.portText, text);
+        EXPECT_EQ(server.State(0), st::kListening) << text;
+        EXPECT_EQ(ServerPort, listening) << text;
+    }
+    EXPECT_EQ(ReadFile(ConfigPath()), fileBefore);
+    EXPECT_TRUE(messages.texts.empty());
+    auto client = Connect(); // still on the old port
+    ASSERT_TRUE(client->Send("GET / HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
+}
+
+TEST_F(ConnectionServerTest, AValidPortListensShowsTheAddressAndSavesOneLine) {
+    const int32_t p = Listen();
+    EXPECT_EQ(view.hostText, "http://" + HostName() + ":" + std::to_string(p) + "/index.htm");
+    EXPECT_EQ(ServerPort, p);
+    EXPECT_EQ(ReadFile(ConfigPath()), ConfigWithPort(std::to_string(p)));
+    EXPECT_TRUE(messages.texts.empty());
+
+    // Applying it again listens afresh and saves nothing new.
+    std::ofstream(ConfigPath(), std::ios::binary) << configText;
+    server.ApplyPort();
+    EXPECT_EQ(server.State(0), st::kListening);
+    EXPECT_EQ(ReadFile(ConfigPath()), configText);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ConnectionServerTest, APortHeldByAnotherSocketIsReportedAndTheBoxEmptied) {
+    const int32_t held = FreePort();
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(static_cast<uint16_t>(held));
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(other, 1), 0);
+
+    view.portText = " " + std::to_string(held) + "x";
+    server.ApplyPort();
+    ::close(other);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0],
+              LoadText("Another internet server or proxy is already using port", " ", 301) + " " +
+                  std::to_string(held) + "x.  " +
+                  LoadText("You must select another port for this service to use.", "", 302));
+    EXPECT_EQ(view.portText, "");
+    EXPECT_EQ(view.hostText, kUndefined);
+    EXPECT_EQ(server.State(0), st::kClosed);
+    EXPECT_EQ(ServerPort, 80);
+    EXPECT_EQ(ReadFile(ConfigPath()), configText);
+}
+
+TEST_F(ConnectionServerTest, TheHighestPortIs32767) {
+    view.portText = "32767";
+    server.ApplyPort();
+    if (!messages.texts.empty()) GTEST_SKIP() << "port 32767 is in use here: " << messages.texts[0];
+    EXPECT_EQ(server.State(0), st::kListening);
+    EXPECT_EQ(view.hostText, "http://" + HostName() + ":32767/index.htm");
+    EXPECT_EQ(ReadFile(ConfigPath()), ConfigWithPort("32767"));
+}
+
+// Port 80 may be held by another program on the machine, or need privileges; then the
+// message is the outcome, and nothing is saved either way.
+TEST_F(ConnectionServerTest, Port80HasNoColonAnd080HasOneAndIsNotSaved) {
+    struct Case {
+        const char* text;
+        const char* address;
+    };
+    constexpr Case cases[] = {{"80", "/index.htm"}, {"080", ":080/index.htm"}};
+    for (const Case& c : cases) {
+        messages.texts.clear();
+        view.portText = c.text;
+        server.ApplyPort();
+        if (messages.texts.empty()) {
+            EXPECT_EQ(server.State(0), st::kListening) << c.text;
+            EXPECT_EQ(server.Properties(0)->localPort, 80) << c.text;
+            EXPECT_EQ(view.hostText, "http://" + HostName() + c.address) << c.text;
+        } else {
+            EXPECT_TRUE(messages.texts[0].find(" 80.  ") != std::string::npos ||
+                        messages.texts[0].find(" 080.  ") != std::string::npos ||
+                        messages.texts[0] == "Winsock error 10013: Permission denied")
+                << messages.texts[0];
+            EXPECT_EQ(view.hostText, kUndefined);
+        }
+        EXPECT_EQ(ServerPort, 80);
+        EXPECT_EQ(ReadFile(ConfigPath()), configText) << c.text;
+    }
+}
+
+TEST_F(ConnectionServerTest, APrivilegedPortWithoutPrivilegeGivesTheWinsockMessage) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running with privileges";
+    view.portText = "81";
+    server.ApplyPort();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Winsock error 10013: Permission denied"});
+    EXPECT_EQ(view.portText, "81");
+    EXPECT_EQ(ReadFile(ConfigPath()), configText);
+}
+
+TEST_F(ConnectionServerTest, NothingHappensWhileClosing) {
+    view.closing = true;
+    view.portText = std::to_string(FreePort());
+    server.ApplyPort();
+    EXPECT_EQ(view.hostText, "(unknown)");
+    EXPECT_EQ(server.State(0), st::kClosed);
+}
+
+} // namespace
+} // namespace pelmora

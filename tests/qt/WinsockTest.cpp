@@ -1,0 +1,286 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "LoopbackSupport.h"
+#include "platform/qt/Winsock.h"
+#include "server/pages/SocketArray.h"
+
+namespace pelmora {
+namespace {
+
+using namespace testing;
+namespace st = socket_state;
+
+struct Event {
+    char kind; // R request, D data, S send complete, E error, C close
+    int16_t index;
+    int64_t value; // request id, bytes waiting or error number
+    std::string description;
+};
+
+// Records every event; each hook, when set, runs after the event was recorded.
+class EventRecorder : public WinsockEvents {
+  public:
+    std::vector<Event> events;
+    std::function<void(int32_t requestId)> onRequest;
+    std::function<void(int16_t index, int64_t bytes)> onData;
+
+    void OnConnectionRequest(int16_t index, int32_t id) override {
+        events.push_back({'R', index, id, {}});
+        if (onRequest) onRequest(id);
+    }
+    void OnDataArrival(int16_t index, int64_t bytes) override {
+        events.push_back({'D', index, bytes, {}});
+        if (onData) onData(index, bytes);
+    }
+    void OnSendComplete(int16_t index) override { events.push_back({'S', index, 0, {}}); }
+    void OnError(int16_t index, int32_t number, const std::string& text) override {
+        events.push_back({'E', index, number, text});
+    }
+    void OnClose(int16_t index) override { events.push_back({'C', index, 0, {}}); }
+
+    size_t CountOf(char kind) const {
+        size_t n = 0;
+        for (const Event& e : events)
+            n += e.kind == kind;
+        return n;
+    }
+    std::string Kinds() const {
+        std::string k;
+        for (const Event& e : events)
+            k += e.kind;
+        return k;
+    }
+};
+
+// A listener on a port of the system's choosing and one connection element that accepts
+// every request.
+class WinsockTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(listener.Listen().ok());
+        recorder.onRequest = [this](int32_t id) { ASSERT_TRUE(connection.Accept(id).ok()); };
+    }
+
+    // Connects a client and waits until the element has accepted it.
+    std::unique_ptr<LoopbackClient> ConnectClient(int receiveBuffer = 0) {
+        auto client = std::make_unique<LoopbackClient>(listener.LocalPort(), false, receiveBuffer);
+        EXPECT_TRUE(client->Connected());
+        EXPECT_TRUE(RunEventsUntil([&] { return connection.State() == st::kConnected; }));
+        return client;
+    }
+
+    EventRecorder recorder;
+    Winsock listener{0, recorder};
+    Winsock connection{1, recorder};
+};
+
+TEST(WinsockErrors, MapsErrnoToTheWindowsNumbers) {
+    struct Case {
+        int errnoValue;
+        int32_t number;
+    };
+    constexpr Case cases[] = {{EADDRINUSE, 10048}, {EACCES, 10013},        {ECONNABORTED, 10053},
+                              {ECONNRESET, 10054}, {EAGAIN, 10035},        {EWOULDBLOCK, 10035},
+                              {ETIMEDOUT, 10060},  {ECONNREFUSED, 10061},  {EADDRNOTAVAIL, 10049},
+                              {EMFILE, 10024},     {EPIPE, 10000 + EPIPE}, {EPERM, 10001}};
+    for (const Case& c : cases)
+        EXPECT_EQ(WinsockErrorNumber(c.errnoValue), c.number) << c.errnoValue;
+    EXPECT_EQ(WinsockFailure(ECONNRESET).description, "Connection reset by peer");
+}
+
+TEST_F(WinsockTest, ListensAndRefusesASecondListenerOnThePort) {
+    EXPECT_EQ(listener.State(), st::kListening);
+    EXPECT_GT(listener.LocalPort(), 0);
+    Winsock other(2, recorder);
+    ASSERT_TRUE(other.SetLocalPort(listener.LocalPort()).ok());
+    Status second = other.Listen();
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.failure().number, 10048);
+    EXPECT_EQ(second.failure().description, "Address already in use");
+    EXPECT_EQ(other.State(), st::kClosed);
+    EXPECT_EQ(listener.SetLocalPort(80).failure().number, kWinsockInvalidOp);
+    EXPECT_EQ(listener.Listen().failure().number, kWinsockInvalidOp);
+}
+
+TEST_F(WinsockTest, AcceptsTakesDataSendsAndCloses) {
+    auto client = ConnectClient();
+    EXPECT_EQ(connection.RemoteHostIP(), "127.0.0.1");
+    EXPECT_EQ(connection.RemotePort(), client->LocalPort());
+    EXPECT_EQ(connection.LocalPort(), listener.LocalPort());
+    EXPECT_EQ(connection.Protocol(), 0);
+
+    ASSERT_TRUE(client->Send("GET / HTTP/1.0\r\n\xF6"));
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') == 1; }));
+    EXPECT_EQ(recorder.events.back().value, 17);
+    EXPECT_EQ(connection.BytesReceived(), 17);
+    Result<std::string> data = connection.GetData();
+    ASSERT_TRUE(data.ok());
+    EXPECT_EQ(*data, "GET / HTTP/1.0\r\n\xF6");
+    EXPECT_EQ(connection.BytesReceived(), 0);
+
+    ASSERT_TRUE(connection.SendData("reply \xE9").ok());
+    EXPECT_EQ(recorder.CountOf('S'), 0u) << "completion is an event, never raised inside the send";
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('S') == 1; }));
+    connection.Close();
+    EXPECT_EQ(connection.State(), st::kClosed);
+    EXPECT_EQ(connection.RemoteHostIP(), "127.0.0.1");
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client->ReadAvailable();
+        return client->AtEnd();
+    }));
+    EXPECT_EQ(client->Received(), "reply \xE9");
+    EXPECT_EQ(recorder.Kinds(), "RDS");
+    connection.Close(); // harmless when not open
+}
+
+TEST_F(WinsockTest, AnEmptySendRaisesSendComplete) {
+    auto client = ConnectClient();
+    ASSERT_TRUE(connection.SendData("").ok());
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('S') == 1; }));
+}
+
+TEST_F(WinsockTest, SendingFailsUnlessConnected) {
+    EXPECT_EQ(connection.SendData("x").failure().number, kWinsockBadState);
+    EXPECT_EQ(connection.GetData().failure().number, kWinsockBadState);
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(connection.SendFile(fd, 1).failure().number, kWinsockBadState);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is closed on failure too";
+}
+
+TEST_F(WinsockTest, AnIgnoredRequestStaysQueuedAndIsRaisedAgainOnTheNextArrival) {
+    recorder.onRequest = nullptr;
+    LoopbackClient first(listener.LocalPort());
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('R') == 1; }));
+    RunEventsFor(50ms);
+    EXPECT_EQ(recorder.CountOf('R'), 1u) << "no repeated request without a new arrival";
+
+    Winsock second(2, recorder);
+    recorder.onRequest = [&](int32_t id) {
+        Winsock& free = connection.State() == st::kClosed ? connection : second;
+        ASSERT_TRUE(free.Accept(id).ok());
+    };
+    LoopbackClient next(listener.LocalPort());
+    ASSERT_TRUE(RunEventsUntil([&] { return second.State() == st::kConnected; }));
+    EXPECT_EQ(connection.RemotePort(), first.LocalPort()) << "the queue is served in order";
+    EXPECT_EQ(second.RemotePort(), next.LocalPort());
+}
+
+TEST_F(WinsockTest, EachArrivalIsOneEventAndACloseIsSeenBehindUnreadData) {
+    auto client = ConnectClient();
+    ASSERT_TRUE(client->Send(std::string(100, 'a')));
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') == 1; }));
+    RunEventsFor(50ms);
+    EXPECT_EQ(recorder.CountOf('D'), 1u) << "unread data raises no further event";
+    ASSERT_TRUE(client->Send(std::string(50, 'b')));
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') == 2; }));
+    EXPECT_EQ(recorder.events.back().value, 150);
+    client->Close();
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('C') == 1; }));
+    EXPECT_EQ(connection.State(), st::kPeerClosing);
+    EXPECT_EQ(recorder.Kinds(), "RDDC");
+}
+
+TEST_F(WinsockTest, DataAndCloseTogetherArriveInThatOrder) {
+    auto client = ConnectClient();
+    std::string seen;
+    recorder.onData = [&](int16_t, int64_t) { seen = *connection.GetData(); };
+    ASSERT_TRUE(client->Send("last words"));
+    client->Close();
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('C') == 1; }));
+    EXPECT_EQ(seen, "last words");
+    EXPECT_EQ(recorder.Kinds(), "RDC");
+}
+
+TEST_F(WinsockTest, AResetGivesTheErrorStateAndReleasesTheDescriptor) {
+    auto client = ConnectClient();
+    const int before = OpenDescriptorCount();
+    client->Reset();
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('E') == 1; }));
+    const Event& e = recorder.events.back();
+    EXPECT_EQ(e.index, 1);
+    EXPECT_EQ(e.value, 10054);
+    EXPECT_EQ(e.description, "Connection reset by peer");
+    EXPECT_EQ(connection.State(), st::kError);
+    EXPECT_EQ(connection.RemoteHostIP(), "127.0.0.1");
+    EXPECT_EQ(OpenDescriptorCount(), before - 2) << "client and element both gave theirs back";
+    connection.Close();
+    EXPECT_EQ(connection.State(), st::kClosed);
+}
+
+TEST_F(WinsockTest, ALargeSendWaitsForTheReaderWithoutBlocking) {
+    // More than the kernel can hold for a reader that takes nothing: the rest must wait in
+    // the element until the socket is writable again.
+    size_t sendBufferMax = 4 << 20;
+    std::ifstream("/proc/sys/net/ipv4/tcp_wmem") >> sendBufferMax >> sendBufferMax >> sendBufferMax;
+    const size_t size = 2 * sendBufferMax + (1 << 20);
+    std::string payload(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        payload[i] = static_cast<char>(i % 251);
+
+    auto client = ConnectClient(4096);
+    ASSERT_TRUE(connection.SendData(payload).ok());
+    ASSERT_TRUE(RunEventsUntil([&] { return connection.BytesToSend() < int64_t(size); }));
+    EXPECT_GT(connection.BytesToSend(), 0);
+    EXPECT_EQ(recorder.CountOf('S'), 0u);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            client->ReadAvailable();
+            return recorder.CountOf('S') == 1;
+        },
+        60s));
+    connection.Close();
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client->ReadAvailable();
+        return client->AtEnd();
+    }));
+    EXPECT_TRUE(client->Received() == payload) << client->Received().size() << " of " << size;
+}
+
+TEST_F(WinsockTest, SendsAFileStraightFromItsDescriptor) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    std::string content(300000, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 % 256);
+    ASSERT_EQ(file.write(content.data(), qint64(content.size())), qint64(content.size()));
+    file.flush();
+    const int fd = ::open(file.fileName().toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::lseek(fd, 1000, SEEK_SET); // the reply starts at the file's start whatever its position
+
+    auto client = ConnectClient();
+    ASSERT_TRUE(connection.SendData("head:").ok());
+    ASSERT_TRUE(connection.SendFile(fd, 200000).ok());
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client->ReadAvailable();
+        return recorder.CountOf('S') == 1;
+    }));
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the element closes the file when done";
+    connection.Close();
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client->ReadAvailable();
+        return client->AtEnd();
+    }));
+    EXPECT_TRUE(client->Received() == "head:" + content.substr(0, 200000));
+}
+
+TEST_F(WinsockTest, ClosingDropsAQueuedFileAndClosesIt) {
+    auto client = ConnectClient(4096);
+    const int fd = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    ASSERT_TRUE(connection.SendFile(fd, int64_t(1) << 40).ok());
+    connection.Close();
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(connection.BytesToSend(), 0);
+}
+
+} // namespace
+} // namespace pelmora
