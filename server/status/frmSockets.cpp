@@ -135,6 +135,7 @@ frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this, t
 
     setMinimumSize(kit::Px(kMinWidth), kit::Px(kMinHeight));
     resize(minimumSize());
+    LayOut();
     move(kit::Px(kLeftTop), kit::Px(kLeftTop));
     SetPortText(std::to_string(ServerPort));
 }
@@ -246,7 +247,10 @@ void frmSockets::SizeUpdatesButton() {
 
 void frmSockets::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (isMinimized()) return;
+    if (!isMinimized()) LayOut();
+}
+
+void frmSockets::LayOut() {
     // The minimum size is held by the toolkit; only the log box grows, and the log buttons
     // follow the bottom edge.
     const int w = kit::Twips(width()), h = kit::Twips(height());
@@ -361,7 +365,7 @@ void frmSockets::OpenBrowser(const BrowserOpening& opening) {
 }
 
 frmBrowser* frmSockets::BrowserWindow() const {
-    return browser_.data();
+    return browser_ && !browser_->isHidden() ? browser_.data() : nullptr;
 }
 
 void frmSockets::OpenHelp() {

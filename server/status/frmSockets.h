@@ -73,6 +73,7 @@ class frmSockets : public QWidget, public StatusView {
     void CreateLogControls();
     void WatchKeysOfEveryControl();
 
+    void LayOut();
     void BecomeActive();
     void SizeUpdatesButton();
     bool HandleKey(QObject* watched, QKeyEvent& key);
