@@ -25,6 +25,7 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent) {
     CreateControls();
     setMinimumSize(kit::Px(kMinWidth), kit::Px(kMinHeight));
     resize(kit::Px(kDesignWidth), kit::Px(kDesignHeight));
+    LayOut();
 }
 
 void frmBrowser::CreateControls() {
@@ -93,7 +94,11 @@ void frmBrowser::changeEvent(QEvent* event) {
 
 void frmBrowser::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (isMinimized()) return;
+    if (!isMinimized()) LayOut();
+}
+
+void frmBrowser::LayOut() {
+    // The notice and the address line keep their places; the buttons follow the right edge.
     const int w = kit::Twips(width()), h = kit::Twips(height());
     brwWebBrowser_->resize(kit::Px(w - 100), kit::Px(h - 1280));
     cmdExit_->move(kit::Px(w - 730), cmdExit_->y());

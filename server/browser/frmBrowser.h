@@ -35,6 +35,7 @@ class frmBrowser : public QWidget {
     QToolButton* MakePictureButton(const char* name, const char* text, const char* tag,
                                    const char* picture);
     void ShowLocation();
+    void LayOut();
 
     QLabel* Label1_ = nullptr;
     QLabel* lblAddress_ = nullptr;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "server/common/Log.h"
 #include "server/status/ActivityLog.h"
 
 namespace pelmora {
@@ -100,6 +103,31 @@ TEST(ActivityLog, ManyEntriesNeverPassTheLimitNorReallocate) {
     }
     EXPECT_EQ(log.Text().data(), storage);
     EXPECT_TRUE(log.Text().ends_with("4999"));
+}
+
+TEST(ReportError, WritesOneEntryAtTheHighestPriority) {
+    struct Case {
+        int32_t number;
+        const char* place;
+        const char* entry;
+    };
+    constexpr Case cases[] = {
+        {53, "Picture not found: logo.gif", "\r\nError:53 in Picture not found: logo.gif"},
+        {0, "Winsck_Error 99 on socket 3 from RemoteHostIP 10.0.0.7 Timed out",
+         "\r\nError:0 in Winsck_Error 99 on socket 3 from RemoteHostIP 10.0.0.7 Timed out"},
+        {-5, "GetPicture", "\r\nError:-5 in GetPicture"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, int16_t>> entries;
+        LogSink previous = SetLogSink([&](const std::string& text, int16_t priority) {
+            entries.emplace_back(text, priority);
+        });
+        EXPECT_TRUE(ReportError(c.number, c.place));
+        SetLogSink(previous);
+        ASSERT_EQ(entries.size(), 1u) << c.number;
+        EXPECT_EQ(entries[0].first, c.entry);
+        EXPECT_EQ(entries[0].second, 1);
+    }
 }
 
 } // namespace
