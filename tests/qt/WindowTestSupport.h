@@ -20,6 +20,11 @@
 
 namespace pelmora::testing {
 
+// Twips to pixels, worked out here rather than taken from the code under test.
+inline int Px(int twips) {
+    return qRound(twips / 15.0);
+}
+
 // Waits for the embedded browser, which loads in its own processes.
 inline constexpr int kBrowserWaitMs = 20000;
 
