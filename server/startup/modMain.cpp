@@ -1,24 +1,48 @@
 #include "modMain.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <exception>
 
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "server/common/Log.h"
+#include "server/config/Config.h"
+#include "server/localization/frmLanguage.h"
 #include "server/startup/Startup.h"
+#include "server/status/frmSockets.h"
 
 namespace pelmora {
 
+namespace {
+
+Status StartUp() {
+    if (Status started = RunStartup(process::ProgramFolder(), process::CurrentFolder()); !started)
+        return started;
+    StatusWindow().ShowAtStartup();
+    return Ok{};
+}
+
+} // namespace
+
+frmSockets& StatusWindow() {
+    static frmSockets* window = new frmSockets;
+    return *window;
+}
+
 int RunServer() {
+    SetLanguagePicker(&frmLanguage::ShowModal);
+    SetLogSink(
+        [](const std::string& text, int16_t priority) { StatusWindow().AddToLog(text, priority); });
     // Any start-up failure: one message box with the system's wording, then the end.
-    if (Status started = RunStartup(process::ProgramFolder(), process::CurrentFolder()); !started) {
-        ShowMessage(started.failure().description);
+    try {
+        if (Status started = StartUp(); !started) {
+            ShowMessage(started.failure().description);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
         return 1;
     }
-    QWidget status;
-    status.setWindowTitle(QStringLiteral("QVO NET-3a Status"));
-    status.move(200 / 15, 200 / 15);
-    status.show();
     return QApplication::exec();
 }
 

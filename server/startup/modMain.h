@@ -4,6 +4,12 @@
 
 namespace pelmora {
 
+class frmSockets;
+
 int RunServer();
+
+// The status window, created hidden on first use (start-up showing it, or the first log
+// entry, whichever comes first). It lives until the process ends.
+frmSockets& StatusWindow();
 
 } // namespace pelmora

@@ -1,1 +1,428 @@
-// (to be written)
+#include "frmSockets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtPlatform.h"
+#include "server/browser/frmBrowser.h"
+#include "server/common/Globals.h"
+#include "server/common/Pause.h"
+#include "server/common/Settings.h"
+#include "server/common/Text.h"
+#include "server/localization/Languages.h"
+#include "server/localization/LocalizeForm.h"
+#include "server/resources/WindowKit.h"
+#include "server/status/OptionButton.h"
+
+namespace pelmora {
+
+namespace {
+
+// Design-time place (twips), text and text number of a control.
+struct Design {
+    const char* name;
+    const char* text;
+    const char* tag;
+    int left, top, width, height;
+};
+
+constexpr Design kUpdates{"cmdUpdates", "Updates", "401", 1200, 0, 1320, 255};
+constexpr Design kHelp{"cmdHelp", "Help", "403", 2520, 0, 1080, 255};
+constexpr Design kAbout{"cmdAbout", "About", "404", 3600, 0, 1200, 255};
+constexpr Design kExit{"cmdExit", "Exit", "402", 4800, 0, 1200, 255};
+constexpr Design kTitle{"lblTitle", "Pelmora", "101", -120, 600, 6135, 495};
+constexpr Design kSubTitle{
+    "lblSubTitle", "Network Status Monitor and Control Panel", "407", 480, 960, 4935, 255};
+constexpr Design kHomePage{"lblHomePage",
+                           "Click HERE to access this program, or use any browser and go to:",
+                           "408",
+                           120,
+                           1200,
+                           5775,
+                           495};
+constexpr Design kHostName{"txtHostName", "(unknown)", "", 0, 1600, 5775, 375};
+constexpr Design kListening{"lblListening", "Listening on port:", "410", 120, 2040, 1815, 495};
+constexpr Design kPortNo{"txtPortNo", "80", "", 2040, 2040, 615, 375};
+constexpr Design kAnd{"lblAnd", "and using", "411", 2760, 2040, 1215, 495};
+constexpr Design kSocketCount{"txtSocketCount", "0", "", 4080, 2040, 375, 255};
+constexpr Design kOtherSockets{"lblOtherSockets", "other sockets", "412", 4440, 2040, 1095, 375};
+constexpr Design kLoggingLevel{"frmLoggingLevel", "", "", 2400, 2400, 3255, 615};
+constexpr Design kDetails{"optDetails", "Log All Details", "414", 120, 120, 1575, 435};
+constexpr Design kErrOnly{"optErrOnly", "Errors Only", "415", 1800, 120, 1335, 435};
+constexpr Design kLog{"lblLog", "Activity Log", "413", 120, 2640, 2055, 375};
+constexpr Design kMsg{"txtMsg", "", "", 120, 3000, 5775, 2175};
+constexpr Design kShowLog{"cmdShowLog", "Show Entire Log", "416", 120, 5160, 2775, 255};
+constexpr Design kResumeLog{
+    "cmdResumeLog", "Click here to resume logging.", "417", 2880, 5160, 2535, 255};
+
+constexpr int kLeftTop = 200; // twips
+constexpr int kMinWidth = 6000, kMinHeight = 5835;
+constexpr int kUpdatesTall = 400, kUpdatesNormal = 255;
+constexpr int kTitlePoints = 18;
+
+template <class Control> Control* Make(QWidget& parent, const Design& d) {
+    auto* control = new Control(&parent);
+    control->setObjectName(QString::fromLatin1(d.name));
+    kit::SetTag(*control, d.tag);
+    kit::Place(*control, d.left, d.top, d.width, d.height);
+    return control;
+}
+
+template <class Control> Control* MakeWithText(QWidget& parent, const Design& d) {
+    Control* control = Make<Control>(parent, d);
+    control->setText(qt::ToQString(d.text));
+    return control;
+}
+
+QLabel* MakeLabel(QWidget& parent, const Design& d, Qt::Alignment alignment) {
+    QLabel* label = kit::MakeLabel(parent, d.name, d.text);
+    kit::SetTag(*label, d.tag);
+    kit::Place(*label, d.left, d.top, d.width, d.height);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+// The log box keeps CR LF inside the store; the widget wants one line break per line.
+QString LogBoxText(std::string_view text) {
+    return qt::ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A focus change inside the window, not the window losing or gaining activation.
+bool MovesFocusWithinWindow(const QFocusEvent& focus) {
+    return focus.reason() != Qt::ActiveWindowFocusReason && focus.reason() != Qt::PopupFocusReason;
+}
+
+frmSockets::ProcessEnder& Ender() {
+    static frmSockets::ProcessEnder ender = [] {
+        // The other windows close without running their handlers; the listener goes with
+        // the process.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    return ender;
+}
+
+} // namespace
+
+frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this, this) {
+    setWindowTitle(QStringLiteral("QVO NET-3a Status"));
+    setWindowIcon(kit::ApplicationIcon());
+    kit::UseWindowFont(*this);
+
+    CreateButtons();
+    CreateTitles();
+    CreatePortLine();
+    CreateLogControls();
+    WatchKeysOfEveryControl();
+
+    setMinimumSize(kit::Px(kMinWidth), kit::Px(kMinHeight));
+    resize(minimumSize());
+    LayOut();
+    move(kit::Px(kLeftTop), kit::Px(kLeftTop));
+    SetPortText(std::to_string(ServerPort));
+}
+
+frmSockets::~frmSockets() {
+    delete browser_.data();
+}
+
+frmSockets::ProcessEnder frmSockets::SetProcessEnder(ProcessEnder ender) {
+    return std::exchange(Ender(), std::move(ender));
+}
+
+void frmSockets::CreateButtons() {
+    cmdUpdates_ = MakeWithText<QPushButton>(*this, kUpdates);
+    cmdHelp_ = MakeWithText<QPushButton>(*this, kHelp);
+    cmdAbout_ = MakeWithText<QPushButton>(*this, kAbout);
+    cmdExit_ = MakeWithText<QPushButton>(*this, kExit);
+    connect(cmdUpdates_, &QPushButton::clicked, this, &frmSockets::OpenUpdates);
+    connect(cmdHelp_, &QPushButton::clicked, this, &frmSockets::OpenHelp);
+    connect(cmdAbout_, &QPushButton::clicked, this, &frmSockets::ShowAbout);
+    connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmSockets::CreateTitles() {
+    QLabel* title = MakeLabel(*this, kTitle, Qt::AlignHCenter);
+    QFont serif(QStringLiteral("Times New Roman"), kTitlePoints);
+    serif.setStyleHint(QFont::Serif);
+    title->setFont(serif);
+
+    QLabel* subTitle = MakeLabel(*this, kSubTitle, Qt::AlignHCenter);
+    QPalette highlighted = subTitle->palette();
+    highlighted.setColor(QPalette::WindowText, highlighted.color(QPalette::Highlight));
+    subTitle->setPalette(highlighted);
+
+    lblHomePage_ = MakeLabel(*this, kHomePage, Qt::AlignLeft);
+    lblHomePage_->setCursor(kit::LinkPointer());
+    lblHomePage_->installEventFilter(this);
+}
+
+void frmSockets::CreatePortLine() {
+    txtHostName_ = MakeWithText<QLineEdit>(*this, kHostName);
+    MakeLabel(*this, kListening, Qt::AlignRight);
+    txtPortNo_ = MakeWithText<QLineEdit>(*this, kPortNo);
+    MakeLabel(*this, kAnd, Qt::AlignRight);
+    txtSocketCount_ = MakeLabel(*this, kSocketCount, Qt::AlignHCenter);
+    MakeLabel(*this, kOtherSockets, Qt::AlignLeft);
+}
+
+void frmSockets::CreateLogControls() {
+    frmLoggingLevel_ = Make<QGroupBox>(*this, kLoggingLevel);
+    optDetails_ = MakeWithText<OptionButton>(*frmLoggingLevel_, kDetails);
+    optErrOnly_ = MakeWithText<OptionButton>(*frmLoggingLevel_, kErrOnly);
+    optErrOnly_->setChecked(true);
+
+    MakeLabel(*this, kLog, Qt::AlignHCenter);
+    txtMsg_ = Make<QPlainTextEdit>(*this, kMsg);
+    txtMsg_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the box, as the Enter key's Tab must.
+    txtMsg_->setTabChangesFocus(true);
+
+    cmdShowLog_ = MakeWithText<QPushButton>(*this, kShowLog);
+    cmdResumeLog_ = MakeWithText<QPushButton>(*this, kResumeLog);
+    cmdResumeLog_->hide();
+    connect(cmdShowLog_, &QPushButton::clicked, this, &frmSockets::ShowEntireLog);
+    connect(cmdResumeLog_, &QPushButton::clicked, this, &frmSockets::ResumeLog);
+}
+
+void frmSockets::WatchKeysOfEveryControl() {
+    // The window sees every key before the control that has the focus.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+// --- Activation, layout, keys ---------------------------------------------------------
+
+void frmSockets::ShowAtStartup() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmSockets::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // Some platforms (offscreen, an X server without a window manager) never report the
+    // activation; the listener must start all the same.
+    QTimer::singleShot(0, this, [this] {
+        if (!activatedOnce_) BecomeActive();
+    });
+}
+
+void frmSockets::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) BecomeActive();
+}
+
+void frmSockets::BecomeActive() {
+    activatedOnce_ = true;
+    LocalizeForm(*this);
+    SizeUpdatesButton();
+    connections_.ApplyPort();
+}
+
+void frmSockets::SizeUpdatesButton() {
+    const int height = UpdatesAvailable ? kUpdatesTall : kUpdatesNormal;
+    cmdUpdates_->resize(cmdUpdates_->width(), kit::Px(height));
+}
+
+void frmSockets::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!isMinimized()) LayOut();
+}
+
+void frmSockets::LayOut() {
+    // The minimum size is held by the toolkit; only the log box grows, and the log buttons
+    // follow the bottom edge.
+    const int w = kit::Twips(width()), h = kit::Twips(height());
+    txtMsg_->resize(kit::Px(w - 340), kit::Px(h - 3660));
+    cmdShowLog_->move(cmdShowLog_->x(), kit::Px(h - 675));
+    cmdResumeLog_->move(cmdResumeLog_->x(), kit::Px(h - 675));
+}
+
+bool frmSockets::HandleKey(QObject* watched, QKeyEvent& key) {
+    if (IsEnterKey(key.key())) {
+        const auto held =
+            key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (held == Qt::NoModifier) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &tab);
+        }
+        return true; // with a modifier, Enter would only bring a line break
+    }
+    return key.text().contains(QLatin1Char('\r'));
+}
+
+bool frmSockets::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (HandleKey(watched, *static_cast<QKeyEvent*>(event))) return true;
+        break;
+    case QEvent::FocusIn:
+        if (watched == txtMsg_) PauseLog();
+        break;
+    case QEvent::FocusOut:
+        if (MovesFocusWithinWindow(*static_cast<QFocusEvent*>(event))) {
+            if (watched == txtMsg_) ResumeLog();
+            if (watched == txtPortNo_) connections_.ApplyPort();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == txtMsg_->viewport()) PauseLog();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == lblHomePage_ &&
+            lblHomePage_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            OpenHomePage();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Activity log ---------------------------------------------------------------------
+
+void frmSockets::AddToLog(const std::string& text, int16_t priority) {
+    if (!log_.Add(text, priority, optErrOnly_->isChecked())) return;
+    if (!Paused()) ScheduleRefresh();
+}
+
+bool frmSockets::Paused() const {
+    return !cmdResumeLog_->isHidden();
+}
+
+void frmSockets::PauseLog() {
+    // What the box would have shown had it followed every entry so far.
+    if (refreshPending_) RefreshLog();
+    cmdResumeLog_->show();
+}
+
+void frmSockets::ResumeLog() {
+    cmdResumeLog_->hide();
+    RefreshLog();
+}
+
+void frmSockets::ScheduleRefresh() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refreshPending_) RefreshLog();
+        },
+        Qt::QueuedConnection);
+}
+
+void frmSockets::RefreshLog() {
+    refreshPending_ = false;
+    ShowInLogBox(log_.LiveView());
+}
+
+void frmSockets::ShowInLogBox(std::string_view text) {
+    txtMsg_->setPlainText(LogBoxText(text));
+    txtMsg_->moveCursor(QTextCursor::End);
+}
+
+void frmSockets::ShowEntireLog() {
+    PauseLog();
+    setCursor(Qt::WaitCursor);
+    ShowInLogBox(log_.Text());
+    unsetCursor();
+    txtMsg_->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Buttons ---------------------------------------------------------------------------
+
+void frmSockets::OpenBrowser(const BrowserOpening& opening) {
+    // A hidden browser window was closed and waits for its deletion: open a new one.
+    if (!browser_ || browser_->isHidden()) browser_ = new frmBrowser;
+    browser_->Navigate(opening.address);
+    browser_->SetAddressText(opening.addressText);
+    if (opening.maximized) browser_->setWindowState(browser_->windowState() | Qt::WindowMaximized);
+    browser_->show();
+    browser_->raise();
+    browser_->activateWindow();
+}
+
+frmBrowser* frmSockets::BrowserWindow() const {
+    return browser_ && !browser_->isHidden() ? browser_.data() : nullptr;
+}
+
+void frmSockets::OpenHelp() {
+    OpenBrowser({InstallFolder + "help\\index.htm", "Address: help/index.htm", false});
+}
+
+void frmSockets::OpenUpdates() {
+    OpenBrowser({InstallFolder + "updates\\index.htm", "Address: \\updates\\index.htm", true});
+}
+
+void frmSockets::OpenHomePage() {
+    const std::string address = qt::FromQString(txtHostName_->text());
+    if (StartsWithIgnoreCase(address, "http:"))
+        OpenBrowser({address, "Address: " + address, true});
+    else
+        OpenBrowser({InstallFolder + "help\\er0010.htm", "Address: help/er0010.htm", false});
+}
+
+void frmSockets::ShowAbout() {
+    ShowMessage(LoadText("Pelmora", " ", 101) + std::string(settings::kRightsNotice) + " " +
+                    std::string(settings::kMakerWebAddress),
+                "Qvo-3a");
+}
+
+// --- Shut-down -------------------------------------------------------------------------
+
+void frmSockets::closeEvent(QCloseEvent* event) {
+    // A second close while the first one pauses is the same shut-down.
+    if (closing_) {
+        event->ignore();
+        return;
+    }
+    ShutDown();
+    event->accept();
+}
+
+void frmSockets::ShutDown() {
+    closing_ = true;
+    Pause(100);
+    connections_.CloseConnections();
+    fs::CloseAllFiles();
+    Ender()();
+}
+
+// --- StatusView ------------------------------------------------------------------------
+
+std::string frmSockets::PortText() const {
+    return qt::FromQString(txtPortNo_->text());
+}
+void frmSockets::SetPortText(const std::string& text) {
+    txtPortNo_->setText(qt::ToQString(text));
+}
+void frmSockets::SetHostText(const std::string& text) {
+    txtHostName_->setText(qt::ToQString(text));
+}
+void frmSockets::SetSocketCountText(const std::string& text) {
+    txtSocketCount_->setText(qt::ToQString(text));
+}
+
+} // namespace pelmora

@@ -5,9 +5,15 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/qt/BrowserControl.h"
+#include "platform/qt/QtPlatform.h"
+
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    pelmora::qt::PrepareBrowserEngine();
     QApplication app(argc, argv);
+    // Pause runs pending events, as in the program.
+    pelmora::qt::InstallEventPump();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

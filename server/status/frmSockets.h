@@ -1,0 +1,120 @@
+#pragma once
+// The status window: the application's address, the port, the sockets in use and the
+// activity log; its buttons open the help and update pages in the browser window, show
+// the About message and end the server. Closing it shuts the server down.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "server/status/ActivityLog.h"
+#include "server/status/ConnectionServer.h"
+#include "server/status/StatusView.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace pelmora {
+
+class frmBrowser;
+
+class frmSockets : public QWidget, public StatusView {
+    Q_OBJECT
+  public:
+    explicit frmSockets(QWidget* parent = nullptr);
+    ~frmSockets() override;
+
+    // The one logging operation; entries are kept at once, the log box follows once per
+    // pass of the event loop.
+    void AddToLog(const std::string& text, int16_t priority);
+    const ActivityLog& Log() const { return log_; }
+
+    // Start-up's last step: show, ask to become the active window, and make sure the
+    // listener starts even where the platform reports no activation.
+    void ShowAtStartup();
+
+    ConnectionServer& Connections() { return connections_; }
+    // The browser window while it is open, else null.
+    frmBrowser* BrowserWindow() const;
+
+    // The last step of shut-down; tests replace it so the process survives.
+    using ProcessEnder = std::function<void()>;
+    static ProcessEnder SetProcessEnder(ProcessEnder ender);
+
+    // StatusView
+    std::string PortText() const override;
+    void SetPortText(const std::string& text) override;
+    void SetHostText(const std::string& text) override;
+    void SetSocketCountText(const std::string& text) override;
+    bool Closing() const override { return closing_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct BrowserOpening {
+        std::string address;
+        std::string addressText;
+        bool maximized;
+    };
+
+    void CreateButtons();
+    void CreateTitles();
+    void CreatePortLine();
+    void CreateLogControls();
+    void WatchKeysOfEveryControl();
+
+    void LayOut();
+    void BecomeActive();
+    void SizeUpdatesButton();
+    bool HandleKey(QObject* watched, QKeyEvent& key);
+
+    bool Paused() const;
+    void PauseLog();
+    void ResumeLog();
+    void ScheduleRefresh();
+    void RefreshLog();
+    void ShowInLogBox(std::string_view text);
+    void ShowEntireLog();
+
+    void OpenBrowser(const BrowserOpening& opening);
+    void OpenHelp();
+    void OpenUpdates();
+    void OpenHomePage();
+    void ShowAbout();
+    void ShutDown();
+
+    ActivityLog log_;
+    ConnectionServer connections_;
+    QPointer<frmBrowser> browser_;
+    bool closing_ = false;
+    bool activatedOnce_ = false;
+    bool shownOnce_ = false;
+    bool refreshPending_ = false;
+
+    QPushButton* cmdUpdates_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdAbout_ = nullptr;
+    QPushButton* cmdExit_ = nullptr;
+    QLabel* lblHomePage_ = nullptr;
+    QLineEdit* txtHostName_ = nullptr;
+    QLineEdit* txtPortNo_ = nullptr;
+    QLabel* txtSocketCount_ = nullptr;
+    QGroupBox* frmLoggingLevel_ = nullptr;
+    QRadioButton* optDetails_ = nullptr;
+    QRadioButton* optErrOnly_ = nullptr;
+    QPlainTextEdit* txtMsg_ = nullptr;
+    QPushButton* cmdShowLog_ = nullptr;
+    QPushButton* cmdResumeLog_ = nullptr;
+};
+
+} // namespace pelmora

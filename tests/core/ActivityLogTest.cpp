@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/common/Log.h"
+#include "server/status/ActivityLog.h"
+
+namespace pelmora {
+namespace {
+
+// A log filled to `length` characters with a recognisable pattern.
+ActivityLog LogOf(size_t length) {
+    ActivityLog log;
+    std::string text(length, '.');
+    for (size_t i = 0; i < length; i += 10)
+        text[i] = static_cast<char>('a' + (i / 10) % 26);
+    log.Add(text, 1, false);
+    return log;
+}
+
+TEST(ActivityLog, ErrorsOnlyKeepsPrioritiesUpToTwo) {
+    struct Case {
+        int16_t priority;
+        bool errorsOnly;
+        bool kept;
+    };
+    constexpr Case cases[] = {{1, true, true},  {2, true, true},  {0, true, true},
+                              {-5, true, true}, {3, true, false}, {4, true, false},
+                              {3, false, true}, {4, false, true}, {32767, false, true}};
+    for (const Case& c : cases) {
+        ActivityLog log;
+        EXPECT_EQ(log.Add("\r\nentry", c.priority, c.errorsOnly), c.kept) << c.priority;
+        EXPECT_EQ(log.LogLength(), c.kept ? 7 : 0) << c.priority;
+    }
+}
+
+TEST(ActivityLog, EntriesAreStoredUnchangedAndRunOn) {
+    ActivityLog log;
+    log.Add("\r\n[1.2.3.4]: Disconnected.", 3, false);
+    log.Add("*", 1, false);
+    log.Add("*", 1, false);
+    EXPECT_EQ(log.Text(), "\r\n[1.2.3.4]: Disconnected.**");
+}
+
+TEST(ActivityLog, TrimsTheOldestEntryLengthPlusSlack) {
+    struct Case {
+        size_t before;
+        size_t entry;
+        int16_t after;
+        size_t dropped; // characters of the old log gone from its front
+    };
+    constexpr Case cases[] = {
+        {31990, 10, 32000, 0},    // exactly at the limit: no trim
+        {31990, 11, 29990, 2011}, // one more: L + 2,000 go
+        {31990, 20, 29990, 2020}, // the worked example
+        {20000, 15000, 18000, 17000},
+        {15000, 18000, 18000, 15000}, // fewer than L + 2,000 held: the whole log goes
+        {100, 32000, 32000, 100},
+    };
+    for (const Case& c : cases) {
+        ActivityLog log = LogOf(c.before);
+        const std::string old(log.Text());
+        const std::string entry(c.entry, '#');
+        log.Add(entry, 1, false);
+        EXPECT_EQ(log.LogLength(), c.after) << c.before << "+" << c.entry;
+        EXPECT_EQ(log.Text(), old.substr(c.dropped) + entry) << c.before << "+" << c.entry;
+    }
+}
+
+TEST(ActivityLog, AnEntryLongerThanTheLimitKeepsItsNewestPart) {
+    ActivityLog log = LogOf(500);
+    std::string entry(40000, 'x');
+    entry.replace(entry.size() - 3, 3, "end");
+    log.Add(entry, 1, false);
+    EXPECT_EQ(log.LogLength(), 32000);
+    EXPECT_EQ(log.Text(), entry.substr(8000));
+    log.Add("\r\nnext", 1, false);
+    EXPECT_EQ(log.Text().substr(log.Text().size() - 9), "end\r\nnext");
+    EXPECT_LE(log.LogLength(), 32000);
+}
+
+TEST(ActivityLog, LiveViewShowsAllUpTo1099ThenTheLast1000) {
+    struct Case {
+        size_t length;
+        size_t shown;
+    };
+    constexpr Case cases[] = {{0, 0}, {1, 1}, {1099, 1099}, {1100, 1000}, {32000, 1000}};
+    for (const Case& c : cases) {
+        ActivityLog log = LogOf(c.length);
+        EXPECT_EQ(log.LiveView(), log.Text().substr(c.length - c.shown)) << c.length;
+    }
+}
+
+TEST(ActivityLog, ManyEntriesNeverPassTheLimitNorReallocate) {
+    ActivityLog log;
+    const char* storage = log.Text().data();
+    for (int i = 0; i < 5000; ++i) {
+        log.Add("\r\n[127.0.0.1]: Command...<GET /index.htm HTTP/1.1>" + std::to_string(i), 3,
+                false);
+        ASSERT_LE(log.LogLength(), 32000);
+    }
+    EXPECT_EQ(log.Text().data(), storage);
+    EXPECT_TRUE(log.Text().ends_with("4999"));
+}
+
+TEST(ReportError, WritesOneEntryAtTheHighestPriority) {
+    struct Case {
+        int32_t number;
+        const char* place;
+        const char* entry;
+    };
+    constexpr Case cases[] = {
+        {53, "Picture not found: logo.gif", "\r\nError:53 in Picture not found: logo.gif"},
+        {0, "Winsck_Error 99 on socket 3 from RemoteHostIP 10.0.0.7 Timed out",
+         "\r\nError:0 in Winsck_Error 99 on socket 3 from RemoteHostIP 10.0.0.7 Timed out"},
+        {-5, "GetPicture", "\r\nError:-5 in GetPicture"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, int16_t>> entries;
+        LogSink previous = SetLogSink([&](const std::string& text, int16_t priority) {
+            entries.emplace_back(text, priority);
+        });
+        EXPECT_TRUE(ReportError(c.number, c.place));
+        SetLogSink(previous);
+        ASSERT_EQ(entries.size(), 1u) << c.number;
+        EXPECT_EQ(entries[0].first, c.entry);
+        EXPECT_EQ(entries[0].second, 1);
+    }
+}
+
+} // namespace
+} // namespace pelmora

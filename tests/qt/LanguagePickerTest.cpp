@@ -1,0 +1,138 @@
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "WindowTestSupport.h"
+#include "platform/FileSystem.h"
+#include "platform/qt/QtPlatform.h"
+#include "server/config/Config.h"
+#include "server/localization/Languages.h"
+#include "server/localization/frmLanguage.h"
+
+namespace pelmora {
+namespace {
+
+using testing::WindowTest;
+
+class LanguagePickerTest : public WindowTest {
+  protected:
+    std::string ConfigText() {
+        Result<std::string> text = fs::ReadTextFile(InstallFolder + "Config.qvo");
+        return text ? *text : "(none)";
+    }
+    void ClickRow(const char* kind, int row) {
+        const std::string name = kind + std::to_string(row);
+        QTest::mouseClick(Child(picker_, name.c_str()), Qt::LeftButton);
+    }
+    frmLanguage picker_;
+};
+
+TEST_F(LanguagePickerTest, EachPhraseIsInItsOwnLanguage) {
+    struct Row {
+        const char* fallback;
+        int16_t language;
+    };
+    constexpr Row rows[] = {{"I speak English", 1}, {"I speak English", 2}, {"I speak German", 10},
+                            {"I speak French", 20}, {"I speak French", 21}, {"I speak Italian", 35},
+                            {"I speak Spanish", 40}};
+    for (int i = 0; i < frmLanguage::kRows; ++i) {
+        const std::string name = "lbl" + std::to_string(i);
+        EXPECT_EQ(Child<QLabel>(picker_, name.c_str())->text(),
+                  qt::ToQString(LoadText(rows[i].fallback, "", 3, rows[i].language)))
+            << i;
+        EXPECT_FALSE(
+            Child<QLabel>(picker_, ("pic" + std::to_string(i)).c_str())->pixmap().isNull());
+    }
+    EXPECT_EQ(picker_.windowTitle(), "Language");
+    EXPECT_EQ(picker_.size(), QSize(369, 306));
+}
+
+TEST_F(LanguagePickerTest, AFlagOrALabelChoosesItsRow) {
+    struct Case {
+        const char* kind;
+        int row;
+        int16_t language;
+        const char* code;
+    };
+    constexpr Case cases[] = {{"pic", 0, 1, "en-US"},  {"lbl", 1, 2, "en-UK"},
+                              {"pic", 2, 10, "de-DE"}, {"lbl", 3, 20, "fr-FR"},
+                              {"pic", 4, 21, "fr-CA"}, {"lbl", 4, 21, "fr-CA"},
+                              {"pic", 5, 35, "it-IT"}, {"lbl", 6, 40, "es-ES"}};
+    for (const Case& c : cases) {
+        CurrentLanguage = 0;
+        picker_.show();
+        ClickRow(c.kind, c.row);
+        EXPECT_EQ(CurrentLanguage, c.language) << c.kind << c.row;
+        EXPECT_EQ(CurrentLanguageCode, c.code) << c.kind << c.row;
+        EXPECT_TRUE(picker_.isHidden()) << c.kind << c.row;
+    }
+}
+
+TEST_F(LanguagePickerTest, TheChoiceIsSavedOnlyOnceTheConfigurationIsInPlace) {
+    const std::string initial = NewConfigText("en-US");
+    WriteFile("Config.qvo", initial);
+    picker_.show();
+    ClickRow("pic", 2);
+    EXPECT_EQ(ConfigText(), initial);
+
+    ConfigReady = true;
+    picker_.show();
+    ClickRow("lbl", 4);
+    EXPECT_EQ(ConfigText(), NewConfigText("fr-CA"));
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(LanguagePickerTest, ClosingWithoutAChoiceChangesNothing) {
+    ConfigReady = true;
+    WriteFile("Config.qvo", NewConfigText("de-DE"));
+    picker_.show();
+    picker_.close();
+    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(CurrentLanguageCode, "");
+    EXPECT_EQ(ConfigText(), NewConfigText("de-DE"));
+}
+
+TEST_F(LanguagePickerTest, TheScrollBarMovesThePanelToMinusItsValue) {
+    QScrollBar* bar = Child<QScrollBar>(picker_, "VScroll1");
+    QWidget* panel = Child(picker_, "picFrame");
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(panel->pos(), QPoint(7, 7));
+    EXPECT_EQ(bar->minimum(), -100);
+    EXPECT_EQ(bar->maximum(), 1600);
+    EXPECT_EQ(bar->singleStep(), 100);
+    EXPECT_EQ(bar->pageStep(), 400);
+    for (auto [value, top] : {std::pair{1600, -107}, std::pair{-100, 7}, std::pair{400, -27}}) {
+        bar->setValue(value);
+        EXPECT_EQ(panel->pos(), QPoint(7, top)) << value;
+    }
+}
+
+// A first run: the picker is shown modally before the new Config.qvo is written.
+TEST_F(LanguagePickerTest, AFirstRunWritesTheChosenLanguageIntoTheNewFile) {
+    LanguagePicker previous = SetLanguagePicker(&frmLanguage::ShowModal);
+    QTimer::singleShot(0, [] {
+        auto* shown = qobject_cast<frmLanguage*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        shown->Choose(2);
+    });
+    Result<bool> existed = LoadConfig();
+    SetLanguagePicker(previous);
+    ASSERT_TRUE(existed.ok());
+    EXPECT_FALSE(*existed);
+    EXPECT_EQ(ConfigText(), NewConfigText("de-DE"));
+    EXPECT_EQ(CurrentLanguage, 10);
+}
+
+TEST_F(LanguagePickerTest, AFirstRunClosedWithoutAChoiceWritesUsEnglish) {
+    LanguagePicker previous = SetLanguagePicker(&frmLanguage::ShowModal);
+    QTimer::singleShot(0, [] {
+        if (QWidget* shown = QApplication::activeModalWidget()) shown->close();
+    });
+    Result<bool> existed = LoadConfig();
+    SetLanguagePicker(previous);
+    ASSERT_TRUE(existed.ok());
+    EXPECT_EQ(ConfigText(), NewConfigText("en-US"));
+}
+
+} // namespace
+} // namespace pelmora
