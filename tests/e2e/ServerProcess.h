@@ -24,16 +24,23 @@ extern char** environ;
 
 namespace pelmora::testing {
 
+// A port the server may take (1 to 32767) that nothing listens on now. Ephemeral ports
+// lie above 32767, so candidates are drawn from below and tried.
 inline int FreeLoopbackPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port) <= 32767 ? ntohs(a.sin_port) : 0;
+    static unsigned seed = static_cast<unsigned>(::getpid()) * 7919u;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        seed = seed * 1103515245u + 12345u;
+        const int port = 20000 + static_cast<int>((seed >> 8) % 12000);
+        int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        if (free) return port;
+    }
+    return 0;
 }
 
 inline int Connect(int port) {

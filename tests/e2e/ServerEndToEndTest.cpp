@@ -1,0 +1,144 @@
+// The real server program on a temporary install folder: raw requests in, replies compared
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ServerProcess.h"
+#include "server/pages/ServerPages.h"
+
+namespace pelmora {
+namespace {
+
+using testing::Reply;
+using testing::ServerProcess;
+using testing::TempFolder;
+
+std::string Get(std::string_view target, std::string_view language = {}) {
+    std::string r = "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!language.empty()) r += "Accept-Language: " + std::string(language) + "\r\n";
+    return r + "\r\n";
+}
+
+class ServerEndToEnd : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        const TempFolder& f = *folder_;
+        f.Write("style.css", "body { color: #123; }\r\n");
+        f.Write("a.txt", "top a\r\n");
+        f.Write("de-DE/a.txt", "deutsch a \xF6\r\n");
+        f.Write("sub/default.htm", "<p>sub default</p>");
+        f.Write("inc/head.htm", "<head>H</head>");
+        f.Write("page.htm", "<html><!--#include file=\"inc/head.htm\" --><body>B</body></html>");
+        f.Write("report.asp", "<p>\r\n<div method=\"qvo.PostTrans()\">x</div>\r\n</p>");
+        f.Write("img/exact.gif", std::string(500000, 'G'));
+        f.Write("img/big.gif", std::string(500001, 'B'));
+        f.Write("img/bytes.jpg", std::string("\0\xFF\r\n\x80\x1AJPG", 9));
+        server_ = new ServerProcess(f);
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        delete folder_;
+    }
+    static TempFolder* folder_;
+    static ServerProcess* server_;
+};
+
+TempFolder* ServerEndToEnd::folder_ = nullptr;
+ServerProcess* ServerEndToEnd::server_ = nullptr;
+
+TEST_F(ServerEndToEnd, ServesFilesPagesAndReportsExactly) {
+    ASSERT_TRUE(server_->listening());
+    struct Case {
+        const char* name;
+        std::string request;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"passive file", Get("/style.css"), "body { color: #123; }\r\n"},
+        {"language variant", Get("/a.txt", "de-DE,de;q=0.5"), "deutsch a \xF6\r\n"},
+        {"no variant for en-US", Get("/a.txt", "en-US"), "top a\r\n"},
+        {"a folder's default document", Get("/sub/"), "<p>sub default</p>"},
+        {"include from the current folder", Get("/page.htm"),
+         "<html><head>H</head><body>B</body></html>"},
+        {"transaction report",
+         Get("/report.asp?Time=103/06/15+10:30&By=JD1+XX9&For=2011&Svc=NursingMin+Signl&nm=20"),
+         "<p>\r\nTime of transaction: <FONT class=Data>2003/06/15 10:30</FONT><br>\r\n"
+         "Service provided by: <FONT class=Data>Ola Brandt (undefined nurse):XX9 </FONT><br>\r\n"
+         "Service provided for: <FONT class=Data>Room 201-1 Mr. T. Okafor </FONT><br>\r\n"
+         "Services: <FONT class=Data>Nursing time: 20 min. Patient signalled for assistance.  "
+         "</FONT>\r\n\r\n</p>"},
+        {"binary picture", Get("/img/bytes.jpg"), std::string("\0\xFF\r\n\x80\x1AJPG", 9)},
+        {"picture of exactly 500000 bytes", Get("/img/exact.gif"), std::string(500000, 'G')},
+    };
+    for (const Case& c : cases) {
+        Reply r = server_->Request(c.request);
+        EXPECT_TRUE(r.closedByServer) << c.name;
+        EXPECT_EQ(r.bytes, c.reply) << c.name;
+    }
+}
+
+TEST_F(ServerEndToEnd, AnswersAMissingPageWithTheErrorPageInTheBrowsersLanguage) {
+    Reply r = server_->Request(Get("/missing.txt", "de-DE"));
+    EXPECT_TRUE(r.closedByServer);
+    const std::string expected =
+        "<HTML> <HEAD> <TITLE> Error on page </TITLE> </HEAD>"
+        "<BODY BGCOLOR='#DDDDDD' TEXT='#000000'><H2>St\xF6rung auf Seite</H2> <HR>\r\n"
+        "Nicht imstande, die erbetene Seite zu errichten.\r\n"
+        "Bitten Sie Ihren Verwalter, das ' aktuelle Verzeichnis ' des Bedienerprogramms zu "
+        "\xFC"
+        "berpr\xFC"
+        "fen.<HR>" +
+        HTMLCopyrightFooter() + "</BODY> </HTML>" + std::string(1, '\0');
+    EXPECT_EQ(r.bytes, expected);
+}
+
+TEST_F(ServerEndToEnd, RefusesWhatItDoesNotServe) {
+    Reply big = server_->Request(Get("/img/big.gif"), std::chrono::milliseconds(500));
+    EXPECT_EQ(big.bytes, "");
+    EXPECT_FALSE(big.closedByServer); // nothing sent, the connection is left open
+    Reply refused = server_->Request(Get("/x.html"));
+    EXPECT_EQ(refused.bytes, "");
+    EXPECT_TRUE(refused.closedByServer);
+    Reply outside = server_->Request(Get("/../../etc/passwd.txt"));
+    EXPECT_EQ(outside.bytes.find("root:"), std::string::npos);
+    EXPECT_NE(outside.bytes.find("Unable to locate the requested page."), std::string::npos);
+}
+
+TEST_F(ServerEndToEnd, AnswersEchoWithTheDiagnosticPage) {
+    Reply r = server_->Request(Get("/any/folder/echo?x=1"));
+    EXPECT_TRUE(r.closedByServer);
+    ASSERT_FALSE(r.bytes.empty());
+    EXPECT_EQ(r.bytes.rfind("<HTML> <HEAD> <TITLE> Testing ZIZOva </TITLE> </HEAD>", 0), 0u);
+    EXPECT_NE(r.bytes.find("<H2> Socket Info </H2>"), std::string::npos);
+    EXPECT_NE(r.bytes.find("RemoteHostIP = 127.0.0.1<br>"), std::string::npos);
+    EXPECT_NE(r.bytes.find("State = 7<br>"), std::string::npos);
+    EXPECT_NE(r.bytes.find("GET &#47;any&#47;folder&#47;echo&#63;x&#61;1 HTTP&#47;1.1<br>"),
+              std::string::npos);
+    EXPECT_EQ(r.bytes.back(), '\0');
+}
+
+TEST_F(ServerEndToEnd, NestedTransactionReportsEachGetTheirOwnFields) {
+    // The second request arrives while the first one's report pauses; each report must show
+    // only its own fields.
+    std::vector<Reply> replies(4);
+    std::vector<std::thread> clients;
+    const char* nurses[] = {"JD1", "RH1", "NF1", "MS1"};
+    for (int i = 0; i < 4; ++i)
+        clients.emplace_back([&, i] {
+            replies[i] = server_->Request(Get(std::string("/report.asp?By=") + nurses[i]));
+        });
+    for (auto& t : clients)
+        t.join();
+    const char* names[] = {"Ola Brandt ", "Petra Quist ", "Greta Lund ", "Tove Ekdahl "};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(
+            replies[i].bytes.find(std::string("by: <FONT class=Data>") + names[i] + "</FONT>"),
+            std::string::npos)
+            << nurses[i] << ": " << replies[i].bytes;
+    }
+}
+
+} // namespace
+} // namespace pelmora
