@@ -10,6 +10,7 @@
 #include <cstring>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "server/common/Text.h"
@@ -38,11 +39,30 @@ bool IsDir(const std::string& p) {
 // moves. Bounded, oldest dropped first.
 class ListingCache {
   public:
-    // Entries of `dir` (without "." and ".."); empty when it cannot be read.
-    std::vector<std::string> Entries(const std::string& dir) {
+    // The entry of `dir` named `name`: the exact name when it is there, else the first that
+    // matches ignoring case, else the empty text. Nothing when `dir` is not a folder.
+    std::optional<std::string> Match(const std::string& dir, std::string_view name) {
         struct stat st {};
-        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
         std::lock_guard lock(mutex_);
+        const std::vector<std::string>& names = NamesOf(dir, st);
+        const std::string* folded = nullptr;
+        for (const std::string& entry : names) {
+            if (entry == name) return entry;
+            if (!folded && EqualsIgnoreCase(entry, name)) folded = &entry;
+        }
+        return folded ? *folded : std::string();
+    }
+
+  private:
+    struct Listing {
+        std::timespec mtime;
+        ino_t ino;
+        std::vector<std::string> names;
+    };
+    static constexpr size_t kMaxFolders = 256;
+
+    const std::vector<std::string>& NamesOf(const std::string& dir, const struct stat& st) {
         auto it = map_.find(dir);
         if (it != map_.end() && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
             it->second.mtime.tv_nsec == st.st_mtim.tv_nsec && it->second.ino == st.st_ino)
@@ -60,14 +80,6 @@ class ListingCache {
         }
         return it->second.names;
     }
-
-  private:
-    struct Listing {
-        std::timespec mtime;
-        ino_t ino;
-        std::vector<std::string> names;
-    };
-    static constexpr size_t kMaxFolders = 256;
 
     static std::vector<std::string> ReadNames(const std::string& dir) {
         std::vector<std::string> names;
@@ -141,38 +153,92 @@ std::string ToSystemPath(std::string_view path) {
     return p;
 }
 
+namespace {
+
+std::string FolderOf(const std::string& p, size_t slash) {
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+std::string_view ComponentAt(const std::string& p, size_t from) {
+    const size_t next = p.find('/', from);
+    return std::string_view(p).substr(from, next == std::string::npos ? next : next - from);
+}
+
+bool KeptAsWritten(std::string_view part) {
+    return part.empty() || part == "." || part == "..";
+}
+
+// `p` does not exist as written. Walks up to the deepest folder that does (usually the
+// parent: one stat), then puts the listed names in place of the written ones going down.
+std::string ResolveMissing(const std::string& p) {
+    size_t slash = p.find_last_of('/');
+    std::string done; // the repaired path up to and including the current separator
+    size_t pos = 0;   // where the component to repair next begins
+    for (;;) {
+        const std::string folder = FolderOf(p, slash);
+        const size_t from = slash == std::string::npos ? 0 : slash + 1;
+        const std::string_view part = ComponentAt(p, from);
+        std::optional<std::string> name = KeptAsWritten(part)
+                                              ? std::optional<std::string>(std::string(part))
+                                              : Cache().Match(folder, part);
+        if (name && KeptAsWritten(part) && !IsDir(folder)) name.reset();
+        if (name) {
+            if (name->empty()) return p; // nothing matches: the rest stays as written
+            done = p.substr(0, from) + *name;
+            pos = from + part.size();
+            break;
+        }
+        if (slash == std::string::npos || slash == 0) return p;
+        slash = p.find_last_of('/', slash - 1);
+    }
+    while (pos < p.size()) { // p[pos] is a separator
+        const std::string folder = done;
+        done += '/';
+        const size_t from = pos + 1;
+        const std::string_view part = ComponentAt(p, from);
+        std::optional<std::string> name =
+            KeptAsWritten(part) ? std::string(part) : Cache().Match(folder, part);
+        if (!name || name->empty()) return done + p.substr(from);
+        done += *name;
+        pos = from + part.size();
+    }
+    return done;
+}
+
+// Opens `p` as written, and only when that finds nothing, as the letter-case lookup has it.
+int OpenResolved(const std::string& p, int flags, std::string& opened) {
+    opened = p;
+    int fd = ::open(p.c_str(), flags);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+    const int err = errno;
+    opened = ResolveMissing(p);
+    if (opened == p) {
+        errno = err;
+        return -1;
+    }
+    return ::open(opened.c_str(), flags);
+}
+
+// stat of `p` as written, and only when that finds nothing, as the letter-case lookup has
+// it. On failure errno tells why, and `used` names the path the failure is about.
+bool StatResolved(const std::string& p, struct stat& st, std::string& used) {
+    used = p;
+    if (::stat(p.c_str(), &st) == 0) return true;
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    const int err = errno;
+    used = ResolveMissing(p);
+    if (used != p) return ::stat(used.c_str(), &st) == 0;
+    errno = err;
+    return false;
+}
+
+} // namespace
+
 std::string ResolvePath(std::string_view path) {
     std::string p = ToSystemPath(path);
     if (p.empty() || HasNul(p) || ::access(p.c_str(), F_OK) == 0) return p;
-
-    // Find the deepest folder that exists as written (usually the parent), then fix the
-    // components after it one by one from the cached listings.
-    size_t good = p.find_last_of('/');
-    while (good != std::string::npos && good > 0 && ::access(p.substr(0, good).c_str(), F_OK) != 0)
-        good = p.find_last_of('/', good - 1);
-    std::string done = good == std::string::npos ? "" : p.substr(0, good + 1);
-    size_t pos = good == std::string::npos ? 0 : good + 1;
-    while (pos <= p.size()) {
-        size_t next = p.find('/', pos);
-        if (next == std::string::npos) next = p.size();
-        std::string part = p.substr(pos, next - pos);
-        std::string candidate = done + part;
-        bool found = part.empty() || part == "." || part == "..";
-        if (!found) {
-            for (const std::string& name : Cache().Entries(done.empty() ? "." : done)) {
-                if (EqualsIgnoreCase(name, part)) {
-                    candidate = done + name;
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (!found) return candidate + p.substr(next); // the rest stays as written
-        done = candidate;
-        if (next < p.size()) done += '/';
-        pos = next + 1;
-    }
-    return done;
+    return ResolveMissing(p);
 }
 
 Failure FailureFromErrno(int err, std::string_view path) {
@@ -216,19 +282,22 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view pat
 bool FileExists(std::string_view path) {
     if (HasNul(path)) return false;
     struct stat st {};
-    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::string used;
+    return StatResolved(ToSystemPath(path), st, used) && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(std::string_view path) {
     if (HasNul(path)) return false;
-    return IsDir(ResolvePath(path));
+    struct stat st {};
+    std::string used;
+    return StatResolved(ToSystemPath(path), st, used) && S_ISDIR(st.st_mode);
 }
 
 Result<int64_t> FileSize(std::string_view path) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     struct stat st {};
-    const std::string p = ResolvePath(path);
-    if (::stat(p.c_str(), &st) != 0) return FailureFromErrno(errno, p);
+    std::string used;
+    if (!StatResolved(ToSystemPath(path), st, used)) return FailureFromErrno(errno, used);
     if (S_ISDIR(st.st_mode)) return MakeFailure(failure::kFileNotFound);
     return static_cast<int64_t>(st.st_size);
 }
@@ -236,16 +305,16 @@ Result<int64_t> FileSize(std::string_view path) {
 Result<std::timespec> FileTime(std::string_view path) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     struct stat st {};
-    const std::string p = ResolvePath(path);
-    if (::stat(p.c_str(), &st) != 0) return FailureFromErrno(errno, p);
+    std::string used;
+    if (!StatResolved(ToSystemPath(path), st, used)) return FailureFromErrno(errno, used);
     return st.st_mtim;
 }
 
 Result<int> OpenForReading(std::string_view path) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
-    std::string p = ResolvePath(path);
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FailureFromErrno(errno, p);
+    std::string opened;
+    int fd = OpenResolved(ToSystemPath(path), O_RDONLY | O_CLOEXEC, opened);
+    if (fd < 0) return FailureFromErrno(errno, opened);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -256,9 +325,6 @@ Result<int> OpenForReading(std::string_view path) {
 
 Result<std::string> ReadOpenFile(int fd, size_t maxBytes) {
     std::string text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        text.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), maxBytes));
     char buf[65536];
     while (text.size() < maxBytes) {
         ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - text.size()));

@@ -43,6 +43,10 @@ TEST(FileSystem, ResolvesNamesIgnoringCaseAndBackslashes) {
     EXPECT_TRUE(fs::FileExists(dir / "HELP/index.htm"));
     EXPECT_FALSE(fs::FileExists(dir / "help"));
     EXPECT_TRUE(fs::FolderExists(dir / "HELP"));
+    dir.Write("A/Bc/De/f.txt", "deep");
+    EXPECT_EQ(*fs::ReadTextFile(dir / "a/BC/de/F.TXT"), "deep"); // every level mis-cased
+    EXPECT_EQ(*fs::FileSize(dir / "a/bc/DE/f.txt"), 4);
+    EXPECT_EQ(fs::ReadTextFile(dir / "a/nope/f.txt").failure().number, 76);
 }
 
 TEST(FileSystem, ListsOrdinaryFilesByPatternIgnoringCase) {
