@@ -164,6 +164,18 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
             Qt::QueuedConnection);
     }
 
+    // Runs `step` on the element once the current batch of events has been handled, or from
+    // the event loop when no batch is running. Sends made while answering a request are
+    // flushed this way: never inside the send call, and without a round through the event
+    // loop's wake-up for every reply.
+    void AfterBatch(uint64_t token, void (Winsock::*step)()) {
+        if (dispatching_ == 0) {
+            Post(token, step);
+            return;
+        }
+        afterBatch_.emplace_back(token, step);
+    }
+
     int32_t NewRequestId() {
         if (++nextRequestId_ <= 0) nextRequestId_ = 1;
         return nextRequestId_;
@@ -183,17 +195,28 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         std::shared_ptr<WinsockPoller> keep = shared_from_this();
         epoll_event ready[kEventsPerPass];
         const int n = ::epoll_wait(epfd_, ready, kEventsPerPass, 0);
+        ++dispatching_;
         for (int i = 0; i < n; ++i) {
             // A handler may have closed an element whose event is still in this batch.
             auto it = targets_.find(ready[i].data.u64);
             if (it != targets_.end()) it->second->OnReady(ready[i].events);
         }
+        // A step may defer further steps (a reply that completes and closes); each runs once.
+        while (!afterBatch_.empty()) {
+            auto [token, step] = afterBatch_.front();
+            afterBatch_.pop_front();
+            auto it = targets_.find(token);
+            if (it != targets_.end()) (it->second->*step)();
+        }
+        --dispatching_;
     }
 
     int epfd_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unordered_map<uint64_t, Winsock*> targets_;
     std::vector<Winsock*> listeners_;
+    std::deque<std::pair<uint64_t, void (Winsock::*)()>> afterBatch_;
+    int dispatching_ = 0;
     uint64_t nextToken_ = 1;
     int32_t nextRequestId_ = 0;
 };
@@ -394,7 +417,7 @@ Status Winsock::SendFile(int fd, int64_t size) {
 void Winsock::PostFlush() {
     if (flushPosted_) return;
     flushPosted_ = true;
-    poller_->Post(token_, &Winsock::Flush);
+    poller_->AfterBatch(token_, &Winsock::Flush);
 }
 
 void Winsock::Flush() {
