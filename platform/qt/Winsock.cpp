@@ -333,9 +333,11 @@ void Winsock::OnReady(uint32_t events) {
         }
     }
     // The peer's close is an input edge too; only bytes no event has announced count.
+    bool arrived = false;
     if (events & EPOLLIN) {
         if (const int64_t waiting = BytesReceived(); waiting > announced_) {
             announced_ = waiting;
+            arrived = true;
             events_.OnDataArrival(index_, waiting);
             if (token_ != token) return;
         }
@@ -346,6 +348,13 @@ void Winsock::OnReady(uint32_t events) {
     }
     if ((events & (EPOLLRDHUP | EPOLLHUP)) && state_ == socket_state::kConnected) {
         state_ = socket_state::kPeerClosing;
+        // A client that sends its request and then shuts its sending side (as some command
+        // line tools do) delivers both at once. The answer made for that request still goes
+        // out; its send complete closes the connection in place of the close event.
+        if (arrived && !(events & EPOLLHUP) && (sendCompleteOwed_ || !outgoing_.empty())) {
+            Flush();
+            return;
+        }
         events_.OnClose(index_);
     }
 }

@@ -116,6 +116,24 @@ TEST_F(ConnectionServerTest, TheFirstConnectionCreatesElementOneAndIsAnswered) {
     EXPECT_EQ(log.entries, expected);
 }
 
+TEST_F(ConnectionServerTest, ARequestThatEndsWithTheClientsHalfCloseIsStillAnswered) {
+    // The request and the end of the client's sending arrive together; the answer, larger
+    // than the kernel takes at once, must still go out whole before the connection closes.
+    const std::string answer(300000, 'r');
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
+        EXPECT_TRUE(sockets.SendText(index, answer).ok());
+    });
+    Listen();
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /a.txt HTTP/1.0\r\n\r\n"));
+    client->ShutdownSending();
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
+    EXPECT_EQ(client->Received().size(), answer.size());
+    EXPECT_EQ(client->Received(), answer);
+    ASSERT_TRUE(RunEventsUntil([&] { return log.Count(Entry("Disconnected.")) == 1; }));
+    EXPECT_EQ(server.State(1), st::kClosed);
+}
+
 TEST_F(ConnectionServerTest, SimultaneousConnectionsUseOneAndTwoAndSequentialOnesReuseOne) {
     Listen();
     server.SetRequestHandler(nullptr); // hold the connections open

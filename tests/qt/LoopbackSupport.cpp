@@ -145,6 +145,10 @@ void LoopbackClient::Reset() {
     Close();
 }
 
+void LoopbackClient::ShutdownSending() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+}
+
 void LoopbackClient::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -50,7 +50,8 @@ class LoopbackClient {
     bool AtEnd() const { return atEnd_; }
     bool WasReset() const { return wasReset_; }
     int32_t LocalPort() const;
-    void Reset(); // closes with an RST
+    void Reset();           // closes with an RST
+    void ShutdownSending(); // half-closes: the server sees the end of the request
     void Close();
 
   private:
