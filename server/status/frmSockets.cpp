@@ -237,10 +237,16 @@ void frmSockets::changeEvent(QEvent* event) {
 }
 
 void frmSockets::BecomeActive() {
+    // A message box of the port check runs its own event loop, in which the activation
+    // that the first show asked for may arrive; the port box is only emptied once that box
+    // is closed, so applying it again there would show the same message a second time.
+    if (becomingActive_) return;
+    becomingActive_ = true;
     activatedOnce_ = true;
     LocalizeForm(*this);
     SizeUpdatesButton();
     connections_.ApplyPort();
+    becomingActive_ = false;
 }
 
 void frmSockets::SizeUpdatesButton() {
@@ -294,6 +300,7 @@ bool frmSockets::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonRelease:
         if (watched == lblHomePage_ &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
             lblHomePage_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             OpenHomePage();
         break;

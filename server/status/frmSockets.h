@@ -101,6 +101,7 @@ class frmSockets : public QWidget, public StatusView {
     QPointer<frmBrowser> browser_;
     bool closing_ = false;
     bool activatedOnce_ = false;
+    bool becomingActive_ = false;
     bool shownOnce_ = false;
     bool refreshPending_ = false;
 

@@ -1,3 +1,4 @@
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -5,8 +6,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "LoopbackSupport.h"
 #include "WindowTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/QtPlatform.h"
@@ -375,6 +381,43 @@ TEST_F(StatusWindowTest, TheCloseBoxShutsDownToo) {
     status_.close();
     EXPECT_TRUE(status_.Closing());
     EXPECT_EQ(ended_, 1);
+}
+
+} // namespace
+} // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+using StartUpTest = testing::WindowTest;
+
+TEST_F(StartUpTest, APortInUseIsReportedOnce) {
+    // Another socket holds the configured port.
+    ServerPort = testing::FreePort();
+    int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(ServerPort));
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+
+    // Like a real message box, the handler runs its own event loop while it is open, so
+    // the activation that the first show asked for arrives inside it.
+    int shown = 0;
+    MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string&, const std::string&) {
+        ++shown;
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    frmSockets status;
+    status.ShowAtStartup();
+    QTest::qWait(1000);
+    SetMessageBoxHandler(previous);
+    ::close(holder);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(status.PortText(), "");
 }
 
 } // namespace
