@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -172,6 +174,7 @@ bool KeptAsWritten(std::string_view part) {
 // `p` does not exist as written. Walks up to the deepest folder that does (usually the
 // parent: one stat), then puts the listed names in place of the written ones going down.
 std::string ResolveMissing(const std::string& p) {
+    if (p.size() >= PATH_MAX) return p; // the system refuses such a name whatever its case
     size_t slash = p.find_last_of('/');
     std::string done; // the repaired path up to and including the current separator
     size_t pos = 0;   // where the component to repair next begins
@@ -238,6 +241,9 @@ bool StatResolved(const std::string& p, struct stat& st, std::string& used) {
 std::string ResolvePath(std::string_view path) {
     std::string p = ToSystemPath(path);
     if (p.empty() || HasNul(p) || ::access(p.c_str(), F_OK) == 0) return p;
+    // Only a name that is not there has another letter case to try; a name too long or a
+    // loop of links would fail the same way after an expensive walk.
+    if (errno != ENOENT && errno != ENOTDIR) return p;
     return ResolveMissing(p);
 }
 
@@ -355,7 +361,12 @@ Result<std::vector<char>> ReadBinaryFile(std::string_view path) {
 
 Status WriteTextFile(std::string_view path, std::string_view text) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
-    const std::string p = ResolvePath(path);
+    std::string p = ResolvePath(path);
+    // Through a link, the file it names is the one rewritten; the link stays a link.
+    if (char* target = ::realpath(p.c_str(), nullptr)) {
+        p = target;
+        std::free(target);
+    }
     struct stat old {};
     const bool existed = ::stat(p.c_str(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode)) return MakeFailure(failure::kAccessError);

@@ -47,6 +47,12 @@ TEST(FileSystem, ResolvesNamesIgnoringCaseAndBackslashes) {
     EXPECT_EQ(*fs::ReadTextFile(dir / "a/BC/de/F.TXT"), "deep"); // every level mis-cased
     EXPECT_EQ(*fs::FileSize(dir / "a/bc/DE/f.txt"), 4);
     EXPECT_EQ(fs::ReadTextFile(dir / "a/nope/f.txt").failure().number, 76);
+    // A name longer than the system takes is refused at once, without a letter-case walk.
+    std::string deep = dir.path();
+    for (int i = 0; i < 3000; ++i)
+        deep += "/a";
+    EXPECT_EQ(fs::ResolvePath(deep + "/x.htm"), deep + "/x.htm");
+    EXPECT_EQ(fs::ReadTextFile(deep + "/x.htm").failure().number, 75);
 }
 
 TEST(FileSystem, ListsOrdinaryFilesByPatternIgnoringCase) {
@@ -70,6 +76,14 @@ TEST(FileSystem, WritesExactlyAndReplaces) {
     EXPECT_FALSE(std::filesystem::exists(dir / "F.TXT"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_EQ(fs::WriteTextFile(dir / "none/f.txt", "x").failure().number, 76);
+
+    // A linked file is rewritten where it lies; the link stays a link.
+    dir.Write("real/Config.qvo", "SERVERPORT=80\r\n");
+    std::filesystem::create_directory(dir / "inst");
+    std::filesystem::create_symlink("../real/Config.qvo", dir / "inst/Config.qvo");
+    ASSERT_TRUE(fs::WriteTextFile(dir / "inst/Config.qvo", "SERVERPORT=81\r\n").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "inst/Config.qvo"));
+    EXPECT_EQ(dir.Read("real/Config.qvo"), "SERVERPORT=81\r\n");
 
     ASSERT_TRUE(fs::AppendTextFile(dir / "log.txt", "one").ok());
     ASSERT_TRUE(fs::AppendTextFile(dir / "log.txt", "two").ok());
