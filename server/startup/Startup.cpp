@@ -73,6 +73,9 @@ Status CheckUpdatePackages() {
 
 Status RunStartup(std::string_view programFolder, std::string_view currentFolder) {
     InstallFolder = InstallFolderFor(programFolder, currentFolder);
+    // A current folder that cannot be had (it was removed) would make the install folder
+    // the root of the file system.
+    if (InstallFolder == "\\") return MakeFailure(failure::kPathNotFound);
     if (Result<bool> loaded = LoadConfig(); !loaded) return loaded.failure();
     if (Status checked = CheckUpdatePackages(); !checked) return checked;
     if (Result<int> log = fs::OpenHeld(InstallFolder + std::string(kServerLogFileName)); !log)

@@ -124,6 +124,13 @@ TEST_F(StartupTest, ManyPackagesAllTakePart) {
     EXPECT_TRUE(UpdatesAvailable);
 }
 
+TEST_F(StartupTest, AMissingCurrentFolderEndsStartUp) {
+    Status r = RunStartup("/opt/site", "");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure().description, "Path not found");
+    EXPECT_FALSE(ConfigReady);
+}
+
 TEST_F(StartupTest, FailuresEndStartUpBeforeConfigReady) {
     dir.Write("Config.qvo", "UPDATES=40000\r\n");
     Status r = RunStartup(dir / "bin", "/elsewhere");
