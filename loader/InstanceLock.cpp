@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <functional>
 
 #include "platform/FileSystem.h"
 
@@ -14,10 +16,23 @@ InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+InstanceLock InstanceLock::ForProgram(const std::string& programFile) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime && *runtime ? runtime : "/tmp";
+    const size_t key = std::hash<std::string>{}(programFile);
+    return InstanceLock(programFile + ".lock",
+                        folder + "/QVO.NET-" + std::to_string(key) + ".lock");
+}
+
 Result<bool> InstanceLock::Acquire() {
     if (fd_ < 0) {
         // Read access is enough for flock, so a lock file someone made read-only still works.
         fd_ = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const bool folderRefuses = errno == EACCES || errno == EROFS || errno == EPERM;
+        if (fd_ < 0 && folderRefuses && !fallback_.empty()) {
+            fd_ = ::open(fallback_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd_ < 0) return fs::FailureFromErrno(errno, fallback_);
+        }
         if (fd_ < 0) return fs::FailureFromErrno(errno, path_);
     }
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

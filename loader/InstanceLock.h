@@ -3,7 +3,9 @@
 // lock file beside the program file, named after it with ".lock" added. The kernel drops
 // the lock when its holder ends, however it ends, so a lock file left behind by a killed
 // loader locks nothing. The descriptor is close-on-exec, so the started server does not
-// inherit the lock and a later loader is not taken for a second copy.
+// inherit the lock and a later loader is not taken for a second copy. Where the program's
+// folder takes no new files (a read-only install), the lock file lies in the user's
+// runtime folder (or /tmp) instead, named after the program's path.
 
 #include <string>
 
@@ -13,7 +15,8 @@ namespace pelmora::loader {
 
 class InstanceLock {
   public:
-    explicit InstanceLock(std::string lockFile) : path_(std::move(lockFile)) {}
+    explicit InstanceLock(std::string lockFile, std::string fallback = {})
+        : path_(std::move(lockFile)), fallback_(std::move(fallback)) {}
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -22,10 +25,11 @@ class InstanceLock {
     // failure when the lock file cannot be created or locked.
     Result<bool> Acquire();
 
-    static std::string ForProgram(const std::string& programFile) { return programFile + ".lock"; }
+    static InstanceLock ForProgram(const std::string& programFile);
 
   private:
     std::string path_;
+    std::string fallback_;
     int fd_ = -1;
 };
 

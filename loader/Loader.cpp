@@ -86,7 +86,7 @@ std::string ChooseNewest(const std::vector<std::string>& names) {
 int RunLoader(std::string_view commandLine) {
     const std::string folder = process::ProgramFolder();
     if (folder.empty()) return 1; // no program file to find: no folder to search or log in
-    InstanceLock lock(InstanceLock::ForProgram(process::ProgramFile()));
+    InstanceLock lock = InstanceLock::ForProgram(process::ProgramFile());
     Result<bool> alone = lock.Acquire();
     if (!alone || !*alone) {
         AppendToLoadLog(folder, alone ? kPreviousInstance : alone.failure().description);

@@ -60,6 +60,32 @@ std::vector<std::string> SplitArguments(std::string_view text) {
     return words;
 }
 
+std::string JoinArguments(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (!text.empty()) text += ' ';
+        if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) {
+            text += word;
+            continue;
+        }
+        text += '"';
+        size_t backslashes = 0;
+        for (char c : word) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            // Backslashes count only before a quote: double them there, and escape the quote.
+            text.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+            backslashes = 0;
+            text += c;
+        }
+        text.append(2 * backslashes, '\\'); // before the closing quote
+        text += '"';
+    }
+    return text;
+}
+
 Result<pid_t> StartProgram(const std::string& file, const std::vector<std::string>& argv) {
     std::vector<char*> args;
     args.reserve(argv.size() + 1);

@@ -18,6 +18,10 @@ namespace pelmora::process {
 // literal quote). Passed-on arguments were written for that rule, so it is kept here.
 std::vector<std::string> SplitArguments(std::string_view text);
 
+// The argument text that SplitArguments splits back into exactly `words`: words without
+// blanks, tabs or quotes stand as they are, others are quoted with the backslash rule.
+std::string JoinArguments(const std::vector<std::string>& words);
+
 // Starts `file` with the argument vector `argv` (argv[0] included) and the current
 // environment; the new process inherits the current folder and every descriptor not
 // marked close-on-exec. Does not wait. Returns the process id; a failure of the start

@@ -197,9 +197,9 @@ const RunCase kRunCases[] = {
     {"abc is ignored", {"QVO-2.exe"}, {"abc"}, "QVO-2.exe", {}, ""},
     {"arguments pass unchanged, never through a shell",
      {"QVO-2.exe"},
-     {"8080", "--title", "\"Ward 3 ; ls\"", "a\\b", "x;y", "$HOME", "*"},
+     {"8080", "--title", "Ward 3 ; ls", "say \"hi\"", "a\\b", "x;y", "$HOME", "*"},
      "QVO-2.exe",
-     {"8080", "--title", "Ward 3 ; ls", "a\\b", "x;y", "$HOME", "*"},
+     {"8080", "--title", "Ward 3 ; ls", "say \"hi\"", "a\\b", "x;y", "$HOME", "*"},
      ""},
 };
 

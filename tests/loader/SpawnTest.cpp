@@ -32,6 +32,24 @@ TEST(SplitArguments, SplitsAsAWindowsCommandLine) {
         EXPECT_EQ(SplitArguments(c.text), c.words) << "[" << c.text << "]";
 }
 
+TEST(JoinArguments, GivesTheTextThatSplitsBackIntoTheSameWords) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"8080"},
+        {"qvo-3a.exe", "8080"},
+        {"a b", "c"},
+        {""},
+        {"a", "", "b"},
+        {R"(say "hi")", R"(\)", R"(a\)", R"("x)", "tab\there"},
+        {"$HOME", "*", "a;b"},
+    };
+    for (const auto& words : cases) {
+        const std::string text = JoinArguments(words);
+        EXPECT_EQ(SplitArguments(text), words) << "[" << text << "]";
+    }
+    EXPECT_EQ(JoinArguments({"qvo-3a.exe", "8080"}), "qvo-3a.exe 8080"); // plain words unchanged
+}
+
 int ExitCodeOf(pid_t pid) {
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
