@@ -13,10 +13,10 @@ Result<bool> SpliceText(std::string& text, std::string_view insert, long first, 
     const size_t head = first > 1 ? std::min<size_t>(first - 1, text.size()) : 0;
     const size_t tail = last + 1 > 1 ? std::min<size_t>(last, text.size()) : 0;
     std::string result;
-    result.reserve(head + put.size() + (text.size() - std::max(head, tail)));
+    result.reserve(head + put.size() + (text.size() - tail));
     result.append(text, 0, head);
     result.append(put);
-    result.append(text, std::max(head, tail), std::string::npos);
+    result.append(text, tail, std::string::npos);
     text = std::move(result);
     return fits;
 }

@@ -20,6 +20,8 @@ TEST(SpliceText, ReplacesInsertsAndDeletesSpans) {
         {"insert before 3", "abcdef", "XY", 3, 2, 100, "abXYcdef", true},
         {"span to the end", "abcdef", "XY", 5, 6, 100, "abcdXY", true},
         {"last beyond the end", "abcdef", "XY", 5, 40, 100, "abcdXY", true},
+        {"a span that runs backwards keeps both sides", "abcdef", "XY", 5, 2, 100, "abcdXYcdef",
+         true},
         {"99 is below 100", std::string(90, 'a'), std::string(9, 'b'), 1, 0, 100,
          std::string(9, 'b') + std::string(90, 'a'), true},
         {"100 is not below 100", std::string(90, 'a'), std::string(10, 'b'), 1, 0, 100,
