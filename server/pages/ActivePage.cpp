@@ -18,10 +18,11 @@ namespace {
 // too-large marker.
 constexpr long kPageLimit = 32000;
 constexpr int kMaxIncludes = 10;
-// A method result may contain its own block again; when it is no longer than the block the
-// page never grows to the limit. No page below kPageLimit holds anywhere near this many
-// blocks, so the bound only ever stops such a loop.
-constexpr int kMaxMethodResults = 2000;
+// A method result may contain its own block again. One that makes the page grow ends at the
+// size limit with its marker; one no longer than its block never would, so those results
+// are counted and their expansion stops after this many. No page below kPageLimit holds
+// anywhere near this many blocks, so the bound only ever stops such a loop.
+constexpr int kMaxNonGrowingResults = 2000;
 // Positions in a page are 16-bit.
 constexpr size_t kMaxPosition = 32767;
 
@@ -79,12 +80,13 @@ bool IsMethodPrefix(std::string_view prefix) {
 
 Status ExpandMethods(SocketArray& sockets, std::string& page, const PageRequest& request) {
     int16_t start = 1, end = 0;
-    for (int count = 0; count < kMaxMethodResults; ++count) {
+    for (int nonGrowing = 0; nonGrowing < kMaxNonGrowingResults;) {
         std::string prefix, name;
         Result<bool> found = FindMethodBlock(page, start, end, prefix, name);
         if (!found) return found.failure();
         if (!*found || !IsMethodPrefix(prefix)) break;
         const std::string result = RunMethod(sockets, name, page, request);
+        if (result.size() <= static_cast<size_t>(end - start + 1)) ++nonGrowing;
         Result<bool> spliced = SpliceText(page, result, start, end, kPageLimit);
         if (!spliced) return spliced.failure();
         if (!*spliced) break;

@@ -14,11 +14,17 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
+bool StartsWithDrive(std::string_view relative) {
+    return relative.size() >= 2 && relative[1] == ':' &&
+           ((relative[0] >= 'A' && relative[0] <= 'Z') ||
+            (relative[0] >= 'a' && relative[0] <= 'z'));
+}
+
 // A relative name that stays below its starting folder: no leading separator, no drive
-// (any ":" counts, which also keeps out alternate data stream names), no ".." segment and
-// no NUL byte, which the system would cut the name at.
+// name in front, no ".." segment and no NUL byte, which the system would cut the name at.
+// Other colons are ordinary characters of a name here.
 bool StaysInside(std::string_view relative) {
-    if (relative.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
+    if (relative.find('\0') != std::string_view::npos || StartsWithDrive(relative)) return false;
     if (!relative.empty() && IsSeparator(relative.front())) return false;
     size_t begin = 0;
     while (begin <= relative.size()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server/common/Pause.h"
+#include "server/common/Splice.h"
 #include "server/localization/Languages.h"
 #include "server/pages/ServerPages.h"
 #include "server/pages/modAspServer.h"
@@ -138,6 +139,8 @@ TEST_F(PageServer, NoRequestReachesOutsideTheInstallFolder) {
     for (const std::string& target : targets)
         EXPECT_EQ(Answer(Get(target)), MissingPage(1)) << target;
     EXPECT_EQ(Answer(Get("/in/inner.txt")), "inner");
+    site.Write("in/ward:3.txt", "colon"); // a colon inside a name is no drive
+    EXPECT_EQ(Answer(Get("/in/ward:3.txt")), "colon");
     EXPECT_TRUE(Reports().empty());
     // Escapes are never decoded, so these name folders that do not exist.
     for (const std::string& target : {"/..%2F" + sibling, std::string("/in/%2e%2e/secret.txt")})
@@ -262,6 +265,14 @@ TEST_F(PageServer, BoundsASelfReproducingMethodResult) {
     site.Write("w.htm", "[" + block + "]");
     EXPECT_EQ(Answer(Get("/w.htm")), "[" + block + "]");
     EXPECT_TRUE(Reports().empty());
+
+    // One that grows runs into the size limit and shows the marker there.
+    site.Write("welcome.htm", "W" + block);
+    const std::string grown = Answer(Get("/w.htm"));
+    EXPECT_EQ(grown.substr(grown.size() - kTooLargeMarker.size() - 1),
+              std::string(kTooLargeMarker) + "]");
+    EXPECT_LT(grown.size(), 32000u + kTooLargeMarker.size());
+    EXPECT_EQ(grown.find(block), std::string::npos);
 }
 
 TEST_F(PageServer, PicturesAreSentFromTheFileUpToTheLimit) {
