@@ -7,17 +7,14 @@
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
 #include "tests/core/PageTestSupport.h"
+#include "tests/core/RequestText.h"
 
 namespace pelmora {
 namespace {
 
 constexpr int16_t kSocket = 3;
 
-std::string Get(const std::string& target, const std::string& language = "") {
-    std::string text = "GET " + target + " HTTP/1.1\r\nHost: carehost\r\n";
-    if (!language.empty()) text += "Accept-Language: " + language + "\r\n";
-    return text + "\r\n";
-}
+using testing::Get;
 
 std::string MissingPage(int16_t language) {
     return ErrorPage(LoadText("Unable to locate the requested page.", "", 317, language), language);

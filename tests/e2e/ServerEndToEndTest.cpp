@@ -6,6 +6,7 @@
 
 #include "ServerProcess.h"
 #include "server/pages/ServerPages.h"
+#include "tests/core/RequestText.h"
 
 namespace pelmora {
 namespace {
@@ -14,11 +15,7 @@ using testing::Reply;
 using testing::ServerProcess;
 using testing::TempFolder;
 
-std::string Get(std::string_view target, std::string_view language = {}) {
-    std::string r = "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    if (!language.empty()) r += "Accept-Language: " + std::string(language) + "\r\n";
-    return r + "\r\n";
-}
+using testing::Get;
 
 class ServerEndToEnd : public ::testing::Test {
   protected:
