@@ -30,7 +30,9 @@ inline int FreeLoopbackPort() {
     static unsigned seed = static_cast<unsigned>(::getpid()) * 7919u;
     for (int attempt = 0; attempt < 200; ++attempt) {
         seed = seed * 1103515245u + 12345u;
-        const int port = 20000 + static_cast<int>((seed >> 8) % 12000);
+        // Below the range the socket tests draw from, so tests running side by side do not
+        // meet on one port in the moment between this check and the server listening.
+        const int port = 10000 + static_cast<int>((seed >> 8) % 10000);
         int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
