@@ -353,12 +353,6 @@ Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes) {
     return ReadOpenFile(*fd, maxBytes);
 }
 
-Result<std::vector<char>> ReadBinaryFile(std::string_view path) {
-    Result<std::string> text = ReadTextFile(path);
-    if (!text) return text.failure();
-    return std::vector<char>(text->begin(), text->end());
-}
-
 Status WriteTextFile(std::string_view path, std::string_view text) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     std::string p = ResolvePath(path);

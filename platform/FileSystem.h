@@ -46,7 +46,6 @@ Result<std::timespec> FileTime(std::string_view path); // last modified
 
 // Reads the whole file, or its first maxBytes bytes. Never creates it.
 Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_MAX);
-Result<std::vector<char>> ReadBinaryFile(std::string_view path);
 
 // Opens for reading only, to probe or to send from; the caller owns the descriptor.
 Result<int> OpenForReading(std::string_view path);

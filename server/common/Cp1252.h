@@ -11,7 +11,6 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // The byte for a code point, or '?' where Windows-1252 has no such character.
 char UnicodeToCp1252(char32_t codePoint);
 
-std::string Cp1252ToUtf8(std::string_view text);
 // Malformed UTF-8 sequences become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 

@@ -34,13 +34,6 @@ std::string UCase(std::string_view s) {
     return r;
 }
 
-std::string LCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = FoldCase(c);
-    return r;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -50,11 +43,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithIgnoreCase(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() &&
-           EqualsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
 size_t InStr(std::string_view s, std::string_view what, size_t start) {

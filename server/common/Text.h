@@ -14,12 +14,10 @@ inline const std::string kCrLf = "\r\n";
 char FoldCase(char c);
 char UpperCase(char c);
 std::string UCase(std::string_view s);
-std::string LCase(std::string_view s);
 
 // Whole-text comparison ignoring letter case.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix);
-bool EndsWithIgnoreCase(std::string_view s, std::string_view suffix);
 
 // First occurrence of `what` in `s` at or after 1-based position `start`, ignoring
 // case; 0 when there is none. An empty `what` is found at `start` (when start <= len+1).
