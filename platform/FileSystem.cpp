@@ -209,31 +209,24 @@ std::string ResolveMissing(const std::string& p) {
     return done;
 }
 
-// Opens `p` as written, and only when that finds nothing, as the letter-case lookup has it.
-int OpenResolved(const std::string& p, int flags, std::string& opened) {
-    opened = p;
-    int fd = ::open(p.c_str(), flags);
-    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
-    const int err = errno;
-    opened = ResolveMissing(p);
-    if (opened == p) {
-        errno = err;
-        return -1;
-    }
-    return ::open(opened.c_str(), flags);
-}
-
-// stat of `p` as written, and only when that finds nothing, as the letter-case lookup has
-// it. On failure errno tells why, and `used` names the path the failure is about.
-bool StatResolved(const std::string& p, struct stat& st, std::string& used) {
+// Runs `attempt` on `p` as written, and only when that finds nothing, once more on the
+// letter-case lookup of it. `used` names the path of the last attempt; when it fails,
+// errno tells why.
+template <class Attempt>
+bool TryAsWrittenThenResolved(const std::string& p, std::string& used, Attempt attempt) {
     used = p;
-    if (::stat(p.c_str(), &st) == 0) return true;
+    if (attempt(p)) return true;
     if (errno != ENOENT && errno != ENOTDIR) return false;
     const int err = errno;
     used = ResolveMissing(p);
-    if (used != p) return ::stat(used.c_str(), &st) == 0;
+    if (used != p) return attempt(used);
     errno = err;
     return false;
+}
+
+bool StatResolved(const std::string& p, struct stat& st, std::string& used) {
+    return TryAsWrittenThenResolved(
+        p, used, [&](const std::string& q) { return ::stat(q.c_str(), &st) == 0; });
 }
 
 } // namespace
@@ -319,8 +312,12 @@ Result<std::timespec> FileTime(std::string_view path) {
 Result<int> OpenForReading(std::string_view path) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     std::string opened;
-    int fd = OpenResolved(ToSystemPath(path), O_RDONLY | O_CLOEXEC, opened);
-    if (fd < 0) return FailureFromErrno(errno, opened);
+    int fd = -1;
+    if (!TryAsWrittenThenResolved(ToSystemPath(path), opened, [&](const std::string& q) {
+            fd = ::open(q.c_str(), O_RDONLY | O_CLOEXEC);
+            return fd >= 0;
+        }))
+        return FailureFromErrno(errno, opened);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);

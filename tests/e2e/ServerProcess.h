@@ -18,31 +18,17 @@
 #include <string>
 #include <thread>
 
+#include "tests/core/FreePort.h"
 #include "tests/core/TempFolder.h"
 
 extern char** environ;
 
 namespace pelmora::testing {
 
-// A port the server may take (1 to 32767) that nothing listens on now. Ephemeral ports
-// lie above 32767, so candidates are drawn from below and tried.
+// Below the range the socket tests draw from, so tests running side by side do not meet on
+// one port in the moment between this check and the server listening.
 inline int FreeLoopbackPort() {
-    static unsigned seed = static_cast<unsigned>(::getpid()) * 7919u;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        seed = seed * 1103515245u + 12345u;
-        // Below the range the socket tests draw from, so tests running side by side do not
-        // meet on one port in the moment between this check and the server listening.
-        const int port = 10000 + static_cast<int>((seed >> 8) % 10000);
-        int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        if (free) return port;
-    }
-    return 0;
+    return FreePortIn(10000, 19999);
 }
 
 inline int Connect(int port) {

@@ -11,7 +11,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cerrno>
-#include <random>
+
+#include "tests/core/FreePort.h"
 
 namespace pelmora::testing {
 
@@ -25,26 +26,10 @@ sockaddr_in Loopback(int32_t port) {
     return a;
 }
 
-bool PortIsFree(int32_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool free =
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0;
-    ::close(fd);
-    return free;
-}
-
 } // namespace
 
 int32_t FreePort() {
-    static std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int32_t> pick(20000, 32766);
-    for (int attempt = 0; attempt < 200; ++attempt)
-        if (const int32_t port = pick(random); PortIsFree(port)) return port;
-    return 0;
+    return FreePortIn(20000, 32766);
 }
 
 bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
