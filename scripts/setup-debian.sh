@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev clang-format
+          clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the full build with warnings as errors, then the
-# Qt-free core and the loader again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Qt-free core and the loader again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short run of every fuzz target (clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
@@ -22,3 +23,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_WERROR=ON \
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== fuzz targets (a short run of each, all at once)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DPELMORA_WERROR=ON -DPELMORA_CORE_ONLY=ON -DPELMORA_SANITIZE=ON -DPELMORA_FUZZ=ON
+cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+bash tests/fuzz/run.sh build/fuzz 20

@@ -78,14 +78,14 @@ bool IsMethodPrefix(std::string_view prefix) {
     return false;
 }
 
-Status ExpandMethods(SocketArray& sockets, std::string& page, const PageRequest& request) {
+Status ExpandMethods(std::string& page, const MethodRunner& runMethod) {
     int16_t start = 1, end = 0;
     for (int nonGrowing = 0; nonGrowing < kMaxNonGrowingResults;) {
         std::string prefix, name;
         Result<bool> found = FindMethodBlock(page, start, end, prefix, name);
         if (!found) return found.failure();
         if (!*found || !IsMethodPrefix(prefix)) break;
-        const std::string result = RunMethod(sockets, name, page, request);
+        const std::string result = runMethod(name);
         if (result.size() <= static_cast<size_t>(end - start + 1)) ++nonGrowing;
         Result<bool> spliced = SpliceText(page, result, start, end, kPageLimit);
         if (!spliced) return spliced.failure();
@@ -127,13 +127,19 @@ std::string GetActivePage(SocketArray& sockets, std::string& fileName, const Pag
     if (SocketUnusable(sockets, request.SocketIndex)) return {};
 
     std::string& page = file.text;
-    Status expanded = ExpandIncludes(page);
-    if (expanded) expanded = ExpandMethods(sockets, page, request);
+    Status expanded = ExpandPage(
+        page, [&](std::string_view name) { return RunMethod(sockets, name, page, request); });
     if (!expanded) {
         ReportError(expanded.failure().number, "GetActivePage");
         return {};
     }
     return std::move(page);
+}
+
+Status ExpandPage(std::string& page, const MethodRunner& runMethod) {
+    Status expanded = ExpandIncludes(page);
+    if (!expanded) return expanded;
+    return ExpandMethods(page, runMethod);
 }
 
 Result<std::string> FindInclude(std::string_view page, int16_t& start, int16_t& end) {

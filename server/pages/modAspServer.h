@@ -7,6 +7,7 @@
 // ended by the connection server closing the socket once the send is complete.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,13 @@ std::string GetPassivePage(SocketArray& sockets, std::string& fileName, const Pa
 // An HTML page with its include directives and method blocks expanded. `fileName` may come
 // back changed (a default document, a language folder in front).
 std::string GetActivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
+
+// Expands the include directives of `page` in place, then its method blocks, taking each
+// method's result from `runMethod` by name. A failure ends the whole expansion and is
+// returned (GetActivePage reports it and answers with an empty text). It needs no request
+// and no socket, so the markup rules can be run on a text held in memory.
+using MethodRunner = std::function<std::string(std::string_view name)>;
+Status ExpandPage(std::string& page, const MethodRunner& runMethod);
 
 // Finds the next include directive at or after `start`. On success `start` is the
 // position of its "<" and `end` that of the ">" of its "-->", and the quoted file name is

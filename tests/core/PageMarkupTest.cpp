@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "server/pages/modAspServer.h"
 
 namespace pelmora {
@@ -102,6 +105,28 @@ TEST(FindMethodBlock, FailsOnADotBeyondTheNameAndOnLongPositions) {
                   .failure()
                   .number,
               6);
+}
+
+TEST(ExpandPage, ExpandsATextInMemoryThroughTheGivenMethods) {
+    std::vector<std::string> ran;
+    const MethodRunner run = [&](std::string_view name) {
+        ran.emplace_back(name);
+        return name == "outer" ? std::string("<div method=qvo.inner ></div>!")
+                               : "[" + ran.back() + "]";
+    };
+    std::string page = "a<div method=\"qvo.One()\">x</div>b<div method=HDX.outer >y</div>c"
+                       "<div class=d></div><div method=qvo.after></div>";
+    ASSERT_TRUE(ExpandPage(page, run).ok());
+    EXPECT_EQ(page, "a[One]b[inner]!c<div class=d></div><div method=qvo.after></div>");
+    EXPECT_EQ(ran, (std::vector<std::string>{"One", "outer", "inner"}));
+
+    std::string missing =
+        "<!--#include file=\"no-such-include-file.htm\"--><div method=qvo.x></div>";
+    ran.clear();
+    Status failed = ExpandPage(missing, run);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure().number, 53);
+    EXPECT_TRUE(ran.empty());
 }
 
 } // namespace

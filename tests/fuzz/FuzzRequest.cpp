@@ -1,47 +1,61 @@
-// Feeds arbitrary request texts (up to the 32000 bytes the connection layer hands on) to
-// the request parser and to the whole page server, over a small install folder that has
-// every kind of page: includes, method blocks, language variants, a picture, the report.
+// Arbitrary request texts (up to the 32000 bytes the connection layer hands on) through the
+// request parser, in memory. Besides memory errors it checks the record's own rules: a text
+// without CR LF gives the empty record, and every parsed record has a known method and
+// language, a folder that ends in "/", a file name without "/" or "?", and the extension
+// that belongs to that file name.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "server/pages/modAspServer.h"
 #include "server/pages/modParsers.h"
-#include "tests/core/PageTestSupport.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
-using pelmora::testing::FakeSockets;
-using pelmora::testing::TempInstallFolder;
+using pelmora::fuzzing::Require;
 
-const TempInstallFolder& Site() {
-    static const TempInstallFolder* site = [] {
-        auto* s = new TempInstallFolder;
-        s->Write("index.htm", "<html><!--#include file=\"inc/head.htm\"-->"
-                              "<div method=\"qvo.welcome\"></div><div method=qvo.Other() x>y</div>"
-                              "</html>");
-        s->Write("inc/head.htm", "<head><!--#include file=\"inc/title.htm\"--></head>");
-        s->Write("inc/title.htm", "<title>t</title>");
-        s->Write("welcome.htm", "<p>welcome <div method='hdx.PostUpdates()'></div></p>");
-        s->Write("de-DE/welcome.htm", "<p>willkommen</p>");
-        s->Write("report.asp", "<div method=\"qvo.PostTrans()\">x</div>");
-        s->Write("a.txt", "plain");
-        s->Write("help/default.htm", "help");
-        s->Write("img/a.gif", std::string(1000, 'g'));
-        return s;
-    }();
-    return *site;
+bool IsKnownLanguage(const std::string& code) {
+    return code == "en-US" || code == "de-DE" || code == "fr-FR" || code == "it-IT" ||
+           code == "es-ES";
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Site();
     if (size > 32000) return 0;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    pelmora::ParseRequest(text);
-    FakeSockets sockets;
-    sockets.Connect(1);
-    pelmora::HandleRequest(sockets, 1, text);
+    const std::string text = pelmora::fuzzing::Text(data, size);
+    const pelmora::PageRequest r = pelmora::ParseRequest(text);
+
+    if (text.find("\r\n") == std::string::npos) {
+        Require(r.Method.empty() && r.Language.empty() && r.Path.empty() && r.FileName.empty() &&
+                    r.Extension.empty() && r.Query.empty() && r.RequestLine.empty() &&
+                    r.RawData.empty() && r.SocketIndex == 0,
+                "a text without CR LF gives the empty record");
+        return 0;
+    }
+    Require(r.RequestLine == text.substr(0, text.find("\r\n")), "request line up to CR LF");
+    Require(r.Method == "Get" || r.Method == "Post", "method is Get or Post");
+    Require(IsKnownLanguage(r.Language), "language is one of the five codes");
+    Require(r.Path.empty() || r.Path.back() == '/', "folder ends in /");
+    Require(r.FileName.find_first_of("/?") == std::string::npos, "file name holds no / or ?");
+    Require(r.Query.empty() || r.RequestLine.find(r.Query) != std::string::npos,
+            "query comes from the request line");
+    const size_t dot = r.FileName.find('.');
+    if (r.FileName.empty())
+        Require(r.Extension == "/", "a folder's extension is /");
+    else if (dot == std::string::npos)
+        Require(r.Extension.empty(), "no dot, no extension");
+    else
+        Require(r.Extension == r.FileName.substr(dot + 1), "extension after the first dot");
+    Require(EndsWith(r.RawData, r.Language + "<br>"), "raw data ends with the language");
+    Require(r.SocketIndex == 0, "the parser leaves the socket index 0");
+
+    const std::string escaped = pelmora::HtmlEscape(text);
+    Require(escaped.find_first_of("+!@$%*=\\/<>?'\"") == std::string::npos,
+            "escaped text holds none of the escaped characters");
     return 0;
 }

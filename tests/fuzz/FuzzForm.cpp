@@ -1,0 +1,53 @@
+// Arbitrary transaction queries through form-value decoding and the code tables, as the
+// transaction report reads them: each field found by name and decoded, the code lists
+// turned into their texts. Checks that decoding never lengthens a value, leaves a value
+// without "+" and "%" as it is, and that a field's value is the decoding of its raw text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "server/common/Text.h"
+#include "server/transactions/modLookup.h"
+#include "tests/fuzz/FuzzCheck.h"
+
+namespace {
+
+using pelmora::fuzzing::Require;
+
+constexpr std::string_view kFields[] = {"Time", "By",  "For", "Svc", "cmt", "ozl",
+                                        "ozf",  "vis", "nm",  "trm", "tlcm"};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 32000) return 0;
+    const std::string query = pelmora::fuzzing::Text(data, size);
+
+    const std::string decoded = pelmora::DecodeFormValue(query);
+    Require(decoded.size() <= query.size(), "decoding never lengthens a value");
+    if (query.find_first_of("+%") == std::string::npos)
+        Require(decoded == query, "a value without + and % stays as it is");
+
+    pelmora::Transaction& t = pelmora::CurrentTransaction;
+    std::string* values[] = {&t.Time, &t.By,  &t.For, &t.Svc, &t.cmt, &t.ozl,
+                             &t.ozf,  &t.vis, &t.nm,  &t.trm, &t.tlcm};
+    for (size_t i = 0; i < std::size(kFields); ++i) {
+        *values[i] = pelmora::GetFormField(query, kFields[i]);
+        const std::string key = std::string(kFields[i]) + "=";
+        const size_t at = pelmora::InStr(query, key);
+        if (at == 0) {
+            Require(values[i]->empty(), "a missing field is empty");
+            continue;
+        }
+        const size_t from = at - 1 + key.size();
+        const size_t amp = query.find('&', from);
+        const std::string raw =
+            query.substr(from, amp == std::string::npos ? std::string::npos : amp - from);
+        Require(*values[i] == pelmora::DecodeFormValue(raw), "a field is its decoded raw value");
+    }
+    (void)pelmora::NurseNames(t.By);
+    (void)pelmora::PatientNames(t.For);
+    (void)pelmora::ServiceTexts(t.Svc);
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// An in-memory socket array that records what the page server asks it to send. It holds
+// no test assertions, so fuzz targets use it as well as the tests.
+
+#include <unistd.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/pages/SocketArray.h"
+
+namespace pelmora::testing {
+
+class FakeSockets : public SocketArray {
+  public:
+    // Element `index` connected from `remoteIP` to a server at `localIP`.
+    void Connect(int16_t index, std::string remoteIP = "10.0.0.7",
+                 std::string localIP = "10.0.0.1") {
+        SocketProperties& p = sockets_[index];
+        p.localHostName = "carehost";
+        p.localIP = std::move(localIP);
+        p.localPort = 8080;
+        p.remoteHostIP = std::move(remoteIP);
+        p.remotePort = 50123;
+        p.state = socket_state::kConnected;
+    }
+    void SetState(int16_t index, int16_t state) { sockets_[index].state = state; }
+
+    int16_t State(int16_t index) const override {
+        auto it = sockets_.find(index);
+        return it == sockets_.end() ? socket_state::kClosed : it->second.state;
+    }
+    std::string RemoteHostIP(int16_t index) const override {
+        auto it = sockets_.find(index);
+        return it == sockets_.end() ? std::string() : it->second.remoteHostIP;
+    }
+    Result<SocketProperties> Properties(int16_t index) const override {
+        auto it = sockets_.find(index);
+        if (it == sockets_.end()) return MakeFailure(failure::kInvalidCall);
+        return it->second;
+    }
+    Status SendText(int16_t index, std::string bytes) override {
+        if (State(index) != socket_state::kConnected) return Failure{40006, "Wrong protocol"};
+        sends_[index].push_back(std::move(bytes));
+        return Ok{};
+    }
+    Status SendFile(int16_t index, int fd, int64_t size) override {
+        std::string bytes(static_cast<size_t>(size), '\0');
+        const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
+        ::close(fd);
+        ++filesSent_;
+        if (got != static_cast<ssize_t>(size)) return Failure{1005, "Input/output error"};
+        return SendText(index, std::move(bytes));
+    }
+    void Close(int16_t index) override {
+        sockets_[index].state = socket_state::kClosed;
+        closed_.push_back(index);
+    }
+
+    // Every send made on `index`, in order.
+    const std::vector<std::string>& Sends(int16_t index) { return sends_[index]; }
+    // The one reply sent on `index`. Anything but exactly one send throws, which fails the
+    // test that asked.
+    std::string Reply(int16_t index) {
+        const std::vector<std::string>& s = Sends(index);
+        if (s.size() != 1)
+            throw std::logic_error(std::to_string(s.size()) + " sends on socket " +
+                                   std::to_string(index) + ", not one");
+        return s.back();
+    }
+    const std::vector<int16_t>& Closed() const { return closed_; }
+    int FilesSent() const { return filesSent_; }
+
+  private:
+    std::map<int16_t, SocketProperties> sockets_;
+    std::map<int16_t, std::vector<std::string>> sends_;
+    std::vector<int16_t> closed_;
+    int filesSent_ = 0;
+};
+
+} // namespace pelmora::testing
