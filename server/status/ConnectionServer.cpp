@@ -40,6 +40,15 @@ void ShowPortInUse(const std::string& portText) {
                 LoadText("You must select another port for this service to use.", "", 302));
 }
 
+// A listener already on `port` is kept: reopening it would reset the connections the
+// kernel has queued on it, and the window becomes active more than once at start-up.
+Status ListenOn(Winsock& listener, int32_t port) {
+    if (listener.State() == socket_state::kListening && listener.LocalPort() == port) return Ok{};
+    listener.Close();
+    (void)listener.SetLocalPort(port);
+    return listener.Listen();
+}
+
 } // namespace
 
 ConnectionServer::ConnectionServer(StatusView& view, QObject* parent)
@@ -69,11 +78,8 @@ void ConnectionServer::ApplyPort() {
     const double n = LeadingNumber(portText);
     if (n < 1 || n > kHighestPort) return;
 
-    Winsock& listener = *winsck_[0];
-    listener.Close();
     const int32_t port = *RoundToInt32(n);
-    (void)listener.SetLocalPort(port);
-    if (Status listening = listener.Listen(); !listening) {
+    if (Status listening = ListenOn(*winsck_[0], port); !listening) {
         const Failure& f = listening.failure();
         if (f.number == kPortInUse) {
             ShowPortInUse(portText);

@@ -26,8 +26,8 @@ class ConnectionServer : public QObject, public SocketArray, public WinsockEvent
 
     void SetRequestHandler(RequestHandler handler);
 
-    // Checks the port box, (re)starts listening on element 0, shows the address and saves
-    // a changed port.
+    // Checks the port box, (re)starts listening on element 0 (kept as it is when it already
+    // listens on that port), shows the address and saves a changed port.
     void ApplyPort();
 
     int32_t SocketCount() const;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -65,28 +66,38 @@ inline Reply ReadReply(int s, std::chrono::milliseconds quiet = std::chrono::mil
     }
 }
 
+struct ServerOptions {
+    std::string config;    // further Config.qvo lines, after the port
+    bool waitForIt = true; // until it listens or ends
+    int port = 0;          // 0: a free one
+};
+
 class ServerProcess {
   public:
     // Copies the server into <folder>/bin so that it serves <folder>, writes a Config.qvo
-    // with a free port, and starts it with <folder> as its current folder.
-    explicit ServerProcess(const TempFolder& folder) : folder_(folder) {
+    // with a free port, and starts it with <folder> as its current folder. Its standard
+    // error goes to <folder>/bin/stderr.txt.
+    explicit ServerProcess(const TempFolder& folder, const ServerOptions& options = {})
+        : folder_(folder), port_(options.port) {
         std::filesystem::create_directories(folder / "bin");
         std::filesystem::copy_file(SERVER_PATH, folder / "bin/Qvo-3a.exe",
                                    std::filesystem::copy_options::overwrite_existing);
         for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt)
             port_ = FreeLoopbackPort();
-        folder.Write("Config.qvo",
-                     "LANGUAGE1=en-US\r\nSERVERPORT=" + std::to_string(port_) + "\r\n");
+        folder.Write("Config.qvo", "LANGUAGE1=en-US\r\nSERVERPORT=" + std::to_string(port_) +
+                                       "\r\n" + options.config);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder / "bin/stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::string program = folder / "bin/Qvo-3a.exe";
         char* argv[] = {program.data(), nullptr};
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
-        WaitUntilListening();
+        if (options.waitForIt) WaitUntilListening();
     }
     ~ServerProcess() {
         if (pid_ > 0) {
@@ -99,6 +110,25 @@ class ServerProcess {
 
     int port() const { return port_; }
     bool listening() const { return listening_; }
+    std::string StandardError() const { return folder_.Read("bin/stderr.txt"); }
+
+    // The exit status once the process has ended (128 + the signal when one ended it);
+    // nothing while it still runs after `wait`.
+    std::optional<int> ExitStatus(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!exitStatus_ && pid_ > 0) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                pid_ = -1;
+            } else if (std::chrono::steady_clock::now() >= deadline) {
+                break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return exitStatus_;
+    }
 
     // One request on a connection of its own.
     Reply Request(const std::string& text,
@@ -114,7 +144,7 @@ class ServerProcess {
   private:
     void WaitUntilListening() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
+        while (std::chrono::steady_clock::now() < deadline && !ExitStatus()) {
             int s = Connect(port_);
             if (s >= 0) {
                 ::close(s);
@@ -129,6 +159,7 @@ class ServerProcess {
     pid_t pid_ = -1;
     int port_ = 0;
     bool listening_ = false;
+    std::optional<int> exitStatus_;
 };
 
 } // namespace pelmora::testing

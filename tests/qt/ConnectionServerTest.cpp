@@ -381,12 +381,44 @@ TEST_F(ConnectionServerTest, AValidPortListensShowsTheAddressAndSavesOneLine) {
     EXPECT_EQ(ReadFile(ConfigPath()), ConfigWithPort(std::to_string(p)));
     EXPECT_TRUE(messages.texts.empty());
 
-    // Applying it again listens afresh and saves nothing new.
+    // Applying it again keeps listening and saves nothing new.
     std::ofstream(ConfigPath(), std::ios::binary) << configText;
     server.ApplyPort();
     EXPECT_EQ(server.State(0), st::kListening);
     EXPECT_EQ(ReadFile(ConfigPath()), configText);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ConnectionServerTest, ApplyingTheSamePortKeepsTheConnectionsQueuedOnIt) {
+    const int32_t p = Listen();
+    struct Case {
+        std::string portText;
+        std::string address;
+    };
+    const Case cases[] = {
+        {std::to_string(p), ":" + std::to_string(p) + "/index.htm"},
+        {"0" + std::to_string(p), ":0" + std::to_string(p) + "/index.htm"}, // same port
+    };
+    for (const Case& c : cases) {
+        // The kernel has completed the connection; the server has not accepted it yet.
+        auto client = Connect();
+        ASSERT_TRUE(client->Send("GET / HTTP/1.0\r\n\r\n"));
+        view.portText = c.portText;
+        server.ApplyPort();
+        EXPECT_EQ(view.hostText, "http://" + HostName() + c.address) << c.portText;
+        ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); })) << c.portText;
+        EXPECT_FALSE(client->WasReset()) << c.portText;
+    }
+    EXPECT_EQ(ReadFile(ConfigPath()), ConfigWithPort(std::to_string(p)));
+    EXPECT_TRUE(messages.texts.empty());
+
+    // Another port moves the listener.
+    const int32_t other = FreePort();
+    view.portText = std::to_string(other);
+    server.ApplyPort();
+    EXPECT_EQ(server.Properties(0)->localPort, other);
+    EXPECT_FALSE(LoopbackClient(p).Connected());
+    EXPECT_EQ(ReadFile(ConfigPath()), ConfigWithPort(std::to_string(other)));
 }
 
 TEST_F(ConnectionServerTest, APortHeldByAnotherSocketIsReportedAndTheBoxEmptied) {
