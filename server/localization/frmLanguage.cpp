@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <string_view>
@@ -124,8 +123,8 @@ void frmLanguage::Choose(int row) {
 }
 
 bool frmLanguage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const auto* control = qobject_cast<const QWidget*>(watched);
+    if (control && kit::EndsLeftClick(*control, *event)) {
         for (int row = 0; row < kRows; ++row) {
             const size_t i = static_cast<size_t>(row);
             if (watched == pic_[i] || watched == lbl_[i]) {

@@ -1,6 +1,7 @@
 #include "WindowKit.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QVariant>
@@ -81,6 +82,12 @@ QLabel* MakeLabel(QWidget& parent, const char* name, const char* text) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
+}
+
+bool EndsLeftClick(const QWidget& control, const QEvent& event) {
+    if (event.type() != QEvent::MouseButtonRelease) return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    return mouse.button() == Qt::LeftButton && control.rect().contains(mouse.position().toPoint());
 }
 
 } // namespace pelmora::kit

@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 
+class QEvent;
 class QLabel;
 class QWidget;
 
@@ -33,5 +34,9 @@ void SetTag(QWidget& widget, const std::string& tag);
 
 // A plain-text label: texts of the string table and addresses are never read as markup.
 QLabel* MakeLabel(QWidget& parent, const char* name, const char* text);
+
+// Whether `event` ends a click of the left button on `control`: the button is released
+// inside it (the release goes to the control the press went to, wherever it happens).
+bool EndsLeftClick(const QWidget& control, const QEvent& event);
 
 } // namespace pelmora::kit

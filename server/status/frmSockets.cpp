@@ -299,10 +299,7 @@ bool frmSockets::eventFilter(QObject* watched, QEvent* event) {
         if (watched == txtMsg_->viewport()) PauseLog();
         break;
     case QEvent::MouseButtonRelease:
-        if (watched == lblHomePage_ &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            lblHomePage_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            OpenHomePage();
+        if (watched == lblHomePage_ && kit::EndsLeftClick(*lblHomePage_, *event)) OpenHomePage();
         break;
     default:
         break;

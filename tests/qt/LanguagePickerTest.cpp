@@ -47,6 +47,33 @@ TEST_F(LanguagePickerTest, EachPhraseIsInItsOwnLanguage) {
     EXPECT_EQ(picker_.size(), QSize(369, 306));
 }
 
+TEST_F(LanguagePickerTest, OnlyAReleaseInsideTheRowChoosesIt) {
+    struct Case {
+        const char* control;
+        QPoint released; // relative to the control; the press is at its centre
+        Qt::MouseButton button;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"lbl2", {5, 5}, Qt::LeftButton, true},
+        {"pic2", {5, 5}, Qt::LeftButton, true},
+        {"lbl2", {5, -20}, Qt::LeftButton, false}, // dragged off, onto the row above
+        {"pic2", {-5, 5}, Qt::LeftButton, false},
+        {"lbl2", {5, 500}, Qt::LeftButton, false}, // far below the label
+        {"lbl2", {5, 5}, Qt::RightButton, false},
+    };
+    for (const Case& c : cases) {
+        CurrentLanguage = 0;
+        picker_.show();
+        QWidget* control = Child(picker_, c.control);
+        QTest::mousePress(control, c.button, {}, control->rect().center());
+        QTest::mouseRelease(control, c.button, {}, c.released);
+        EXPECT_EQ(CurrentLanguage, c.chosen ? 10 : 0)
+            << c.control << " " << c.released.x() << "," << c.released.y();
+        EXPECT_EQ(picker_.isHidden(), c.chosen) << c.control;
+    }
+}
+
 TEST_F(LanguagePickerTest, AFlagOrALabelChoosesItsRow) {
     struct Case {
         const char* kind;
