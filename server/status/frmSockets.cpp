@@ -365,7 +365,11 @@ void frmSockets::OpenBrowser(const BrowserOpening& opening) {
     if (!browser_ || browser_->isHidden()) browser_ = new frmBrowser;
     browser_->Navigate(opening.address);
     browser_->SetAddressText(opening.addressText);
-    if (opening.maximized) browser_->setWindowState(browser_->windowState() | Qt::WindowMaximized);
+    // An open but minimized window is restored; left minimized it would only be marked
+    // maximized as well, and the user would not see the page.
+    Qt::WindowStates state = browser_->windowState() & ~Qt::WindowMinimized;
+    if (opening.maximized) state |= Qt::WindowMaximized;
+    browser_->setWindowState(state);
     browser_->show();
     browser_->raise();
     browser_->activateWindow();

@@ -354,6 +354,37 @@ TEST_F(StatusWindowTest, AnOpenBrowserIsReusedAndAClosedOneReplaced) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, testing::kBrowserWaitMs));
 }
 
+TEST_F(StatusWindowTest, AMinimizedBrowserIsRestoredByEveryOpener) {
+    WriteFile("help/index.htm", "<p>help</p>");
+    WriteFile("updates/index.htm", "<p>updates</p>");
+    ShowActive(status_);
+    struct Case {
+        const char* control;
+        bool wasMaximized; // before it was minimized
+        bool maximized;    // after the opener
+    };
+    constexpr Case cases[] = {
+        {"cmdHelp", false, false},
+        {"cmdHelp", true, true}, // restored to what it was
+        {"cmdUpdates", false, true},
+        {"lblHomePage", false, false},
+    };
+    Click("cmdHelp");
+    for (const Case& c : cases) {
+        frmBrowser* browser = status_.BrowserWindow();
+        ASSERT_NE(browser, nullptr) << c.control;
+        browser->setWindowState(c.wasMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+        browser->showMinimized();
+        QApplication::processEvents();
+        ASSERT_TRUE(browser->isMinimized()) << c.control;
+        Click(c.control);
+        EXPECT_EQ(status_.BrowserWindow(), browser) << c.control; // the same window
+        EXPECT_FALSE(browser->isMinimized()) << c.control;
+        EXPECT_EQ(browser->isMaximized(), c.maximized) << c.control;
+        EXPECT_TRUE(browser->isVisible()) << c.control;
+    }
+}
+
 // --- Shut-down -----------------------------------------------------------------------
 
 TEST_F(StatusWindowTest, ClosingShutsDownInOrderAndEndsTheProcessOnce) {
