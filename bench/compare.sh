@@ -1,44 +1,194 @@
 #!/usr/bin/env bash
-# Serves the same files with Qvo-3a.exe and lighttpd on loopback and loads both in the
-# same run, so the figures can be quoted as ratios on a shared, noisy machine.
-# Usage: bench/compare.sh [BUILD_DIR]   (lighttpd is installed when missing)
+# Serves the same files with Qvo-3a.exe, lighttpd (its SSI module doing the same three
+# includes) and nginx (one worker, ssi on), and loads them one after another in the same
+# run, so the figures can be quoted as ratios on a shared, noisy machine. "details" is the
+# server program with "Log All Details" selected.
+#
+# Usage: bench/compare.sh [BUILD_DIR]        (lighttpd and nginx are installed when missing)
+# Environment: ROUNDS (3), REQUESTS per server and target and round (40000), CONNECTIONS
+# (64, split over two client processes), STARTS per server for the start-up clock (5),
+# SOAK (0; a number of requests after which Qvo-3a's resident memory is read again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-command -v lighttpd >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lighttpd >/dev/null
-cmake --build "$build" --target Qvo-3a loadclient >/dev/null
+rounds=${ROUNDS:-3} requests=${REQUESTS:-40000} connections=${CONNECTIONS:-64}
+starts=${STARTS:-5} soak=${SOAK:-0}
+
+missing=()
+for tool in lighttpd nginx; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+if ((${#missing[@]})); then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+cmake --build "$build" --target Qvo-3a detail_server loadclient startclock >/dev/null
+client="$build/bench/loadclient" clock="$build/bench/startclock"
 
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$work/bin"
-cp "$build/server/Qvo-3a.exe" "$work/bin/"
-head -c 1024 /dev/urandom | base64 -w 76 | head -c 1024 > "$work/page.txt"
-head -c 102400 /dev/urandom > "$work/pic.gif"
-printf '<html><body>\r\n<!--#include file="page.txt" -->\r\n</body></html>\r\n' > "$work/active.htm"
-qvo_port=18081 lighttpd_port=18082
-for port in $qvo_port $lighttpd_port; do
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null; rm -rf "$work"' EXIT
+chmod 755 "$work" # nginx's worker drops root
+
+# --- The files: a 1 KB style sheet, a 4 KB page made of three includes, a 100 KB picture.
+site="$work/site"
+mkdir -p "$site/bin" "$site/inc"
+text() { head -c $(($1 * 3 / 4)) /dev/urandom | base64 -w 76 | head -c "$1"; }
+text 1024 >"$site/style.css"
+head -c 102400 /dev/urandom >"$site/pic.gif"
+for part in head body foot; do text 1000 >"$site/inc/$part.htm"; done
+text 900 >"$work/own"
+page() { # the page, with each directive or the text it names
+  printf '<html>\r\n%s\r\n' "$("$1" head)"; cat "$work/own"
+  printf '\r\n%s\r\n%s\r\n</html>\r\n' "$("$1" body)" "$("$1" foot)"
+}
+directive() { printf '<!--#include file="inc/%s.htm" -->' "$1"; }
+included() { cat "$site/inc/$1.htm"; }
+page directive >"$site/active.htm"
+page included >"$work/active.expected"
+targets=(/style.css /active.htm /pic.gif)
+expect() {
+  case $1 in
+    /active.htm) echo "$work/active.expected" ;;
+    *) echo "$site$1" ;;
+  esac
+}
+
+# The same folder once more for the server with "Log All Details", on a port of its own.
+cp -r "$site" "$work/details"
+cp "$build/server/Qvo-3a.exe" "$site/bin/"
+cp "$build/bench/detail_server" "$work/details/bin/"
+
+declare -A port=([qvo]=18081 [lighttpd]=18082 [nginx]=18083 [details]=18084)
+for p in "${port[@]}"; do
   # A server left over from another run would answer in place of the one started here.
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-    echo "port $port is already in use" >&2
+  if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
+    echo "port $p is already in use" >&2
     exit 1
   fi
 done
-printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\n' "$qvo_port" > "$work/Config.qvo"
-cat > "$work/lighttpd.conf" <<CONF
-server.document-root = "$work"
-server.port = $lighttpd_port
+printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\n' "${port[qvo]}" >"$site/Config.qvo"
+printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\n' "${port[details]}" >"$work/details/Config.qvo"
+cat >"$work/lighttpd.conf" <<CONF
+server.document-root = "$site"
+server.port = ${port[lighttpd]}
 server.bind = "127.0.0.1"
 server.max-connections = 1024
-mimetype.assign = (".txt" => "text/plain", ".gif" => "image/gif", ".htm" => "text/html")
+server.modules += ("mod_ssi")
+ssi.extension = (".htm")
+mimetype.assign = (".css" => "text/css", ".gif" => "image/gif", ".htm" => "text/html")
 CONF
-(cd "$work" && QT_QPA_PLATFORM=offscreen exec ./bin/Qvo-3a.exe) >"${QVO_LOG:-/dev/null}" 2>&1 &
-lighttpd -D -f "$work/lighttpd.conf" >/dev/null 2>&1 &
-sleep 2
+cat >"$work/nginx.conf" <<CONF
+daemon off;
+worker_processes 1;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+events { worker_connections 1024; }
+http {
+  include /etc/nginx/mime.types;
+  access_log off;
+  sendfile on;
+  client_body_temp_path $work/nginx-body;
+  proxy_temp_path $work/nginx-proxy;
+  fastcgi_temp_path $work/nginx-fastcgi;
+  uwsgi_temp_path $work/nginx-uwsgi;
+  scgi_temp_path $work/nginx-scgi;
+  server {
+    listen 127.0.0.1:${port[nginx]};
+    root $site;
+    location / { ssi on; }
+  }
+}
+CONF
 
-client="$build/bench/loadclient"
-for target in /page.txt /pic.gif /active.htm; do
-  q=$("$client" $qvo_port "$target" 64 20000 | awk '{print $1}')
-  l=$("$client" $lighttpd_port "$target" 64 20000 | awk '{print $1}')
-  printf '%-12s Qvo-3a %8s req/s   lighttpd %8s req/s   ratio %.2f\n' "$target" "$q" "$l" \
-    "$(echo "$q / $l" | bc -l)"
+declare -A run=(
+  [qvo]="env QT_QPA_PLATFORM=offscreen $site/bin/Qvo-3a.exe"
+  [details]="env QT_QPA_PLATFORM=offscreen $work/details/bin/detail_server"
+  [lighttpd]="lighttpd -D -f $work/lighttpd.conf"
+  [nginx]="nginx -c $work/nginx.conf"
+)
+folder() { if [ "$1" = details ]; then echo "$work/details"; else echo "$site"; fi; }
+servers=(qvo lighttpd nginx details)
+
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# --- Start-up to the first reply and idle memory, warm: one throw-away start first.
+echo "== start-up to the first reply (median of $starts warm starts) and idle RSS"
+for s in "${servers[@]}"; do
+  dir=$(folder "$s")
+  # shellcheck disable=SC2086
+  (cd "$dir" && "$OLDPWD/$clock" "${port[$s]}" /style.css -- ${run[$s]}) >/dev/null
+  for ((i = 0; i < starts; i++)); do
+    # shellcheck disable=SC2086
+    (cd "$dir" && "$OLDPWD/$clock" "${port[$s]}" /style.css -- ${run[$s]})
+  done >"$work/start.$s"
+  printf '%-9s %6.1f ms  %6.1f MiB\n' "$s" "$(awk '{print $1}' "$work/start.$s" | median)" \
+    "$(awk '{print $3 / 1024}' "$work/start.$s" | median)"
 done
+
+# --- Load: every target on every server in each round, two client processes each.
+declare -A pid
+for s in "${servers[@]}"; do
+  # shellcheck disable=SC2086
+  (cd "$(folder "$s")" && exec ${run[$s]}) >/dev/null 2>&1 &
+  pid[$s]=$!
+done
+for s in "${servers[@]}"; do
+  for ((i = 0; i < 100; i++)); do
+    (exec 3<>"/dev/tcp/127.0.0.1/${port[$s]}") 2>/dev/null && break
+    sleep 0.05
+  done
+done
+# nginx's master started the worker that serves.
+pid[nginx]=$(cat "/proc/${pid[nginx]}/task/${pid[nginx]}/children" | awk '{print $1}')
+
+load() { # server target -> "requests/s p99_us"
+  local half=$((connections / 2)) n=$((requests / 2)) file
+  file=$(expect "$2")
+  "$client" "${port[$1]}" "$2" "$half" "$n" "$file" >"$work/a" &
+  "$client" "${port[$1]}" "$2" "$half" "$n" "$file" >"$work/b"
+  wait $!
+  # Throughput adds up; the latency quoted is the higher of the two clients' p99.
+  cat "$work/a" "$work/b" | awk '{r += $1; if ($8 > p) p = $8} END {printf "%d %d\n", r, p}'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+echo
+echo "== load: $requests requests per server and target, $connections connections, two clients"
+printf '%-11s %-5s | %16s | %16s | %16s | %16s | %6s %6s %7s\n' target round \
+  "Qvo-3a req/s p99" "lighttpd" "nginx" "details" "Q/l" "Q/n" "det/Q"
+for ((round = 1; round <= rounds; round++)); do
+  for t in "${targets[@]}"; do
+    declare -A rps=() p99=()
+    for s in "${servers[@]}"; do
+      read -r rps[$s] p99[$s] < <(load "$s" "$t")
+    done
+    ql=$(ratio "${rps[qvo]}" "${rps[lighttpd]}")
+    qn=$(ratio "${rps[qvo]}" "${rps[nginx]}")
+    dq=$(ratio "${rps[details]}" "${rps[qvo]}")
+    printf '%-11s %-5s | %7d %6dus | %7d %6dus | %7d %6dus | %7d %6dus | %6s %6s %7s\n' \
+      "$t" "$round" "${rps[qvo]}" "${p99[qvo]}" "${rps[lighttpd]}" "${p99[lighttpd]}" \
+      "${rps[nginx]}" "${p99[nginx]}" "${rps[details]}" "${p99[details]}" "$ql" "$qn" "$dq"
+    echo "$t $ql $qn $dq" >>"$work/ratios"
+  done
+done
+echo
+echo "== ratios over $rounds rounds: median (lowest-highest)"
+for t in "${targets[@]}"; do
+  line=$t
+  for col in 2 3 4; do
+    values=$(awk -v t="$t" -v c="$col" '$1 == t {print $c}' "$work/ratios")
+    line+=$(printf '  %s (%s-%s)' "$(echo "$values" | median)" \
+      "$(echo "$values" | sort -n | head -1)" "$(echo "$values" | sort -n | tail -1)")
+  done
+  echo "$line" | awk '{printf "%-11s Qvo-3a/lighttpd %s %s  Qvo-3a/nginx %s %s  details/Qvo-3a %s %s\n", $1, $2, $3, $4, $5, $6, $7}'
+done
+
+rss() { awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {printf "%.1f MiB (peak %.1f)", r / 1024, h / 1024}' "/proc/$1/status"; }
+echo
+echo "== resident memory after the load"
+for s in "${servers[@]}"; do printf '%-9s %s\n' "$s" "$(rss "${pid[$s]}")"; done
+if ((soak > 0)); then
+  before=$(awk '/^VmRSS/ {print $2}' "/proc/${pid[qvo]}/status")
+  "$client" "${port[qvo]}" /style.css "$connections" "$soak" "$site/style.css" >/dev/null
+  after=$(awk '/^VmRSS/ {print $2}' "/proc/${pid[qvo]}/status")
+  printf 'Qvo-3a    %d more requests: RSS %.1f -> %.1f MiB (%+d KiB)\n' "$soak" \
+    "$(echo "$before" | awk '{print $1 / 1024}')" "$(echo "$after" | awk '{print $1 / 1024}')" \
+    $((after - before))
+fi
