@@ -4,7 +4,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "platform/qt/BrowserControl.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/startup/modMain.h"
 #include "server/status/frmSockets.h"

@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "platform/qt/BrowserControl.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/startup/modMain.h"
 

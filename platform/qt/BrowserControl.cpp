@@ -5,8 +5,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
-#include <cstdlib>
-#include <unistd.h>
 
 #include "platform/FileSystem.h"
 #include "platform/qt/QtPlatform.h"
@@ -28,10 +26,6 @@ QUrl AddressToUrl(std::string_view address) {
 }
 
 } // namespace
-
-void PrepareBrowserEngine() {
-    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-}
 
 BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent), view_(new QWebEngineView(this)) {
     auto* layout = new QVBoxLayout(this);

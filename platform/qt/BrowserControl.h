@@ -11,10 +11,6 @@ class QWebEngineView;
 
 namespace pelmora::qt {
 
-// Before QApplication exists. Chromium refuses to run its sandbox as root, so the sandbox
-// is switched off through Qt WebEngine's own setting then, and only then.
-void PrepareBrowserEngine();
-
 class BrowserControl : public QWidget {
     Q_OBJECT
   public:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/MessageBox.h"
 #include "server/common/Cp1252.h"
@@ -30,6 +31,13 @@ void ChooseOffscreenWhenHeadless() {
     if (std::getenv("QT_QPA_PLATFORM")) return;
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+void PrepareBrowserEngine() {
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    // The engine, loaded with the first browser window, shares OpenGL contexts with the
+    // windows; Qt only sets that up when it is asked before the application is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 void InstallMessageBox() {

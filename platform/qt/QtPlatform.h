@@ -15,6 +15,11 @@ std::string FromQString(const QString& text);
 // is set and no platform was chosen.
 void ChooseOffscreenWhenHeadless();
 
+// Before QApplication, for the browser engine that the first browser window loads.
+// Chromium refuses to run its sandbox as root, so the sandbox is switched off through Qt
+// WebEngine's own setting then, and only then.
+void PrepareBrowserEngine();
+
 // Message boxes as modal QMessageBox windows with one OK button, no icon.
 void InstallMessageBox();
 // Pause runs every pending event of the application.

@@ -20,6 +20,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "server/browser/frmBrowser.h"
 #include "server/common/Globals.h"
+#include "server/common/Log.h"
 #include "server/common/Pause.h"
 #include "server/common/Settings.h"
 #include "server/common/Text.h"
@@ -362,7 +363,14 @@ void frmSockets::ShowEntireLog() {
 
 void frmSockets::OpenBrowser(const BrowserOpening& opening) {
     // A hidden browser window was closed and waits for its deletion: open a new one.
-    if (!browser_ || browser_->isHidden()) browser_ = new frmBrowser;
+    if (!browser_ || browser_->isHidden()) {
+        Result<frmBrowser*> window = NewBrowserWindow();
+        if (!window) {
+            ReportError(window.failure().number, "frmBrowser: " + window.failure().description);
+            return;
+        }
+        browser_ = *window;
+    }
     browser_->Navigate(opening.address);
     browser_->SetAddressText(opening.addressText);
     // An open but minimized window is restored; left minimized it would only be marked

@@ -2,6 +2,7 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include "ServerProcess.h"
@@ -101,6 +102,16 @@ TEST_F(ServerEndToEnd, RefusesWhatItDoesNotServe) {
     Reply outside = server_->Request(Get("/../../etc/passwd.txt"));
     EXPECT_EQ(outside.bytes.find("root:"), std::string::npos);
     EXPECT_NE(outside.bytes.find("Unable to locate the requested page."), std::string::npos);
+}
+
+TEST_F(ServerEndToEnd, AnswersWithoutLoadingTheBrowserEngine) {
+    // The engine comes with the first browser window; none has opened.
+    EXPECT_EQ(server_->Request(Get("/style.css")).bytes, "body { color: #123; }\r\n");
+    std::ifstream maps("/proc/" + std::to_string(server_->pid()) + "/maps");
+    ASSERT_TRUE(maps);
+    std::string mapping;
+    while (std::getline(maps, mapping))
+        EXPECT_EQ(mapping.find("WebEngine"), std::string::npos) << mapping;
 }
 
 TEST_F(ServerEndToEnd, AnswersEchoWithTheDiagnosticPage) {

@@ -109,6 +109,7 @@ class ServerProcess {
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     bool listening() const { return listening_; }
     std::string StandardError() const { return folder_.Read("bin/stderr.txt"); }
 

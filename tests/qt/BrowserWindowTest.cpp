@@ -4,7 +4,6 @@
 #include <QWebEngineView>
 
 #include "WindowTestSupport.h"
-#include "platform/qt/BrowserControl.h"
 #include "server/browser/frmBrowser.h"
 
 namespace pelmora {
@@ -18,7 +17,7 @@ int Px(int twips) {
 
 class BrowserWindowTest : public WindowTest {
   protected:
-    BrowserWindowTest() : browser_(new frmBrowser) {}
+    BrowserWindowTest() : browser_(*NewBrowserWindow()) {}
     ~BrowserWindowTest() override { delete browser_.data(); }
 
     // Waits until the page has loaded and the address line shows its location.

@@ -5,12 +5,13 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "platform/qt/BrowserControl.h"
 #include "platform/qt/QtPlatform.h"
+#include "server/browser/frmBrowser.h"
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     pelmora::qt::PrepareBrowserEngine();
+    pelmora::SetBrowserLibraryFile(BROWSER_LIBRARY);
     QApplication app(argc, argv);
     // Pause runs pending events, as in the program.
     pelmora::qt::InstallEventPump();

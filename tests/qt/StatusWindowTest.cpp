@@ -385,6 +385,19 @@ TEST_F(StatusWindowTest, AMinimizedBrowserIsRestoredByEveryOpener) {
     }
 }
 
+TEST_F(StatusWindowTest, WithoutTheBrowserLibraryAnOpenerReportsAndOpensNothing) {
+    testing::LogRecorder log;
+    SetBrowserLibraryFile(InstallFolder + "bin/none.so");
+    ShowActive(status_);
+    Click("cmdHelp");
+    SetBrowserLibraryFile(BROWSER_LIBRARY);
+    EXPECT_EQ(status_.BrowserWindow(), nullptr);
+    EXPECT_EQ(log.CountContaining("\r\nError:53 in frmBrowser: "), 1u);
+    EXPECT_TRUE(messages_.empty());
+    Click("cmdHelp");
+    EXPECT_NE(status_.BrowserWindow(), nullptr);
+}
+
 // --- Shut-down -----------------------------------------------------------------------
 
 TEST_F(StatusWindowTest, ClosingShutsDownInOrderAndEndsTheProcessOnce) {

@@ -1,4 +1,4 @@
-#include "frmBrowser.h"
+#include "WebBrowserWindow.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -17,7 +17,7 @@ constexpr int kMinWidth = 9000, kMinHeight = 5835;
 constexpr int kButtonPicture = 16; // pixels
 } // namespace
 
-frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent) {
+WebBrowserWindow::WebBrowserWindow(QWidget* parent) : frmBrowser(parent) {
     setWindowTitle(QStringLiteral("Pelmora"));
     setWindowIcon(kit::ApplicationIcon());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -28,7 +28,7 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent) {
     LayOut();
 }
 
-void frmBrowser::CreateControls() {
+void WebBrowserWindow::CreateControls() {
     Label1_ = kit::MakeLabel(*this, "Label1",
                              "This form may attempt to connect to the internet. If you have a "
                              "dial-up connection, you may have to connect to the internet "
@@ -54,11 +54,11 @@ void frmBrowser::CreateControls() {
     connect(cmdBack_, &QToolButton::clicked, brwWebBrowser_, &qt::BrowserControl::GoBack);
     connect(cmdExit_, &QToolButton::clicked, this, &QWidget::close);
     connect(brwWebBrowser_, &qt::BrowserControl::StatusTextChanged, this,
-            &frmBrowser::ShowLocation);
+            &WebBrowserWindow::ShowLocation);
 }
 
-QToolButton* frmBrowser::MakePictureButton(const char* name, const char* text, const char* tag,
-                                           const char* picture) {
+QToolButton* WebBrowserWindow::MakePictureButton(const char* name, const char* text,
+                                                 const char* tag, const char* picture) {
     // A tool button draws its picture above the caption; the caption stays localizable.
     auto* button = new QToolButton(this);
     button->setText(qt::ToQString(text));
@@ -71,33 +71,33 @@ QToolButton* frmBrowser::MakePictureButton(const char* name, const char* text, c
     return button;
 }
 
-void frmBrowser::Navigate(const std::string& address) {
+void WebBrowserWindow::Navigate(const std::string& address) {
     brwWebBrowser_->Navigate(address);
 }
 
-void frmBrowser::SetAddressText(const std::string& text) {
+void WebBrowserWindow::SetAddressText(const std::string& text) {
     lblAddress_->setText(qt::ToQString(text));
 }
 
-std::string frmBrowser::AddressText() const {
+std::string WebBrowserWindow::AddressText() const {
     return qt::FromQString(lblAddress_->text());
 }
 
-void frmBrowser::ShowLocation() {
+void WebBrowserWindow::ShowLocation() {
     SetAddressText(brwWebBrowser_->LocationAddress());
 }
 
-void frmBrowser::changeEvent(QEvent* event) {
+void WebBrowserWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) LocalizeForm(*this);
 }
 
-void frmBrowser::resizeEvent(QResizeEvent* event) {
+void WebBrowserWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!isMinimized()) LayOut();
 }
 
-void frmBrowser::LayOut() {
+void WebBrowserWindow::LayOut() {
     // The notice and the address line keep their places; the buttons follow the right edge.
     const int w = kit::Twips(width()), h = kit::Twips(height());
     brwWebBrowser_->resize(kit::Px(w - 100), kit::Px(h - 1280));
@@ -106,3 +106,7 @@ void frmBrowser::LayOut() {
 }
 
 } // namespace pelmora
+
+pelmora::frmBrowser* PelmoraNewBrowserWindow() {
+    return new pelmora::WebBrowserWindow;
+}
