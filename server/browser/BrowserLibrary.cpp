@@ -29,8 +29,8 @@ Result<WindowMaker> Maker() {
     QLibrary library(QFile::decodeName(lib.file.c_str()));
     lib.maker = reinterpret_cast<WindowMaker>(library.resolve("PelmoraNewBrowserWindow"));
     if (lib.maker) return lib.maker;
-    const int32_t number = QFile::exists(library.fileName()) ? failure::kAccessError
-                                                             : failure::kFileNotFound;
+    const int32_t number =
+        QFile::exists(library.fileName()) ? failure::kAccessError : failure::kFileNotFound;
     return Failure{number, qt::FromQString(library.errorString())};
 }
 
