@@ -13,5 +13,8 @@ char UnicodeToCp1252(char32_t codePoint);
 
 // Malformed UTF-8 sequences become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+// Every byte has a character (the five undefined ones as C1 controls), so this round-trips
+// through Utf8ToCp1252 unchanged.
+std::string Cp1252ToUtf8(std::string_view text);
 
 } // namespace pelmora

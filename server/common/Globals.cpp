@@ -8,6 +8,7 @@ void ResetProgramState() {
     UpdateLevels = {};
     CurrentLanguageCode.clear();
     CurrentLanguage = 0;
+    JournalSetting.clear();
     ConfigReady = false;
     UpdatesAvailable = false;
 }

@@ -13,6 +13,7 @@ inline int32_t ServerPort = 0;                // SERVERPORT
 inline std::array<int16_t, 3> UpdateLevels{}; // UPDATES: kinds p, s, any other
 inline std::string CurrentLanguageCode;       // LANGUAGE1 as read
 inline int16_t CurrentLanguage = 0;           // 0 until the configuration is read
+inline std::string JournalSetting;            // JOURNAL as read; empty when missing
 inline bool ConfigReady = false;
 inline bool UpdatesAvailable = false;
 

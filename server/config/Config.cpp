@@ -34,6 +34,7 @@ Result<int16_t> Level(std::string_view v) {
 
 Status ReadSettings(const std::string& text) {
     CurrentLanguageCode = GetConfigValue("LANGUAGE1=", text);
+    JournalSetting = GetConfigValue("JOURNAL=", text);
     Result<int32_t> port = RoundToInt32(LeadingNumber(GetConfigValue("SERVERPORT=", text)));
     if (!port) return port.failure();
     ServerPort = *port;

@@ -6,6 +6,7 @@
 #include "server/common/Log.h"
 #include "server/common/Splice.h"
 #include "server/common/Text.h"
+#include "server/journal/Journal.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
@@ -94,16 +95,25 @@ Status ExpandMethods(std::string& page, const MethodRunner& runMethod) {
     return Ok{};
 }
 
-using ServerMethod = std::string (*)(SocketArray&, const PageRequest&);
+using ServerMethod = std::string (*)(SocketArray&, const std::string& page, const PageRequest&);
 
-std::string Welcome(SocketArray& sockets, const PageRequest& request) {
+std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest& request) {
     std::string fileName = "welcome.htm";
     return GetPassivePage(sockets, fileName, request);
 }
-std::string Transaction(SocketArray&, const PageRequest& request) {
-    return PostTrans(request);
+// The journal records a transaction that carries a tid right after its report is built:
+// nothing lets events run between the two, and the commit is done before the reply.
+std::string Transaction(SocketArray& sockets, const std::string&, const PageRequest& request) {
+    std::string report = PostTrans(request);
+    return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
+                                 std::move(report));
 }
-std::string Nothing(SocketArray&, const PageRequest&) {
+// The journal's table takes no more room than the page has left below its limit.
+std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
+    const size_t limit = static_cast<size_t>(kPageLimit), used = page.size() + 1;
+    return journal::JournalBlock(request, used < limit ? limit - used : 0);
+}
+std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
     return {};
 }
 
@@ -115,6 +125,7 @@ constexpr Method kMethods[] = {
     {"PostTrans", Transaction},
     {"welcome", Welcome},
     {"PostUpdates", Nothing},
+    {"Journal", Journal},
 };
 
 } // namespace
@@ -213,10 +224,10 @@ Result<bool> FindMethodBlock(std::string_view page, int16_t& start, int16_t& end
     return true;
 }
 
-std::string RunMethod(SocketArray& sockets, std::string_view name, const std::string& /*page*/,
+std::string RunMethod(SocketArray& sockets, std::string_view name, const std::string& page,
                       const PageRequest& request) {
     for (const Method& method : kMethods)
-        if (EqualsIgnoreCase(method.name, name)) return method.run(sockets, request);
+        if (EqualsIgnoreCase(method.name, name)) return method.run(sockets, page, request);
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include "server/common/Log.h"
 #include "server/common/Text.h"
+#include "server/journal/Journal.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/ServerPages.h"
 
@@ -17,17 +18,25 @@ struct Route {
     std::string_view extension;
     PageRoutine routine;
     bool sendsItself; // pictures send their bytes; the dispatcher sends nothing after them
+    bool (*serves)(const PageRequest&) = nullptr; // when set, only the requests it accepts
 };
+
+std::string GetJournalCsv(SocketArray&, std::string&, const PageRequest& request) {
+    return journal::JournalCsv(request);
+}
 
 constexpr Route kRoutes[] = {
-    {"htm", GetActivePage, false},  {"asp", GetActivePage, false},  {"/", GetActivePage, false},
-    {"txt", GetPassivePage, false}, {"css", GetPassivePage, false}, {"js", GetPassivePage, false},
-    {"gif", GetPicture, true},      {"jpg", GetPicture, true},      {"ico", GetPicture, true},
+    {"htm", GetActivePage, false},  {"asp", GetActivePage, false},
+    {"/", GetActivePage, false},    {"txt", GetPassivePage, false},
+    {"css", GetPassivePage, false}, {"js", GetPassivePage, false},
+    {"gif", GetPicture, true},      {"jpg", GetPicture, true},
+    {"ico", GetPicture, true},      {"csv", GetJournalCsv, false, journal::IsJournalCsv},
 };
 
-const Route* RouteFor(std::string_view extension) {
+const Route* RouteFor(const PageRequest& request) {
     for (const Route& route : kRoutes)
-        if (EqualsIgnoreCase(route.extension, extension)) return &route;
+        if (EqualsIgnoreCase(route.extension, request.Extension))
+            return !route.serves || route.serves(request) ? &route : nullptr;
     return nullptr;
 }
 
@@ -56,7 +65,7 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         Send(sockets, socketIndex, std::move(*page));
         return;
     }
-    const Route* route = RouteFor(request.Extension);
+    const Route* route = RouteFor(request);
     if (!route) {
         AddToLog(peer + "Bad file type: " + request.Extension, priority::kRefused);
         sockets.Close(socketIndex);

@@ -5,8 +5,10 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "server/common/Globals.h"
 #include "server/common/Log.h"
 #include "server/config/Config.h"
+#include "server/journal/Journal.h"
 #include "server/localization/frmLanguage.h"
 #include "server/startup/Startup.h"
 #include "server/status/frmSockets.h"
@@ -18,6 +20,9 @@ namespace {
 Status StartUp() {
     if (Status started = RunStartup(process::ProgramFolder(), process::CurrentFolder()); !started)
         return started;
+    // A journal that cannot be opened is reported and tried again when it is next used;
+    // the server starts all the same.
+    journal::Start(JournalSetting);
     StatusWindow().ShowAtStartup();
     return Ok{};
 }

@@ -50,16 +50,15 @@ int HexValue(std::string_view digits) {
     return value;
 }
 
-// A time written with a two-digit year after "1" (as in 103/06/15) gets its century.
-void ApplyYearRule(std::string& time) {
-    if (time.size() > 2 && time.front() == '1') time.replace(0, 1, "20");
-}
-
 std::string AsPlainText(std::string_view value) {
     return ReplaceAll(ReplaceAll(value, "<", "&lt;"), ">", "&gt;");
 }
 
 } // namespace
+
+void ApplyYearRule(std::string& time) {
+    if (time.size() > 2 && time.front() == '1') time.replace(0, 1, "20");
+}
 
 std::string GetFormField(std::string_view query, std::string_view name) {
     const std::string key = std::string(name) + "=";

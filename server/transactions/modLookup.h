@@ -37,6 +37,9 @@ std::string NurseNames(std::string_view codes);
 std::string PatientNames(std::string_view codes);
 std::string ServiceTexts(std::string_view codes);
 
+// A time written with a two-digit year after "1" (as in 103/06/15) gets its century.
+void ApplyYearRule(std::string& time);
+
 // The four-line report of the transaction in the request's query. Pauses three times first,
 // so other requests may be answered meanwhile; nothing is read before the pauses end.
 std::string PostTrans(const PageRequest& request);

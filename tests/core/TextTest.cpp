@@ -47,5 +47,14 @@ TEST(Cp1252, ConvertsUtf8Literals) {
     EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");       // cut sequence
 }
 
+TEST(Cp1252, EveryByteGoesToUtf8AndBack) {
+    EXPECT_EQ(Cp1252ToUtf8("St\xF6rung \x80"), "St\xC3\xB6rung \xE2\x82\xAC");
+    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xC2\x81"); // undefined in the code page: a C1 control
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+}
+
 } // namespace
 } // namespace pelmora

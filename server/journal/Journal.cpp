@@ -1,0 +1,191 @@
+#include "Journal.h"
+
+#include <ctime>
+
+#include "platform/FileSystem.h"
+#include "server/common/Globals.h"
+#include "server/common/Log.h"
+#include "server/common/Text.h"
+#include "server/journal/JournalState.h"
+#include "server/journal/PostgresJournalStore.h"
+#include "server/journal/SqliteJournalStore.h"
+#include "server/transactions/modLookup.h"
+
+namespace pelmora::journal {
+
+namespace {
+
+constexpr std::string_view kDefaultFile = "CareLog.db";
+constexpr std::string_view kOff = "0";
+constexpr size_t kLongestTid = 64;
+
+std::unique_ptr<JournalStore>& Store() {
+    static std::unique_ptr<JournalStore> store;
+    return store;
+}
+
+struct FormField {
+    std::string_view name;
+    std::string JournalEntry::*field;
+};
+constexpr FormField kFormFields[] = {
+    {"Time", &JournalEntry::time},    {"By", &JournalEntry::byCodes},
+    {"For", &JournalEntry::forCodes}, {"Svc", &JournalEntry::svcCodes},
+    {"cmt", &JournalEntry::cmt},      {"ozl", &JournalEntry::ozl},
+    {"ozf", &JournalEntry::ozf},      {"vis", &JournalEntry::vis},
+    {"nm", &JournalEntry::nm},        {"trm", &JournalEntry::trm},
+    {"tlcm", &JournalEntry::tlcm},
+};
+
+bool IsPostgresAddress(std::string_view setting) {
+    return StartsWithIgnoreCase(setting, "postgresql://") ||
+           StartsWithIgnoreCase(setting, "postgres://");
+}
+
+// A tid is made by the form, once per filled-in form; anything else is refused before the
+// store sees it.
+bool IsValidTid(std::string_view tid) {
+    if (tid.empty() || tid.size() > kLongestTid) return false;
+    for (char c : tid) {
+        const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                             (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+std::string LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid,
+                              const std::string& remoteAddress, const std::string& report) {
+    if (!IsValidTid(tid))
+        return Failure{0, "the transaction id is not valid (it must be 1 to " +
+                              std::to_string(kLongestTid) + " letters, digits, \"-\" or \"_\")"};
+    JournalEntry entry;
+    entry.tid = tid;
+    entry.recordedAt = LocalTimeNow();
+    entry.remoteAddress = remoteAddress;
+    for (const FormField& f : kFormFields)
+        entry.*f.field = GetFormField(request.Query, f.name);
+    entry.report = report;
+    for (const JournalColumn& column : kJournalColumns)
+        if ((entry.*column.field).find('\0') != std::string::npos)
+            return Failure{0, "the transaction holds a NUL character"};
+    return entry;
+}
+
+std::string Outcome(std::string_view kind, std::string_view text) {
+    return "<p class=\"Journal " + std::string(kind) + "\">" + std::string(text) + "</p>" + kCrLf;
+}
+
+} // namespace
+
+std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
+    const std::string value = Trim(setting);
+    if (value == kOff) return nullptr;
+    if (IsPostgresAddress(value)) return std::make_unique<PostgresJournalStore>(value);
+    const std::string name = value.empty() ? std::string(kDefaultFile) : value;
+    const bool absolute = name.front() == '/' || name.front() == '\\';
+    const std::string path = fs::ResolvePath(absolute ? name : InstallFolder + name);
+    return std::make_unique<SqliteJournalStore>(fs::ToSystemPath(path), name);
+}
+
+void Start(std::string_view setting) {
+    Start(StoreFor(setting));
+}
+
+void Start(std::unique_ptr<JournalStore> store) {
+    Store() = std::move(store);
+    if (Status open = OpenStore(); !open) ReportFailure(open.failure());
+}
+
+void Stop() {
+    Store().reset();
+}
+
+bool IsOn() {
+    return Store() != nullptr;
+}
+
+JournalStore* CurrentStore() {
+    return Store().get();
+}
+
+Status OpenStore() {
+    if (!Store()) return Failure{0, "the journal is off"};
+    return Store()->Open();
+}
+
+void ReportFailure(const Failure& failure) {
+    const std::string name = Store() ? Store()->Name() : std::string();
+    if (Store()) Store()->Close();
+    ReportError(failure.number, "Journal " + name + ": " + failure.description);
+}
+
+std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
+                         std::string report) {
+    if (!IsOn()) return report;
+    const std::string tid = GetFormField(request.Query, "tid");
+    if (tid.empty()) return report;
+
+    Result<JournalEntry> entry = EntryFor(request, tid, remoteAddress, report);
+    if (!entry) ReportError(entry.failure().number, "Journal: " + entry.failure().description);
+    Result<Recorded> recorded = entry ? Store()->Record(*entry) : Result<Recorded>(entry.failure());
+    if (!recorded) {
+        if (entry) ReportFailure(recorded.failure());
+        return report + Outcome("NotRecorded", "NOT recorded in the care journal: " +
+                                                   EscapeHtml(recorded.failure().description));
+    }
+    if (*recorded == Recorded::kAlready)
+        return report + Outcome("AlreadyRecorded",
+                                "Already recorded in the care journal; not recorded again.");
+    return report + Outcome("Recorded", "Recorded in the care journal.");
+}
+
+Result<JournalFilter> FilterOf(const PageRequest& request) {
+    JournalFilter filter{.day = GetFormField(request.Query, "day"),
+                         .forCode = GetFormField(request.Query, "for"),
+                         .byCode = GetFormField(request.Query, "by")};
+    const std::string& d = filter.day;
+    bool valid = d.empty() || d.size() == 10;
+    for (size_t i = 0; valid && i < d.size(); ++i)
+        valid = (i == 4 || i == 7) ? d[i] == '-' : (d[i] >= '0' && d[i] <= '9');
+    if (!valid) return Failure{0, "the day must be written YYYY-MM-DD"};
+    return filter;
+}
+
+std::string EscapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace pelmora::journal

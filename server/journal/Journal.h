@@ -1,0 +1,51 @@
+#pragma once
+// The care journal as the page engine sees it: a transaction with a tid is recorded around
+// its report, and the journal is read back as a page block or as a spreadsheet file.
+//
+// Everything runs on the server's one thread and nothing here lets events run, so a commit
+// is never interleaved with another request's. Requests of any other kind never reach the
+// store. Failures are answered on the page and reported once through ReportError; nothing
+// here throws or ends the program.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/journal/JournalStore.h"
+#include "server/pages/modParsers.h"
+
+namespace pelmora::journal {
+
+// The store for the JOURNAL value of Config.qvo (`setting` as read, blanks around it
+// ignored): none for "0"; PostgreSQL for a postgresql:// or postgres:// address; else the
+// SQLite file of that name, by default CareLog.db, relative names in InstallFolder.
+std::unique_ptr<JournalStore> StoreFor(std::string_view setting);
+
+// Start-up: makes the store of `setting` the journal and opens it. A store that cannot be
+// opened is reported and tried again at each later use.
+void Start(std::string_view setting);
+// The same with a store of the caller's (tests); nullptr switches the journal off.
+void Start(std::unique_ptr<JournalStore> store);
+// Closes the store; the journal is off afterwards.
+void Stop();
+bool IsOn();
+
+// The PostTrans block's result: `report` unchanged, and after it, when the query has a
+// non-empty tid and the journal is on, whether the transaction was recorded (committed
+// before this returns), was already recorded, or was NOT recorded and why.
+std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
+                         std::string report);
+
+// The qvo.Journal() block: the recorded transactions as an HTML table, newest first, a page
+// of 100 chosen by the query's `page`, filtered by `day`, `for` and `by`. At most
+// `budget` characters long (the room the page has left). Empty when the journal is off.
+std::string JournalBlock(const PageRequest& request, size_t budget);
+
+// carelog.csv: the transactions of the same filters, all of them, as RFC 4180 CSV in UTF-8
+// with a byte-order mark; a page saying why when the journal cannot be read.
+std::string JournalCsv(const PageRequest& request);
+
+// Whether a request names the journal's spreadsheet file (and the journal is on).
+bool IsJournalCsv(const PageRequest& request);
+
+} // namespace pelmora::journal

@@ -1,0 +1,194 @@
+// The qvo.Journal() block: a page of the journal as an HTML table with links to the other
+// pages and to the spreadsheet export of the same filter.
+#include <algorithm>
+
+#include "server/common/Log.h"
+#include "server/common/Text.h"
+#include "server/journal/Journal.h"
+#include "server/journal/JournalState.h"
+#include "server/transactions/modLookup.h"
+
+namespace pelmora::journal {
+
+namespace {
+
+constexpr int64_t kRowsPerPage = 100;
+// Cells are cut to this many characters, so that a page of rows fits the room a page has;
+// carelog.csv has every value whole.
+constexpr size_t kLongestCell = 80;
+
+struct Detail {
+    std::string_view label;
+    std::string JournalEntry::*field;
+    std::string_view unit;
+};
+constexpr Detail kDetails[] = {
+    {"Comment", &JournalEntry::cmt, ""},          {"Liquid", &JournalEntry::ozl, " oz"},
+    {"Food", &JournalEntry::ozf, " oz"},          {"Visitors", &JournalEntry::vis, ""},
+    {"Nursing", &JournalEntry::nm, " min"},       {"Training", &JournalEntry::trm, " min"},
+    {"Non-nursing", &JournalEntry::tlcm, " min"},
+};
+
+std::string Cell(std::string_view text) {
+    if (text.size() <= kLongestCell) return EscapeHtml(text);
+    return EscapeHtml(text.substr(0, kLongestCell)) + "...";
+}
+
+// Codes and, under them, what the code table calls them.
+std::string CodesCell(const std::string& codes, std::string (*names)(std::string_view)) {
+    if (codes.empty()) return {};
+    std::string cell = Cell(codes);
+    if (codes.size() <= kLongestCell) cell += "<br><small>" + Cell(Trim(names(codes))) + "</small>";
+    return cell;
+}
+
+std::string DetailsCell(const JournalEntry& e) {
+    std::string cell;
+    for (const Detail& d : kDetails) {
+        const std::string& value = e.*d.field;
+        if (value.empty()) continue;
+        if (!cell.empty()) cell += "<br>";
+        cell += std::string(d.label) + ": " + Cell(value) + std::string(d.unit);
+    }
+    return cell;
+}
+
+std::string Row(const JournalEntry& e) {
+    std::string time = e.time;
+    ApplyYearRule(time);
+    const std::string cells[] = {Cell(e.recordedAt),
+                                 Cell(time),
+                                 CodesCell(e.byCodes, NurseNames),
+                                 CodesCell(e.forCodes, PatientNames),
+                                 Cell(e.svcCodes),
+                                 DetailsCell(e),
+                                 Cell(e.remoteAddress)};
+    std::string row = "<tr>";
+    for (const std::string& c : cells)
+        row += "<td>" + c + "</td>";
+    return row + "</tr>" + kCrLf;
+}
+
+// A form value as a query carries it: letters, digits and -_.~ as they are, a blank as
+// "+", every other byte as %XX.
+std::string FormEncode(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+            c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+std::string FilterQuery(const JournalFilter& f) {
+    std::string query;
+    const std::pair<std::string_view, const std::string*> fields[] = {
+        {"day", &f.day}, {"for", &f.forCode}, {"by", &f.byCode}};
+    for (const auto& [name, value] : fields) {
+        if (value->empty()) continue;
+        if (!query.empty()) query += "&";
+        query += std::string(name) + "=" + FormEncode(*value);
+    }
+    return query;
+}
+
+std::string PageLink(const JournalFilter& f, int64_t page, std::string_view label) {
+    std::string query = FilterQuery(f);
+    query += (query.empty() ? "" : "&") + std::string("page=") + std::to_string(page);
+    return "<a href=\"?" + EscapeHtml(query) + "\">" + std::string(label) + "</a>";
+}
+
+std::string Summary(const JournalFilter& f, int64_t total) {
+    std::string text = std::to_string(total) + (total == 1 ? " transaction" : " transactions");
+    if (!f.day.empty()) text += ", day " + EscapeHtml(f.day);
+    if (!f.forCode.empty()) text += ", room " + Cell(f.forCode);
+    if (!f.byCode.empty()) text += ", nurse " + Cell(f.byCode);
+    return text;
+}
+
+int64_t RequestedPage(const PageRequest& request) {
+    const std::string text = GetFormField(request.Query, "page");
+    int64_t page = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || page > 1000000000) break;
+        page = page * 10 + (c - '0');
+    }
+    return std::max<int64_t>(page, 1);
+}
+
+std::string Paragraph(std::string_view kind, const std::string& text) {
+    return "<p class=\"" + std::string(kind) + "\">" + text + "</p>" + kCrLf;
+}
+
+} // namespace
+
+std::string JournalBlock(const PageRequest& request, size_t budget) {
+    if (!IsOn()) return {};
+    Result<JournalFilter> filter = FilterOf(request);
+    if (!filter)
+        return Paragraph("Journal NotRead", "The care journal cannot be shown: " +
+                                                EscapeHtml(filter.failure().description));
+    const Status open = OpenStore();
+    Result<int64_t> total = open ? CurrentStore()->Count(*filter) : Result<int64_t>(open.failure());
+    const int64_t pages =
+        total ? std::max<int64_t>(1, (*total + kRowsPerPage - 1) / kRowsPerPage) : 1;
+    const int64_t page = std::min(RequestedPage(request), pages);
+    Result<std::vector<JournalEntry>> rows =
+        total ? CurrentStore()->List(*filter, (page - 1) * kRowsPerPage, kRowsPerPage)
+              : Result<std::vector<JournalEntry>>(total.failure());
+    if (!rows) {
+        ReportFailure(rows.failure());
+        return Paragraph("Journal NotRead", "The care journal cannot be read: " +
+                                                EscapeHtml(rows.failure().description));
+    }
+
+    std::string paging;
+    if (page > 1)
+        paging +=
+            PageLink(*filter, 1, "First") + " " + PageLink(*filter, page - 1, "Previous") + " ";
+    paging += "Page " + std::to_string(page) + " of " + std::to_string(pages);
+    if (page < pages)
+        paging +=
+            " " + PageLink(*filter, page + 1, "Next") + " " + PageLink(*filter, pages, "Last");
+    const std::string query = FilterQuery(*filter);
+    const std::string tail =
+        Paragraph("JournalPages", paging) +
+        Paragraph("JournalExport", "<a href=\"carelog.csv" +
+                                       EscapeHtml(query.empty() ? "" : "?" + query) +
+                                       "\">The same as a spreadsheet file (carelog.csv)</a>");
+
+    std::string block = Paragraph("JournalSummary", Summary(*filter, *total) + ".");
+    if (rows->empty()) return block + tail;
+    block += "<table class=\"Journal\">" + kCrLf +
+             "<tr><th>Recorded</th><th>Time</th><th>By</th><th>For</th><th>Services</th>"
+             "<th>Details</th><th>From</th></tr>" +
+             kCrLf;
+    const std::string tableEnd = "</table>" + kCrLf;
+    // Rows that would not fit the page's room are left to the spreadsheet export, and the
+    // page says so.
+    const std::string cutNote = Paragraph(
+        "JournalCut", "Not every transaction of this page fits on it; carelog.csv has them all.");
+    size_t shown = 0;
+    for (const JournalEntry& e : *rows) {
+        const std::string row = Row(e);
+        if (block.size() + row.size() + tableEnd.size() + cutNote.size() + tail.size() > budget)
+            break;
+        block += row;
+        ++shown;
+    }
+    block += tableEnd;
+    if (shown < rows->size()) block += cutNote;
+    return block + tail;
+}
+
+} // namespace pelmora::journal

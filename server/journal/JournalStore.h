@@ -1,0 +1,84 @@
+#pragma once
+// What the care journal keeps and the one interface of the places it keeps it in: an
+// SQLite file beside the server, or a PostgreSQL database that several workstations share.
+//
+// Texts are Windows-1252 here, as everywhere in the server; a store keeps them as UTF-8
+// and converts at its own boundary.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/common/Result.h"
+
+namespace pelmora::journal {
+
+// One recorded transaction: its id, when and from where it was recorded, the decoded form
+// fields (the code lists as sent) and the report exactly as the page showed it.
+struct JournalEntry {
+    std::string tid, recordedAt, remoteAddress;
+    std::string time, byCodes, forCodes, svcCodes, cmt, ozl, ozf, vis, nm, trm, tlcm;
+    std::string report;
+};
+
+struct JournalColumn {
+    std::string_view name;
+    std::string JournalEntry::*field;
+};
+// The columns of the table `transactions` besides its serial `id`, in the order in which
+// both stores write and read them and the spreadsheet export shows them.
+inline constexpr std::array<JournalColumn, 15> kJournalColumns = {{
+    {"tid", &JournalEntry::tid},
+    {"recorded_at", &JournalEntry::recordedAt},
+    {"remote_address", &JournalEntry::remoteAddress},
+    {"time", &JournalEntry::time},
+    {"by_codes", &JournalEntry::byCodes},
+    {"for_codes", &JournalEntry::forCodes},
+    {"svc_codes", &JournalEntry::svcCodes},
+    {"cmt", &JournalEntry::cmt},
+    {"ozl", &JournalEntry::ozl},
+    {"ozf", &JournalEntry::ozf},
+    {"vis", &JournalEntry::vis},
+    {"nm", &JournalEntry::nm},
+    {"trm", &JournalEntry::trm},
+    {"tlcm", &JournalEntry::tlcm},
+    {"report", &JournalEntry::report},
+}};
+
+// Which entries to read back. Empty members do not filter; `day` is YYYY-MM-DD of
+// recorded_at, the codes match one whole code of their list, letter case ignored.
+struct JournalFilter {
+    std::string day{}, forCode{}, byCode{};
+};
+
+enum class Recorded { kNew, kAlready };
+
+class JournalStore {
+  public:
+    virtual ~JournalStore() = default;
+
+    // Opens the file or connects, and brings the schema to the current version (creating
+    // it in an empty store). Harmless when already open. On failure the store stays closed.
+    virtual Status Open() = 0;
+    virtual bool IsOpen() const = 0;
+    // Drops the connection; the next Open starts afresh.
+    virtual void Close() = 0;
+
+    // Commits the entry durably before returning. An entry whose tid is already present is
+    // left as it is and answered kAlready; nothing else is ever overwritten.
+    virtual Result<Recorded> Record(const JournalEntry& entry) = 0;
+    virtual Result<int64_t> Count(const JournalFilter& filter) = 0;
+    // Newest first; `limit` < 0 reads to the end.
+    virtual Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
+                                                   int64_t limit) = 0;
+
+    // How the store is named in the log and on pages: never with a password.
+    virtual std::string Name() const = 0;
+};
+
+// The schema version this program writes; stores record theirs and migrate from older ones.
+inline constexpr int kJournalSchemaVersion = 1;
+
+} // namespace pelmora::journal

@@ -1,0 +1,216 @@
+#include "PostgresJournalStore.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <memory>
+
+#include "server/common/Cp1252.h"
+#include "server/common/Text.h"
+#include "server/journal/JournalSql.h"
+
+namespace pelmora::journal {
+
+namespace {
+
+constexpr Oid kTextType = 25;
+// Every request waits while the journal connects: an address that gives no timeout of its
+// own gets this one (seconds) instead of the system's minutes.
+constexpr const char* kConnectTimeout = "5";
+// Workstations that start together create the schema once: they take turns on this lock.
+constexpr std::string_view kSchemaLock = "SELECT pg_advisory_xact_lock(1130459749)";
+
+constexpr std::string_view kSchemaV1 =
+    "CREATE TABLE transactions ("
+    " id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    " tid TEXT NOT NULL UNIQUE,"
+    " recorded_at TEXT NOT NULL,"
+    " remote_address TEXT NOT NULL,"
+    " time TEXT NOT NULL, by_codes TEXT NOT NULL, for_codes TEXT NOT NULL,"
+    " svc_codes TEXT NOT NULL, cmt TEXT NOT NULL, ozl TEXT NOT NULL, ozf TEXT NOT NULL,"
+    " vis TEXT NOT NULL, nm TEXT NOT NULL, trm TEXT NOT NULL, tlcm TEXT NOT NULL,"
+    " report TEXT NOT NULL);"
+    "CREATE INDEX transactions_recorded_at ON transactions (recorded_at)";
+
+// Index i brings a store of schema version i to version i + 1.
+constexpr std::string_view kMigrations[] = {kSchemaV1};
+static_assert(std::size(kMigrations) == kJournalSchemaVersion);
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
+
+// libpq's messages end in a line feed and may run over several lines; the log takes one.
+Failure FailureOf(PGconn* conn, const PGresult* result) {
+    std::string text = result ? PQresultErrorMessage(result) : "";
+    if (text.empty() && conn) text = PQerrorMessage(conn);
+    if (text.empty()) text = "out of memory";
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return Failure{0, Trim(text)};
+}
+
+bool Succeeded(const PGresult* r) {
+    const ExecStatusType status = PQresultStatus(r);
+    return r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
+}
+
+std::string Cell(const PGresult* r, int row, int column) {
+    return Utf8ToCp1252(std::string_view(PQgetvalue(r, row, column),
+                                         static_cast<size_t>(PQgetlength(r, row, column))));
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+} // namespace
+
+PostgresJournalStore::PostgresJournalStore(std::string uri) : uri_(std::move(uri)) {}
+
+PostgresJournalStore::~PostgresJournalStore() {
+    Close();
+}
+
+void PostgresJournalStore::Close() {
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+}
+
+std::string PostgresJournalStore::Name() const {
+    return WithoutPassword(uri_);
+}
+
+Status PostgresJournalStore::Open() {
+    if (conn_) return Ok{};
+    // Keywords after the expanded address override it, those before it are defaults.
+    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {kConnectTimeout, uri_.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keywords, values, 1);
+    Status ready = Ok{};
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
+        ready = FailureOf(conn_, nullptr);
+    else if (PQsetClientEncoding(conn_, "UTF8") != 0)
+        ready = FailureOf(conn_, nullptr);
+    if (ready) {
+        PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+        ready = Migrate();
+    }
+    if (!ready) Close();
+    return ready;
+}
+
+Status PostgresJournalStore::Migrate() {
+    auto run = [this](std::string_view statement) -> Status {
+        PgResult r(PQexec(conn_, std::string(statement).c_str()));
+        if (!Succeeded(r.get())) return FailureOf(conn_, r.get());
+        return Ok{};
+    };
+    auto rollback = [&](Failure f) -> Status {
+        (void)run("ROLLBACK");
+        return f;
+    };
+    if (Status s = run("BEGIN"); !s) return s;
+    for (std::string_view step :
+         {kSchemaLock,
+          std::string_view("CREATE TABLE IF NOT EXISTS journal_schema (version INTEGER NOT NULL)")})
+        if (Status s = run(step); !s) return rollback(s.failure());
+    PgResult read(PQexec(conn_, "SELECT coalesce(max(version), 0), count(*) FROM journal_schema"));
+    if (!Succeeded(read.get())) return rollback(FailureOf(conn_, read.get()));
+    const int version = std::atoi(PQgetvalue(read.get(), 0, 0));
+    const bool hasRow = std::atoi(PQgetvalue(read.get(), 0, 1)) > 0;
+    if (version > kJournalSchemaVersion)
+        return rollback(Failure{0, "the journal has schema version " + std::to_string(version) +
+                                       ", newer than this program's " +
+                                       std::to_string(kJournalSchemaVersion)});
+    for (int v = version; v < kJournalSchemaVersion; ++v)
+        if (Status s = run(kMigrations[v]); !s) return rollback(s.failure());
+    if (version < kJournalSchemaVersion) {
+        const std::string set = (hasRow ? "UPDATE journal_schema SET version = "
+                                        : "INSERT INTO journal_schema VALUES (") +
+                                std::to_string(kJournalSchemaVersion) + (hasRow ? "" : ")");
+        if (Status s = run(set); !s) return rollback(s.failure());
+    }
+    return run("COMMIT");
+}
+
+Result<pg_result*> PostgresJournalStore::Run(const std::string& statement,
+                                             const std::vector<std::string>& parameters) {
+    const std::string text = ReplaceAll(statement, "?", "$");
+    std::vector<const char*> values;
+    for (const std::string& p : parameters)
+        values.push_back(p.c_str());
+    const std::vector<Oid> types(parameters.size(), kTextType);
+    // A connection that broke since its last use (the server restarted) gets one fresh try.
+    for (int attempt = 0;; ++attempt) {
+        if (Status open = Open(); !open) return open.failure();
+        PGresult* r = PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()),
+                                   types.data(), values.data(), nullptr, nullptr, 0);
+        if (Succeeded(r)) return r;
+        Failure f = FailureOf(conn_, r);
+        PQclear(r);
+        const bool lost = PQstatus(conn_) == CONNECTION_BAD;
+        if (lost) Close();
+        if (!lost || attempt > 0) return f;
+    }
+}
+
+Result<Recorded> PostgresJournalStore::Record(const JournalEntry& entry) {
+    std::vector<std::string> values;
+    for (const JournalColumn& column : kJournalColumns)
+        values.push_back(Cp1252ToUtf8(entry.*column.field));
+    Result<PGresult*> r = Run(sql::InsertStatement(), values);
+    if (!r) return r.failure();
+    PgResult inserted(*r);
+    return std::strcmp(PQcmdTuples(inserted.get()), "1") == 0 ? Recorded::kNew : Recorded::kAlready;
+}
+
+Result<int64_t> PostgresJournalStore::Count(const JournalFilter& filter) {
+    const auto filterValues = sql::FilterValues(filter);
+    Result<PGresult*> r = Run(sql::CountStatement(), {filterValues.begin(), filterValues.end()});
+    if (!r) return r.failure();
+    PgResult count(*r);
+    return static_cast<int64_t>(std::atoll(PQgetvalue(count.get(), 0, 0)));
+}
+
+Result<std::vector<JournalEntry>> PostgresJournalStore::List(const JournalFilter& filter,
+                                                             int64_t offset, int64_t limit) {
+    const auto filterValues = sql::FilterValues(filter);
+    std::vector<std::string> values(filterValues.begin(), filterValues.end());
+    values.push_back(std::to_string(limit < 0 ? sql::kNoLimit : limit));
+    values.push_back(std::to_string(offset));
+    Result<PGresult*> r = Run(sql::ListStatement(), values);
+    if (!r) return r.failure();
+    PgResult list(*r);
+    std::vector<JournalEntry> entries(static_cast<size_t>(PQntuples(list.get())));
+    for (int row = 0; row < PQntuples(list.get()); ++row) {
+        int column = 0;
+        for (const JournalColumn& c : kJournalColumns)
+            entries[static_cast<size_t>(row)].*c.field = Cell(list.get(), row, column++);
+    }
+    return entries;
+}
+
+std::string WithoutPassword(std::string_view uri) {
+    std::string text(uri);
+    const size_t scheme = text.find("://");
+    if (scheme != std::string::npos) {
+        const size_t hostStart = scheme + 3;
+        const size_t authorityEnd = text.find_first_of("/?", hostStart);
+        const size_t at =
+            text.rfind('@', authorityEnd == std::string::npos ? text.size() : authorityEnd);
+        if (at != std::string::npos && at >= hostStart) {
+            const size_t colon = text.find(':', hostStart);
+            if (colon != std::string::npos && colon < at)
+                text.replace(colon + 1, at - colon - 1, "***");
+        }
+    }
+    for (size_t key = InStr(text, "password="); key != 0; key = InStr(text, "password=", key + 1)) {
+        const size_t valueStart = key - 1 + std::strlen("password=");
+        const size_t valueEnd = text.find('&', valueStart);
+        text.replace(valueStart,
+                     (valueEnd == std::string::npos ? text.size() : valueEnd) - valueStart, "***");
+    }
+    return text;
+}
+
+} // namespace pelmora::journal

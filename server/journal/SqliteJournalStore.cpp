@@ -1,0 +1,189 @@
+#include "SqliteJournalStore.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "server/common/Cp1252.h"
+#include "server/journal/JournalSql.h"
+
+namespace pelmora::journal {
+
+namespace {
+
+// Every request waits while a commit waits, so a lock held elsewhere gets only this long
+// before the transaction is answered as not recorded.
+constexpr int kBusyMilliseconds = 250;
+
+constexpr std::string_view kSchemaV1 =
+    "CREATE TABLE transactions ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " tid TEXT NOT NULL UNIQUE,"
+    " recorded_at TEXT NOT NULL,"
+    " remote_address TEXT NOT NULL,"
+    " time TEXT NOT NULL, by_codes TEXT NOT NULL, for_codes TEXT NOT NULL,"
+    " svc_codes TEXT NOT NULL, cmt TEXT NOT NULL, ozl TEXT NOT NULL, ozf TEXT NOT NULL,"
+    " vis TEXT NOT NULL, nm TEXT NOT NULL, trm TEXT NOT NULL, tlcm TEXT NOT NULL,"
+    " report TEXT NOT NULL);"
+    "CREATE INDEX transactions_recorded_at ON transactions (recorded_at);";
+
+// Index i brings a store of schema version i to version i + 1.
+constexpr std::string_view kMigrations[] = {kSchemaV1};
+static_assert(std::size(kMigrations) == kJournalSchemaVersion);
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+void BindText(sqlite3_stmt* s, int index, const std::string& utf8) {
+    sqlite3_bind_text(s, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int index) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
+    return text ? Utf8ToCp1252(
+                      std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, index))))
+                : std::string();
+}
+
+} // namespace
+
+SqliteJournalStore::SqliteJournalStore(std::string path, std::string name)
+    : path_(std::move(path)), name_(std::move(name)) {}
+
+SqliteJournalStore::~SqliteJournalStore() {
+    Close();
+}
+
+void SqliteJournalStore::Close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Failure SqliteJournalStore::LastFailure() const {
+    if (!db_) return Failure{0, "out of memory"};
+    return Failure{0, std::string(sqlite3_errmsg(db_))};
+}
+
+Status SqliteJournalStore::Open() {
+    if (db_) return Ok{};
+    const int opened =
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Status ready = opened == SQLITE_OK ? Status(Ok{}) : Status(LastFailure());
+    if (ready) {
+        sqlite3_busy_timeout(db_, kBusyMilliseconds);
+        ready = Migrate();
+    }
+    if (!ready) Close();
+    return ready;
+}
+
+Status SqliteJournalStore::Migrate() {
+    // A file that is no database fails on its first read, here.
+    if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return LastFailure();
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &raw, nullptr) != SQLITE_OK)
+            return LastFailure();
+        Statement mode(raw);
+        if (sqlite3_step(raw) != SQLITE_ROW) return LastFailure();
+        if (ColumnText(raw, 0) != "wal")
+            return Failure{0, "the write-ahead log cannot be used (journal mode " +
+                                  ColumnText(raw, 0) + ")"};
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return LastFailure();
+    auto rollback = [this](Failure f) -> Status {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return f;
+    };
+    if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS journal_schema (version INTEGER NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return rollback(LastFailure());
+    int version = 0;
+    bool hasRow = false;
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT max(version), count(*) FROM journal_schema", -1, &raw,
+                               nullptr) != SQLITE_OK)
+            return rollback(LastFailure());
+        Statement read(raw);
+        if (sqlite3_step(raw) != SQLITE_ROW) return rollback(LastFailure());
+        version = sqlite3_column_int(raw, 0);
+        hasRow = sqlite3_column_int(raw, 1) > 0;
+    }
+    if (version > kJournalSchemaVersion)
+        return rollback(Failure{0, "the journal has schema version " + std::to_string(version) +
+                                       ", newer than this program's " +
+                                       std::to_string(kJournalSchemaVersion)});
+    for (int v = version; v < kJournalSchemaVersion; ++v)
+        if (sqlite3_exec(db_, std::string(kMigrations[v]).c_str(), nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            return rollback(LastFailure());
+    if (version < kJournalSchemaVersion) {
+        const std::string set = (hasRow ? "UPDATE journal_schema SET version = "
+                                        : "INSERT INTO journal_schema VALUES (") +
+                                std::to_string(kJournalSchemaVersion) + (hasRow ? "" : ")");
+        if (sqlite3_exec(db_, set.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return rollback(LastFailure());
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return rollback(LastFailure());
+    return Ok{};
+}
+
+Result<Recorded> SqliteJournalStore::Record(const JournalEntry& entry) {
+    if (Status open = Open(); !open) return open.failure();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql::InsertStatement().c_str(), -1, &raw, nullptr) != SQLITE_OK)
+        return LastFailure();
+    Statement insert(raw);
+    int index = 1;
+    for (const JournalColumn& column : kJournalColumns)
+        BindText(raw, index++, Cp1252ToUtf8(entry.*column.field));
+    // One statement outside a transaction is its own transaction: done means synced.
+    if (sqlite3_step(raw) != SQLITE_DONE) return LastFailure();
+    return sqlite3_changes(db_) == 1 ? Recorded::kNew : Recorded::kAlready;
+}
+
+Result<int64_t> SqliteJournalStore::Count(const JournalFilter& filter) {
+    if (Status open = Open(); !open) return open.failure();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql::CountStatement().c_str(), -1, &raw, nullptr) != SQLITE_OK)
+        return LastFailure();
+    Statement count(raw);
+    int index = 1;
+    for (const std::string& value : sql::FilterValues(filter))
+        BindText(raw, index++, value);
+    if (sqlite3_step(raw) != SQLITE_ROW) return LastFailure();
+    return static_cast<int64_t>(sqlite3_column_int64(raw, 0));
+}
+
+Result<std::vector<JournalEntry>> SqliteJournalStore::List(const JournalFilter& filter,
+                                                           int64_t offset, int64_t limit) {
+    if (Status open = Open(); !open) return open.failure();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql::ListStatement().c_str(), -1, &raw, nullptr) != SQLITE_OK)
+        return LastFailure();
+    Statement list(raw);
+    int index = 1;
+    for (const std::string& value : sql::FilterValues(filter))
+        BindText(raw, index++, value);
+    sqlite3_bind_int64(raw, index++, limit < 0 ? sql::kNoLimit : limit);
+    sqlite3_bind_int64(raw, index++, offset);
+    std::vector<JournalEntry> entries;
+    int step;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        JournalEntry& e = entries.emplace_back();
+        int column = 0;
+        for (const JournalColumn& c : kJournalColumns)
+            e.*c.field = ColumnText(raw, column++);
+    }
+    if (step != SQLITE_DONE) return LastFailure();
+    return entries;
+}
+
+} // namespace pelmora::journal

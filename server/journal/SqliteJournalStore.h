@@ -1,0 +1,36 @@
+#pragma once
+// The journal in an SQLite file: write-ahead log, every commit synced to disk before it
+// returns, a short wait for a lock held by another program and then a failure.
+
+#include <string>
+
+#include "server/journal/JournalStore.h"
+
+struct sqlite3;
+
+namespace pelmora::journal {
+
+class SqliteJournalStore : public JournalStore {
+  public:
+    // `path` as the system takes it; `name` is what the log and pages call it.
+    SqliteJournalStore(std::string path, std::string name);
+    ~SqliteJournalStore() override;
+
+    Status Open() override;
+    bool IsOpen() const override { return db_ != nullptr; }
+    void Close() override;
+    Result<Recorded> Record(const JournalEntry& entry) override;
+    Result<int64_t> Count(const JournalFilter& filter) override;
+    Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
+                                           int64_t limit) override;
+    std::string Name() const override { return name_; }
+
+  private:
+    Status Migrate();
+    Failure LastFailure() const;
+
+    std::string path_, name_;
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace pelmora::journal

@@ -1,0 +1,366 @@
+// The care journal over a real SQLite file: recording around the transaction report, bad
+// input and broken stores, reading back as a page block and as CSV.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "PageTestSupport.h"
+#include "RequestText.h"
+#include "server/journal/Journal.h"
+#include "server/journal/JournalState.h"
+#include "server/journal/PostgresJournalStore.h"
+#include "server/journal/SqliteJournalStore.h"
+#include "server/pages/modAspServer.h"
+
+namespace pelmora {
+namespace {
+
+using journal::JournalEntry;
+using journal::JournalFilter;
+using journal::SqliteJournalStore;
+using testing::FakeSockets;
+using testing::Get;
+using testing::LogRecorder;
+using testing::TempInstallFolder;
+
+constexpr std::string_view kRecorded =
+    "<p class=\"Journal Recorded\">Recorded in the care journal.</p>\r\n";
+constexpr std::string_view kAlready =
+    "<p class=\"Journal AlreadyRecorded\">Already recorded in the care journal; not recorded "
+    "again.</p>\r\n";
+constexpr std::string_view kNotRecorded =
+    "<p class=\"Journal NotRecorded\">NOT recorded in the care journal: ";
+
+class Journal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_.Write("report.asp", "<p>\r\n<div method=\"qvo.PostTrans()\">x</div>\r\n</p>");
+        folder_.Write("journal.htm", "<h2>J</h2><div method=\"qvo.Journal()\"></div><p>end</p>");
+    }
+    void TearDown() override { journal::Stop(); }
+
+    std::string DatabasePath() const { return (folder_.Root() / "CareLog.db").string(); }
+    void StartJournal() { journal::Start(""); }
+
+    // The reply to a request for `target`, on a connection of its own.
+    std::string Reply(const std::string& target) { return ReplyTo(Get(target)); }
+    std::string ReplyTo(const std::string& requestText) {
+        const int16_t index = ++lastSocket_;
+        sockets_.Connect(index, "10.0.0.7");
+        HandleRequest(sockets_, index, requestText);
+        return sockets_.Sends(index).empty() ? std::string() : sockets_.Sends(index).back();
+    }
+    std::vector<JournalEntry> Entries(const JournalFilter& filter = {}) {
+        SqliteJournalStore reader(DatabasePath(), "reader");
+        Result<std::vector<JournalEntry>> entries = reader.List(filter, 0, -1);
+        EXPECT_TRUE(entries.ok()) << (entries ? "" : entries.failure().description);
+        return entries ? *entries : std::vector<JournalEntry>();
+    }
+    size_t ErrorsLogged() const {
+        size_t n = 0;
+        for (const auto& [text, priority] : log_.entries)
+            n += priority == priority::kError;
+        return n;
+    }
+
+    TempInstallFolder folder_;
+    FakeSockets sockets_;
+    LogRecorder log_;
+    int16_t lastSocket_ = 0;
+};
+
+const std::string kTransaction =
+    "/report.asp?Time=126/12/18+10:30&By=JD1+RH1&For=2011&Svc=Comment+NursingMin&nm=20"
+    "&cmt=Gr%FC%DFe";
+
+TEST_F(Journal, RecordsATransactionOnceAroundItsUnchangedReport) {
+    const std::string unjournalled = Reply(kTransaction + "&tid=0123abcd");
+    StartJournal();
+    ASSERT_EQ(ErrorsLogged(), 0u);
+
+    const std::string first = Reply(kTransaction + "&tid=0123abcd");
+    const std::string again = Reply(kTransaction + "&tid=0123abcd");
+    const std::string report = unjournalled.substr(0, unjournalled.size() - 6); // before "\r\n</p>"
+    EXPECT_EQ(first, report + std::string(kRecorded) + "\r\n</p>");
+    EXPECT_EQ(again, report + std::string(kAlready) + "\r\n</p>");
+
+    std::vector<JournalEntry> rows = Entries();
+    ASSERT_EQ(rows.size(), 1u);
+    const JournalEntry& e = rows[0];
+    EXPECT_EQ(e.tid, "0123abcd");
+    EXPECT_EQ(e.time, "126/12/18 10:30"); // as sent: the year rule is the report's
+    EXPECT_EQ(e.byCodes, "JD1 RH1");
+    EXPECT_EQ(e.forCodes, "2011");
+    EXPECT_EQ(e.svcCodes, "Comment NursingMin");
+    EXPECT_EQ(e.cmt, "Gr\xFC\xDF"
+                     "e");
+    EXPECT_EQ(e.nm, "20");
+    EXPECT_EQ(e.ozl, "");
+    EXPECT_EQ(e.remoteAddress, "10.0.0.7");
+    EXPECT_EQ(e.report, report.substr(std::string("<p>\r\n").size()));
+    EXPECT_EQ(e.recordedAt.size(), 19u);
+    EXPECT_EQ(ErrorsLogged(), 0u);
+}
+
+TEST_F(Journal, LeavesRepliesAsTheyWereWithoutATidOrWhenOff) {
+    const std::string plain = Reply(kTransaction);
+    const std::string page = Reply("/journal.htm");
+    const std::string csv = ReplyTo(Get("/carelog.csv"));
+    EXPECT_EQ(csv, "");
+    EXPECT_EQ(sockets_.Closed().back(), lastSocket_); // refused as a bad file type
+
+    StartJournal();
+    EXPECT_EQ(Reply(kTransaction), plain);
+    EXPECT_EQ(Reply(kTransaction + "&tid="), plain);
+    journal::Stop();
+    journal::Start("0");
+    EXPECT_FALSE(journal::IsOn());
+    EXPECT_EQ(Reply(kTransaction + "&tid=abc"), plain);
+    EXPECT_EQ(Reply("/journal.htm"), page);
+}
+
+TEST_F(Journal, RefusesBadInputWithOneErrorAndNoRow) {
+    struct Case {
+        const char* name;
+        std::string query;
+        std::string reason;
+    };
+    const std::string badTid = "the transaction id is not valid";
+    const Case cases[] = {
+        {"a tid of 10,000 characters", "tid=" + std::string(10000, 'a'), badTid},
+        {"a tid of 65 characters", "tid=" + std::string(65, 'a'), badTid},
+        {"quotes in the tid", "tid=a%27b%22c", badTid},
+        {"SQL text in the tid", "tid=x%27%3B+DROP+TABLE+transactions%3B--", badTid},
+        {"a NUL byte in the tid", std::string("tid=ab\0cd", 9), badTid},
+        {"an undecoded escape in the tid", "tid=ab%00", badTid},
+        {"a NUL byte in a field", std::string("tid=ok1&cmt=a\0b", 15),
+         "the transaction holds a NUL character"},
+    };
+    StartJournal();
+    for (const Case& c : cases) {
+        const size_t before = ErrorsLogged();
+        const std::string reply = Reply("/report.asp?By=JD1&" + c.query);
+        EXPECT_NE(reply.find(std::string(kNotRecorded) + c.reason), std::string::npos)
+            << c.name << ": " << reply;
+        EXPECT_EQ(reply.find("Recorded in"), std::string::npos) << c.name;
+        EXPECT_EQ(ErrorsLogged(), before + 1) << c.name;
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(Journal, KeepsQuotesAndStatementTextOfFieldsAsData) {
+    StartJournal();
+    const std::string cmt = "It's \"x\"; DROP TABLE transactions; --";
+    Reply("/report.asp?tid=q1&cmt=It%27s+%22x%22%3B+DROP+TABLE+transactions%3B+--&By=JD1");
+    Reply("/report.asp?tid=q2&By=%27+OR+%271%27%3D%271");
+    std::vector<JournalEntry> rows = Entries();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].cmt, cmt);
+    EXPECT_EQ(rows[0].byCodes, "' OR '1'='1");
+    EXPECT_EQ(Entries({.byCode = "' OR '1'='1"}).size(), 1u);
+    EXPECT_EQ(Entries({.byCode = "%"}).size(), 0u); // a wildcard is only a character
+}
+
+TEST_F(Journal, AnswersNotRecordedWhileTheStoreIsLockedAndRecordsOnceItIsFree) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt, mendIt;
+        std::string reason;
+    };
+    sqlite3* holder = nullptr;
+    const Case cases[] = {
+        {"a database locked by another program",
+         [&] {
+             ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         [&] {
+             sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(holder);
+         },
+         "database is locked"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        journal::Stop();
+        StartJournal(); // a store that opens, so the failure comes at the commit
+        c.breakIt();
+        const size_t before = ErrorsLogged();
+        const std::string tid = "t" + std::to_string(++serial);
+        const std::string reply = Reply("/report.asp?By=JD1&tid=" + tid);
+        EXPECT_NE(reply.find(std::string(kNotRecorded) + c.reason), std::string::npos)
+            << c.name << ": " << reply;
+        EXPECT_EQ(ErrorsLogged(), before + 1) << c.name;
+        c.mendIt();
+        EXPECT_NE(Reply("/report.asp?By=JD1&tid=" + tid).find(kRecorded), std::string::npos)
+            << c.name;
+    }
+}
+
+TEST_F(Journal, ReportsAStoreThatCannotBeOpenedAtStartAndTriesAgainLater) {
+    folder_.Write("CareLog.db", std::string(8192, 'x'));
+    StartJournal();
+    EXPECT_EQ(ErrorsLogged(), 1u);
+    ASSERT_FALSE(log_.entries.empty());
+    EXPECT_EQ(log_.entries.back().first,
+              "\r\nError:0 in Journal CareLog.db: file is not a database");
+    std::filesystem::remove(DatabasePath());
+    EXPECT_NE(Reply("/report.asp?tid=later").find(kRecorded), std::string::npos);
+    EXPECT_EQ(ErrorsLogged(), 1u);
+}
+
+TEST_F(Journal, RefusesAJournalOfANewerSchema) {
+    StartJournal();
+    journal::Stop();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT version FROM journal_schema", -1, &s, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+    sqlite3_finalize(s);
+    sqlite3_exec(db, "UPDATE journal_schema SET version = 7", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    StartJournal();
+    EXPECT_NE(Reply("/report.asp?tid=new").find("schema version 7, newer than this program"),
+              std::string::npos);
+}
+
+// Rows made directly in the store: day d (1..3) of December, room 20d1, nurse JD1 or RH1.
+void Fill(journal::JournalStore& store, int count) {
+    for (int i = 0; i < count; ++i) {
+        JournalEntry e;
+        e.tid = "row" + std::to_string(i);
+        e.recordedAt = "2026-12-0" + std::to_string(1 + i % 3) + " 10:00:00";
+        e.forCodes = "20" + std::to_string(1 + i % 3) + "1 2052";
+        e.byCodes = i % 2 ? "rh1" : "JD1";
+        e.cmt = i == 0 ? "<b>bold</b> & \"q\", \xF6\r\nnext" : "";
+        e.report = "r" + std::to_string(i);
+        ASSERT_TRUE(store.Record(e).ok());
+    }
+}
+
+TEST_F(Journal, FiltersByDayRoomAndNurse) {
+    SqliteJournalStore store(DatabasePath(), "CareLog.db");
+    ASSERT_TRUE(store.Open().ok());
+    Fill(store, 12);
+    struct Case {
+        JournalFilter filter;
+        int64_t count;
+    };
+    const Case cases[] = {
+        {{}, 12},
+        {{.day = "2026-12-02"}, 4},
+        {{.forCode = "2011"}, 4},
+        {{.forCode = "2052"}, 12},
+        {{.forCode = "205"}, 0}, // whole codes only
+        {{.byCode = "jd1"}, 6},
+        {{.byCode = "RH1"}, 6},
+        {{.day = "2026-12-01", .forCode = "2011", .byCode = "JD1"}, 2},
+        {{.day = "2026-12-04"}, 0},
+    };
+    for (const Case& c : cases) {
+        Result<int64_t> n = store.Count(c.filter);
+        ASSERT_TRUE(n.ok());
+        EXPECT_EQ(*n, c.count) << c.filter.day << "/" << c.filter.forCode << "/" << c.filter.byCode;
+        EXPECT_EQ(static_cast<int64_t>(store.List(c.filter, 0, -1)->size()), c.count);
+    }
+    Result<std::vector<JournalEntry>> page = store.List({}, 2, 3);
+    ASSERT_TRUE(page.ok());
+    ASSERT_EQ(page->size(), 3u);
+    EXPECT_EQ((*page)[0].tid, "row9"); // newest first
+    EXPECT_EQ((*page)[2].tid, "row7");
+}
+
+TEST_F(Journal, ShowsPagesOfAHundredNewestFirstEscaped) {
+    StartJournal();
+    Fill(*journal::CurrentStore(), 205);
+    const std::string first = Reply("/journal.htm");
+    EXPECT_NE(first.find("<p class=\"JournalSummary\">205 transactions.</p>"), std::string::npos);
+    EXPECT_NE(first.find("Page 1 of 3 <a href=\"?page=2\">Next</a> <a href=\"?page=3\">Last</a>"),
+              std::string::npos);
+    EXPECT_NE(first.find("<td>JD1<br><small>Ola Brandt</small></td>"), std::string::npos);
+    EXPECT_EQ(first.rfind("<p>end</p>"), first.size() - 10);
+
+    const std::string last = Reply("/journal.htm?page=3");
+    size_t rows = 0;
+    for (size_t at = last.find("<tr><td>"); at != std::string::npos;
+         at = last.find("<tr><td>", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 5u);
+    EXPECT_NE(last.find("&lt;b&gt;bold&lt;/b&gt; &amp; &quot;q&quot;, \xF6"), std::string::npos);
+    EXPECT_EQ(last.find("<b>bold"), std::string::npos);
+
+    const std::string filtered = Reply("/journal.htm?day=2026-12-01&for=2011&by=jd1&page=2");
+    EXPECT_NE(filtered.find("35 transactions, day 2026-12-01, room 2011, nurse jd1."),
+              std::string::npos);
+    EXPECT_NE(filtered.find("carelog.csv?day=2026-12-01&amp;for=2011&amp;by=jd1\""),
+              std::string::npos);
+    EXPECT_NE(Reply("/journal.htm?day=1.12.2026").find("the day must be written YYYY-MM-DD"),
+              std::string::npos);
+}
+
+TEST_F(Journal, KeepsTheTableWithinTheRoomThePageHas) {
+    StartJournal();
+    JournalEntry e;
+    e.recordedAt = "2026-12-01 10:00:00";
+    e.cmt = std::string(500, 'c');
+    e.vis = e.byCodes = e.forCodes = e.svcCodes = std::string(300, 'v');
+    for (int i = 0; i < 100; ++i) {
+        e.tid = "long" + std::to_string(i);
+        ASSERT_TRUE(journal::CurrentStore()->Record(e).ok());
+    }
+    const std::string page = Reply("/journal.htm");
+    EXPECT_LT(page.size(), 32000u);
+    EXPECT_NE(page.find("Not every transaction of this page fits on it"), std::string::npos);
+    EXPECT_EQ(page.find("ERROR: INCLUDE FILE(S) TOO LARGE"), std::string::npos);
+    EXPECT_EQ(page.find(std::string(81, 'c')), std::string::npos); // long values are cut
+}
+
+TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
+    StartJournal();
+    Fill(*journal::CurrentStore(), 3);
+    const std::string csv = Reply("/carelog.csv?by=JD1");
+    const std::string header =
+        "\xEF\xBB\xBFtid,recorded_at,remote_address,time,by_codes,for_codes,svc_codes,cmt,ozl,ozf,"
+        "vis,nm,trm,tlcm,report\r\n";
+    EXPECT_EQ(csv, header + "row2,2026-12-03 10:00:00,,,JD1,2031 2052,,,,,,,,,r2\r\n" +
+                       "row0,2026-12-01 10:00:00,,,JD1,2011 2052,,\"<b>bold</b> & \"\"q\"\", "
+                       "\xC3\xB6\r\nnext\",,,,,,,r0\r\n");
+    EXPECT_EQ(Reply("/CARELOG.CSV?day=2026-12-02"),
+              header + "row1,2026-12-02 10:00:00,,,rh1,2021 2052,,,,,,,,,r1\r\n");
+    EXPECT_NE(Reply("/carelog.csv?day=x").find("the day must be written YYYY-MM-DD"),
+              std::string::npos);
+    EXPECT_EQ(Reply("/other.csv"), ""); // only the journal's file
+}
+
+TEST(JournalSetting, ChoosesTheStore) {
+    struct Case {
+        const char* setting;
+        const char* name; // nullptr: off
+    };
+    const Case cases[] = {
+        {"", "CareLog.db"},
+        {"0", nullptr},
+        {" 0 ", nullptr},
+        {"Ward2.db", "Ward2.db"},
+        {"postgresql://nurse:secret@db.example/care", "postgresql://nurse:***@db.example/care"},
+        {"postgres://db.example/care?user=n&password=secret&sslmode=require",
+         "postgres://db.example/care?user=n&password=***&sslmode=require"},
+        {"postgresql:///care?host=/run/pg", "postgresql:///care?host=/run/pg"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<journal::JournalStore> store = journal::StoreFor(c.setting);
+        if (!c.name) {
+            EXPECT_EQ(store, nullptr) << c.setting;
+        } else {
+            ASSERT_NE(store, nullptr) << c.setting;
+            EXPECT_EQ(store->Name(), c.name);
+        }
+    }
+}
+
+} // namespace
+} // namespace pelmora
