@@ -7,7 +7,6 @@ int main(int argc, char** argv) {
     pelmora::qt::ChooseOffscreenWhenHeadless();
     pelmora::qt::PrepareBrowserEngine();
     QApplication app(argc, argv);
-    pelmora::qt::InstallMessageBox();
     pelmora::qt::InstallEventPump();
     return pelmora::RunServer();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -40,8 +41,20 @@ void PrepareBrowserEngine() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-void InstallMessageBox() {
-    SetMessageBoxHandler([](const std::string& text, const std::string& title) {
+bool HasDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void InstallMessageBox(MessageLog log) {
+    SetMessageBoxHandler([log = std::move(log)](const std::string& text, const std::string& title) {
+        if (!HasDisplay()) {
+            const QByteArray utf8 = ToQString(text).toUtf8() + '\n';
+            std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stderr);
+            std::fflush(stderr);
+            if (log) log(text);
+            return;
+        }
         QMessageBox box(QMessageBox::NoIcon,
                         title.empty() ? QStringLiteral("Qvo-3a") : ToQString(title),
                         ToQString(text), QMessageBox::Ok);

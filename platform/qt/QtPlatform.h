@@ -3,6 +3,7 @@
 // behind Pause, and the choice of the offscreen platform when there is no display.
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,15 @@ void ChooseOffscreenWhenHeadless();
 // WebEngine's own setting then, and only then.
 void PrepareBrowserEngine();
 
-// Message boxes as modal QMessageBox windows with one OK button, no icon.
-void InstallMessageBox();
+// Whether windows can be seen: false on the offscreen and minimal platforms.
+bool HasDisplay();
+
+// Message boxes as modal QMessageBox windows with one OK button, no icon. Without a display
+// nobody could press the button: the text goes to standard error (UTF-8) and to `log`, and
+// the box returns as if OK had been pressed.
+using MessageLog = std::function<void(const std::string& text)>;
+void InstallMessageBox(MessageLog log = {});
+
 // Pause runs every pending event of the application.
 void InstallEventPump();
 

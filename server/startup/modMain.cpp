@@ -5,8 +5,10 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/qt/QtPlatform.h"
 #include "server/common/Globals.h"
 #include "server/common/Log.h"
+#include "server/common/Text.h"
 #include "server/config/Config.h"
 #include "server/journal/Journal.h"
 #include "server/localization/frmLanguage.h"
@@ -16,6 +18,8 @@
 namespace pelmora {
 
 namespace {
+
+frmSockets* statusWindow = nullptr;
 
 Status StartUp() {
     if (Status started = RunStartup(process::ProgramFolder(), process::CurrentFolder()); !started)
@@ -30,12 +34,19 @@ Status StartUp() {
 } // namespace
 
 frmSockets& StatusWindow() {
-    static frmSockets* window = new frmSockets;
-    return *window;
+    if (!statusWindow) statusWindow = new frmSockets;
+    return *statusWindow;
 }
 
 int RunServer() {
-    SetLanguagePicker(&frmLanguage::ShowModal);
+    // Without a display a message is also kept in the activity log, once there is one; it is
+    // not made for the message alone.
+    qt::InstallMessageBox([](const std::string& text) {
+        if (statusWindow) statusWindow->AddToLog(kCrLf + text, priority::kError);
+    });
+    // Nobody could choose in a picker without a display: a first run then makes no choice,
+    // as when the picker is closed (en-US).
+    if (qt::HasDisplay()) SetLanguagePicker(&frmLanguage::ShowModal);
     SetLogSink(
         [](const std::string& text, int16_t priority) { StatusWindow().AddToLog(text, priority); });
     // Any start-up failure: one message box with the system's wording, then the end.

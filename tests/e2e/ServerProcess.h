@@ -70,6 +70,7 @@ struct ServerOptions {
     std::string config;    // further Config.qvo lines, after the port
     bool waitForIt = true; // until it listens or ends
     int port = 0;          // 0: a free one
+    bool firstRun = false; // no Config.qvo
 };
 
 class ServerProcess {
@@ -84,8 +85,9 @@ class ServerProcess {
                                    std::filesystem::copy_options::overwrite_existing);
         for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt)
             port_ = FreeLoopbackPort();
-        folder.Write("Config.qvo", "LANGUAGE1=en-US\r\nSERVERPORT=" + std::to_string(port_) +
-                                       "\r\n" + options.config);
+        if (!options.firstRun)
+            folder.Write("Config.qvo", "LANGUAGE1=en-US\r\nSERVERPORT=" + std::to_string(port_) +
+                                           "\r\n" + options.config);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());

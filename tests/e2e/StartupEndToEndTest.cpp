@@ -1,10 +1,12 @@
-// The real server program starting without a display: what happens to the first clients
+// The real server program starting without a display: what it tells on standard
+// error, whether it listens or ends, and what happens to the first clients
 // while it starts.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "ServerProcess.h"
+#include "server/config/Config.h"
 #include "tests/core/RequestText.h"
 
 namespace pelmora {
@@ -17,9 +19,80 @@ using testing::TempFolder;
 
 using namespace std::chrono_literals;
 
-// Connects over and over from the moment the server is started, and asks every connection
-// that gets through for a page, until `wanted` replies are in. Returns how many connections
-// got no reply (reset or left unanswered).
+TEST(StartupWithoutDisplay, MessagesGoToStandardErrorAndNothingWaitsForAButton) {
+    struct Case {
+        const char* name;
+        const char* file;   // put into the install folder first, when given
+        std::string config; // further Config.qvo lines
+        const char* told;   // on standard error
+        bool listens;       // else the process ends with a failure status
+    };
+    const Case cases[] = {
+        {"XML warning", "Config.qvo.xml", "",
+         "This QVO version does not support XML files.\r\n"
+         "For more information go to  ",
+         true},
+        {"a level that does not fit", nullptr, "UPDATES=40000\r\n", "Overflow", false},
+        {"a log file that cannot be opened", "QVO-Log.txt/x", "", "Path/File access error", false},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        if (c.file) folder.Write(c.file, "");
+        ServerOptions options;
+        options.config = c.config;
+        ServerProcess server(folder, options);
+        EXPECT_EQ(server.listening(), c.listens) << c.name;
+        if (c.listens) {
+            EXPECT_EQ(server.ExitStatus(), std::nullopt) << c.name;
+        } else {
+            const std::optional<int> status = server.ExitStatus(30s);
+            ASSERT_TRUE(status.has_value()) << c.name << ": still running";
+            EXPECT_NE(*status, 0) << c.name;
+            EXPECT_LT(*status, 128) << c.name << ": ended by a signal";
+        }
+        EXPECT_NE(server.StandardError().find(c.told), std::string::npos)
+            << c.name << ": " << server.StandardError();
+    }
+}
+
+TEST(StartupWithoutDisplay, APortInUseIsToldOnceAndTheServerStaysUp) {
+    TempFolder first, second;
+    ServerProcess holder(first);
+    ASSERT_TRUE(holder.listening());
+    ServerOptions options;
+    options.waitForIt = false;
+    options.port = holder.port();
+    ServerProcess server(second, options);
+    const std::string told = "Another internet server or proxy is already using port " +
+                             std::to_string(holder.port()) +
+                             ".  You must select another port for this service to use.";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (server.StandardError().find(told) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && !server.ExitStatus())
+        std::this_thread::sleep_for(20ms);
+    const std::string standardError = server.StandardError();
+    const size_t at = standardError.find(told);
+    ASSERT_NE(at, std::string::npos) << standardError;
+    EXPECT_EQ(standardError.find(told, at + 1), std::string::npos) << "told twice";
+    EXPECT_EQ(server.ExitStatus(500ms), std::nullopt);
+}
+
+TEST(StartupWithoutDisplay, AFirstRunMakesNoLanguageChoiceAndGoesOn) {
+    TempFolder folder;
+    ServerOptions options;
+    options.firstRun = true;
+    options.waitForIt = false;
+    ServerProcess server(folder, options);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (folder.Read("Config.qvo").empty() && std::chrono::steady_clock::now() < deadline &&
+           !server.ExitStatus())
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(folder.Read("Config.qvo"), NewConfigText("en-US"));
+}
+
+// Connects over and over from the moment the server is started, and asks every
+// connection that gets through for a page, until `wanted` replies are in.
+// Returns how many connections got no reply (reset or left unanswered).
 int UnansweredWhileStarting(ServerProcess& server, int wanted) {
     int answered = 0, unanswered = 0;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
