@@ -3,14 +3,15 @@
 #include <filesystem>
 #include <vector>
 
-#include "TempFolder.h"
-#include "platform/MessageBox.h"
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
 
+using testing::MessageRecorder;
 using testing::TempFolder;
 
 const std::string kNewFile =
@@ -23,18 +24,15 @@ class ConfigTest : public ::testing::Test {
     void SetUp() override {
         ResetProgramState();
         InstallFolder = dir.path() + "/";
-        previous = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&) { messages.push_back(text); });
     }
     void TearDown() override {
-        SetMessageBoxHandler(previous);
         SetLanguagePicker(nullptr);
         ResetProgramState();
     }
 
     TempFolder dir;
-    std::vector<std::string> messages;
-    MessageBoxHandler previous;
+    MessageRecorder boxes;
+    std::vector<std::string>& messages = boxes.texts;
 };
 
 TEST_F(ConfigTest, FirstRunWritesTheTenLinesWithThePickedLanguage) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "TempFolder.h"
 #include "platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {

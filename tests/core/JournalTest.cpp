@@ -4,13 +4,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "PageTestSupport.h"
-#include "RequestText.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/pages/modAspServer.h"
+#include "tests/support/FakeSockets.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/RequestText.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
@@ -39,7 +41,7 @@ class Journal : public ::testing::Test {
     }
     void TearDown() override { journal::Stop(); }
 
-    std::string DatabasePath() const { return (folder_.Root() / "CareLog.db").string(); }
+    std::string DatabasePath() const { return folder_ / "CareLog.db"; }
     void StartJournal() { journal::Start(""); }
 
     // The reply to a request for `target`, on a connection of its own.

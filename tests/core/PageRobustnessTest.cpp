@@ -3,7 +3,9 @@
 #include <random>
 
 #include "server/pages/modAspServer.h"
-#include "tests/core/PageTestSupport.h"
+#include "tests/support/FakeSockets.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
@@ -20,12 +22,12 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& alp
 // crashes or hangs, every request gets at most one reply, and no reply ever holds the
 // secret that lies beside the install folder.
 TEST(PageEngine, SurvivesRandomRequestsAndMarkup) {
-    testing::TempInstallFolder outside;
+    testing::TempFolder outside;
     outside.Write("secret.txt", "SECRET");
     outside.Write("secret.htm", "SECRET");
     outside.Write("secret.gif", "SECRET");
     testing::TempInstallFolder site;
-    const std::string sibling = outside.Root().filename().string();
+    const std::string sibling = outside.Name();
     site.Write("in/a.txt", "a");
     site.Write("in/de-DE/a.txt", "german a");
     site.Write("p.gif", "GIF89a");

@@ -6,8 +6,10 @@
 #include "server/pages/ServerPages.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
-#include "tests/core/PageTestSupport.h"
-#include "tests/core/RequestText.h"
+#include "tests/support/FakeSockets.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/RequestText.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
@@ -110,26 +112,24 @@ TEST_F(PageServer, AMissingFolderIsReportedAndAnsweredWithText318) {
 
 TEST_F(PageServer, NoRequestReachesOutsideTheInstallFolder) {
     // A secret beside the install folder and one in the system's own folders.
-    testing::TempInstallFolder outside;
+    testing::TempFolder outside;
     outside.Write("secret.txt", "secret");
-    const std::string sibling = "../" + outside.Root().filename().string() + "/secret.txt";
-    InstallFolder = site.Root().string() + "/";
-    std::filesystem::current_path(site.Root());
+    const std::string sibling = "../" + outside.Name() + "/secret.txt";
     site.Write("in/inner.txt", "inner");
 
     const std::string targets[] = {
         "/" + sibling,
         "/in/../" + sibling,
         "/in/./../" + sibling,
-        "/in\\..\\..\\" + outside.Root().filename().string() + "/secret.txt",
+        "/in\\..\\..\\" + outside.Name() + "/secret.txt",
         "http://carehost/../" + sibling,
-        "//" + outside.Root().string().substr(1) + "/secret.txt",
+        "//" + outside.path().substr(1) + "/secret.txt",
         "/C:/" + sibling,
         "/in/C:secret.txt",
         "/../etc/hostname.txt",
         "/\\etc\\hostname.txt",
         "/in/" + sibling + "?x=1",
-        "/in/../../" + outside.Root().filename().string() + "/",
+        "/in/../../" + outside.Name() + "/",
         // A NUL byte cannot cut the name short either.
         std::string("/in/inner") + '\0' + ".txt",
     };
@@ -296,7 +296,7 @@ TEST_F(PageServer, PicturesAreSentFromTheFileUpToTheLimit) {
                                                    "\r\nError:53 in Picture not found: logo.gif",
                                                    "\r\nError:76 in GetPicture: Path not found",
                                                    "\r\nError:53 in Picture not found: logo.gif"}));
-    EXPECT_FALSE(std::filesystem::exists(site.Root() / "logo.gif"));
+    EXPECT_FALSE(std::filesystem::exists(site / "logo.gif"));
 }
 
 TEST_F(PageServer, RefusesOtherExtensionsAndClosesTheSocket) {

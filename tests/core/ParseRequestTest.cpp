@@ -3,7 +3,7 @@
 #include <random>
 
 #include "server/pages/modParsers.h"
-#include "tests/core/PageTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 namespace pelmora {
 namespace {

@@ -8,7 +8,9 @@
 #include "server/localization/Languages.h"
 #include "server/pages/ServerPages.h"
 #include "server/pages/modAspServer.h"
-#include "tests/core/PageTestSupport.h"
+#include "tests/support/FakeSockets.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
@@ -26,28 +28,52 @@ std::string Environment() {
     return html + "System ID: " + serial + "<br>";
 }
 
+const std::string kFooter =
+    "<P><FONT SIZE=1>Copyright (c) 2026 Mirenvale Care Systems. All rights "
+    "reserved.<br>Mirenvale Care Systems, 14 Linden Row, Harwick, ME 04011<br>"
+    "<A HREF='mailto:support@mirenvale.example'>support@mirenvale.example</A>"
+    "</FONT></P>";
+
 TEST(ErrorPage, WrapsTheMessageInTheLocalizedPage) {
-    for (int16_t language : kLanguageNumbers) {
-        const std::string page = ErrorPage("Unable to locate the requested page.", language);
-        EXPECT_EQ(page,
+    struct Case {
+        int16_t language;
+        std::string heading, advice; // texts 316 and 319, Windows-1252
+    };
+    const Case cases[] = {
+        {1, "Error on page",
+         "Ask your administrator to check the 'Current Directory' of the server program."},
+        {2, "Error on page",
+         "Ask your administrator to check the 'Current Directory' of the server program."},
+        {10, "St\xF6rung auf Seite",
+         "Bitten Sie Ihren Verwalter, das ' aktuelle Verzeichnis ' des Bedienerprogramms zu "
+         "\xFC"
+         "berpr\xFC"
+         "fen."},
+        {20, "Erreur \xE0 la page",
+         "Demandez \xE0 votre administrateur de v\xE9rifier 'l'annuaire courant 'du programme "
+         "de serveur."},
+        {21, "Erreur \xE0 la page",
+         "Demandez \xE0 votre administrateur de v\xE9rifier 'l'annuaire courant 'du programme "
+         "de serveur."},
+        {35, "Errore alla pagina",
+         "Chieda al vostro coordinatore di controllare \"l'indice corrente\" del programma "
+         "dell'assistente."},
+        {40, "Error en la p\xE1gina",
+         "Pida que su administrador compruebe el ' directorio actual ' del programa del "
+         "servidor"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorPage("Unable to locate the requested page.", c.language),
                   "<HTML> <HEAD> <TITLE> Error on page </TITLE> </HEAD>"
                   "<BODY BGCOLOR='#DDDDDD' TEXT='#000000'><H2>" +
-                      LoadText("Error on page.", "", 316, language) +
-                      "</H2> <HR>\r\nUnable to locate the requested page.\r\n" +
-                      LoadText("Ask your administrator to check the 'Current Directory' of the "
-                               "server program.",
-                               "", 319, language) +
-                      "<HR>" + HTMLCopyrightFooter() + "</BODY> </HTML>" + kZero)
-            << language;
+                      c.heading + "</H2> <HR>\r\nUnable to locate the requested page.\r\n" +
+                      c.advice + "<HR>" + kFooter + "</BODY> </HTML>" + kZero)
+            << c.language;
     }
 }
 
 TEST(HTMLCopyrightFooter, NamesTheMakerAndItsAddress) {
-    EXPECT_EQ(HTMLCopyrightFooter(),
-              "<P><FONT SIZE=1>Copyright (c) 2026 Mirenvale Care Systems. All rights "
-              "reserved.<br>Mirenvale Care Systems, 14 Linden Row, Harwick, ME 04011<br>"
-              "<A HREF='mailto:support@mirenvale.example'>support@mirenvale.example</A>"
-              "</FONT></P>");
+    EXPECT_EQ(HTMLCopyrightFooter(), kFooter);
 }
 
 TEST(SocketInfoHTML, ListsTheNinePropertiesInOrder) {

@@ -4,15 +4,16 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "server/common/Globals.h"
 #include "server/startup/Startup.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
 
+using testing::MessageRecorder;
 using testing::TempFolder;
 
 TEST(InstallFolder, ServesTheFolderAboveBin) {
@@ -83,17 +84,13 @@ TEST(UpdateCheck, StopsAtTheNewestNewerPackageWhateverTheOthers) {
 
 class StartupTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetProgramState();
-        previous = SetMessageBoxHandler([](const std::string&, const std::string&) {});
-    }
+    void SetUp() override { ResetProgramState(); }
     void TearDown() override {
         fs::CloseAllFiles();
-        SetMessageBoxHandler(previous);
         ResetProgramState();
     }
     TempFolder dir;
-    MessageBoxHandler previous;
+    MessageRecorder boxes;
 };
 
 TEST_F(StartupTest, ReadsTheConfigurationChecksUpdatesAndHoldsTheLog) {

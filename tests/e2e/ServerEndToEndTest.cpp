@@ -6,8 +6,7 @@
 #include <thread>
 
 #include "ServerProcess.h"
-#include "server/pages/ServerPages.h"
-#include "tests/core/RequestText.h"
+#include "tests/support/RequestText.h"
 
 namespace pelmora {
 namespace {
@@ -87,8 +86,12 @@ TEST_F(ServerEndToEnd, AnswersAMissingPageWithTheErrorPageInTheBrowsersLanguage)
         "Bitten Sie Ihren Verwalter, das ' aktuelle Verzeichnis ' des Bedienerprogramms zu "
         "\xFC"
         "berpr\xFC"
-        "fen.<HR>" +
-        HTMLCopyrightFooter() + "</BODY> </HTML>" + std::string(1, '\0');
+        "fen.<HR>"
+        "<P><FONT SIZE=1>Copyright (c) 2026 Mirenvale Care Systems. All rights "
+        "reserved.<br>Mirenvale Care Systems, 14 Linden Row, Harwick, ME 04011<br>"
+        "<A HREF='mailto:support@mirenvale.example'>support@mirenvale.example</A>"
+        "</FONT></P></BODY> </HTML>" +
+        std::string(1, '\0');
     EXPECT_EQ(r.bytes, expected);
 }
 

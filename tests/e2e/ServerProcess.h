@@ -2,16 +2,11 @@
 // Runs the real server program on a temporary install folder and a free loopback port,
 // and talks raw TCP to it, as a browser without HTTP niceties would.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -19,8 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/core/FreePort.h"
-#include "tests/core/TempFolder.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -32,39 +28,10 @@ inline int FreeLoopbackPort() {
     return FreePortIn(10000, 19999);
 }
 
-inline int Connect(int port) {
-    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(s);
-        return -1;
-    }
-    return s;
-}
-
 struct Reply {
     std::string bytes;
     bool closedByServer = false; // false: the wait ran out with the connection open
 };
-
-// Reads until the server closes the connection or `quiet` passes without a byte.
-inline Reply ReadReply(int s, std::chrono::milliseconds quiet = std::chrono::milliseconds(3000)) {
-    Reply r;
-    char buf[65536];
-    for (;;) {
-        pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) return r;
-        ssize_t n = ::recv(s, buf, sizeof buf, 0);
-        if (n <= 0) {
-            r.closedByServer = true;
-            return r;
-        }
-        r.bytes.append(buf, static_cast<size_t>(n));
-    }
-}
 
 struct ServerOptions {
     std::string config;    // further Config.qvo lines, after the port
@@ -133,14 +100,16 @@ class ServerProcess {
         return exitStatus_;
     }
 
-    // One request on a connection of its own.
+    // One request on a connection of its own; the reply is what arrived until the server
+    // closed the connection or `quiet` passed without a byte.
     Reply Request(const std::string& text,
                   std::chrono::milliseconds quiet = std::chrono::milliseconds(3000)) const {
-        int s = Connect(port_);
-        if (s < 0) return {};
-        ::send(s, text.data(), text.size(), MSG_NOSIGNAL);
-        Reply r = ReadReply(s, quiet);
-        ::close(s);
+        LoopbackClient client(port_);
+        if (!client.Connected()) return {};
+        client.Send(text);
+        Reply r;
+        r.closedByServer = client.ReadUntilEnd(quiet);
+        r.bytes = client.Received();
         return r;
     }
 
@@ -148,9 +117,7 @@ class ServerProcess {
     void WaitUntilListening() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline && !ExitStatus()) {
-            int s = Connect(port_);
-            if (s >= 0) {
-                ::close(s);
+            if (LoopbackClient(port_).Connected()) {
                 listening_ = true;
                 return;
             }

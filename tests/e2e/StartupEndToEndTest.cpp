@@ -7,12 +7,11 @@
 
 #include "ServerProcess.h"
 #include "server/config/Config.h"
-#include "tests/core/RequestText.h"
+#include "tests/support/RequestText.h"
 
 namespace pelmora {
 namespace {
 
-using testing::Reply;
 using testing::ServerOptions;
 using testing::ServerProcess;
 using testing::TempFolder;
@@ -97,16 +96,14 @@ int UnansweredWhileStarting(ServerProcess& server, int wanted) {
     int answered = 0, unanswered = 0;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (answered < wanted && std::chrono::steady_clock::now() < deadline) {
-        const int s = testing::Connect(server.port());
-        if (s < 0) {
+        testing::LoopbackClient client(server.port());
+        if (!client.Connected()) {
             if (server.ExitStatus()) break;
             continue;
         }
-        const std::string request = testing::Get("/a.txt");
-        ::send(s, request.data(), request.size(), MSG_NOSIGNAL);
-        const Reply r = testing::ReadReply(s);
-        ::close(s);
-        if (r.bytes == "a\r\n")
+        client.Send(testing::Get("/a.txt"));
+        client.ReadUntilEnd(3s);
+        if (client.Received() == "a\r\n")
             ++answered;
         else
             ++unanswered;

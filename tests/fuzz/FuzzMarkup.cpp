@@ -18,9 +18,9 @@
 #include "server/common/Text.h"
 #include "server/pages/modAspServer.h"
 #include "server/pages/modParsers.h"
-#include "tests/core/PageTestSupport.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/FakeSockets.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TempFolder.h"
+
 extern char** environ;
 
 namespace pelmora {
@@ -55,17 +57,11 @@ Outcome ParseRecord(const std::string& record) {
 class LoaderFolder {
   public:
     LoaderFolder() {
-        char root[] = "/tmp/loader-test-XXXXXX";
-        root_ = ::mkdtemp(root);
         folder_ = root_ / "loader folder with blanks";
         work_ = root_ / "work dir";
         stdfs::create_directories(folder_);
         stdfs::create_directories(work_);
         stdfs::copy_file(LOADER_PATH, Loader());
-    }
-    ~LoaderFolder() {
-        std::error_code ignored;
-        stdfs::remove_all(root_, ignored);
     }
 
     std::string Folder() const { return folder_.string(); }
@@ -127,7 +123,8 @@ class LoaderFolder {
     }
 
   private:
-    stdfs::path root_, folder_, work_;
+    testing::TempFolder root_;
+    stdfs::path folder_, work_;
 };
 
 // The log holds exactly one line, with `message`.

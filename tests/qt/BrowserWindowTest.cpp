@@ -11,9 +11,7 @@ namespace {
 
 using testing::WindowTest;
 
-int Px(int twips) {
-    return qRound(twips / 15.0);
-}
+using testing::Px;
 
 class BrowserWindowTest : public WindowTest {
   protected:
@@ -84,7 +82,7 @@ TEST_F(BrowserWindowTest, BackWithNoEarlierPageDoesNothing) {
     QTest::mouseClick(Child(*browser_, "cmdBack"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(browser_->AddressText(), "Address: help/index.htm");
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_.texts.empty());
 }
 
 TEST_F(BrowserWindowTest, ExitClosesAndDiscardsTheWindow) {

@@ -55,7 +55,7 @@ class ConnectionLoadTest : public ::testing::Test {
 };
 
 TEST_F(ConnectionLoadTest, TwoThousandMixedConnectionsLeakNoDescriptor) {
-    const int before = OpenDescriptorCount();
+    ASSERT_EQ(DescriptorsOnPort(port), 1) << "the listener alone";
     constexpr int kBatches = 20, kPerBatch = 100;
     std::atomic<int> answered{0}, toAnswer{0};
     std::atomic<bool> finished{false};
@@ -95,7 +95,7 @@ TEST_F(ConnectionLoadTest, TwoThousandMixedConnectionsLeakNoDescriptor) {
     ASSERT_TRUE(RunEventsUntil([&] { return AllSettled(); }));
     EXPECT_EQ(log.Count("\r\n[127.0.0.1]: Connected on port #" + std::to_string(port) + "."),
               size_t(kBatches * kPerBatch));
-    EXPECT_EQ(OpenDescriptorCount(), before) << "closed and failed elements hold no descriptor";
+    EXPECT_EQ(DescriptorsOnPort(port), 1) << "closed and failed elements hold no descriptor";
 
     LoopbackClient last(port);
     ASSERT_TRUE(last.Send(kRequest));

@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
 
@@ -14,9 +13,9 @@
 #include "server/common/Pause.h"
 #include "server/common/Text.h"
 #include "server/config/Config.h"
-#include "server/localization/Languages.h"
 #include "server/status/ConnectionServer.h"
 #include "server/status/modLan.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
@@ -49,8 +48,7 @@ class ConnectionServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetProgramState();
-        ASSERT_TRUE(folder.isValid());
-        InstallFolder = folder.path().toStdString() + "/";
+        InstallFolder = folder.path() + "/";
         CurrentLanguage = 1;
         ServerPort = 80;
         configText = NewConfigText("en-US");
@@ -89,7 +87,7 @@ class ConnectionServerTest : public ::testing::Test {
         return Entry("Connected on port #" + std::to_string(port) + ".");
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     std::string configText;
     FakeStatusView view;
     LogRecorder log;
@@ -435,10 +433,9 @@ TEST_F(ConnectionServerTest, APortHeldByAnotherSocketIsReportedAndTheBoxEmptied)
     server.ApplyPort();
     ::close(other);
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0],
-              LoadText("Another internet server or proxy is already using port", " ", 301) + " " +
-                  std::to_string(held) + "x.  " +
-                  LoadText("You must select another port for this service to use.", "", 302));
+    EXPECT_EQ(messages.texts[0], "Another internet server or proxy is already using port  " +
+                                     std::to_string(held) +
+                                     "x.  You must select another port for this service to use.");
     EXPECT_EQ(view.portText, "");
     EXPECT_EQ(view.hostText, kUndefined);
     EXPECT_EQ(server.State(0), st::kClosed);

@@ -14,6 +14,13 @@ namespace {
 
 using testing::WindowTest;
 
+// The bytes of a new Config.qvo with `code` in its LANGUAGE1 line.
+std::string NewFileWith(const std::string& code) {
+    return "IMPLEMENTATION=Charting\r\nNAME1=MIRENVALE\r\nADDRESS=14 Linden Row\r\n"
+           "CITY_ZIP=Harwick, ME 04011\r\nPHONE=(207) 555-0142\r\nLANGUAGE1=" +
+           code + "\r\nSERVERPORT=80\r\nUPDATES=0-0-0\r\nDELAY=100\r\nFUNCTION=4162\r\n";
+}
+
 class LanguagePickerTest : public WindowTest {
   protected:
     std::string ConfigText() {
@@ -96,7 +103,7 @@ TEST_F(LanguagePickerTest, AFlagOrALabelChoosesItsRow) {
 }
 
 TEST_F(LanguagePickerTest, TheChoiceIsSavedOnlyOnceTheConfigurationIsInPlace) {
-    const std::string initial = NewConfigText("en-US");
+    const std::string initial = NewFileWith("en-US");
     WriteFile("Config.qvo", initial);
     picker_.show();
     ClickRow("pic", 2);
@@ -105,18 +112,18 @@ TEST_F(LanguagePickerTest, TheChoiceIsSavedOnlyOnceTheConfigurationIsInPlace) {
     ConfigReady = true;
     picker_.show();
     ClickRow("lbl", 4);
-    EXPECT_EQ(ConfigText(), NewConfigText("fr-CA"));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(ConfigText(), NewFileWith("fr-CA"));
+    EXPECT_TRUE(messages_.texts.empty());
 }
 
 TEST_F(LanguagePickerTest, ClosingWithoutAChoiceChangesNothing) {
     ConfigReady = true;
-    WriteFile("Config.qvo", NewConfigText("de-DE"));
+    WriteFile("Config.qvo", NewFileWith("de-DE"));
     picker_.show();
     picker_.close();
     EXPECT_EQ(CurrentLanguage, 0);
     EXPECT_EQ(CurrentLanguageCode, "");
-    EXPECT_EQ(ConfigText(), NewConfigText("de-DE"));
+    EXPECT_EQ(ConfigText(), NewFileWith("de-DE"));
 }
 
 TEST_F(LanguagePickerTest, TheScrollBarMovesThePanelToMinusItsValue) {
@@ -146,7 +153,7 @@ TEST_F(LanguagePickerTest, AFirstRunWritesTheChosenLanguageIntoTheNewFile) {
     SetLanguagePicker(previous);
     ASSERT_TRUE(existed.ok());
     EXPECT_FALSE(*existed);
-    EXPECT_EQ(ConfigText(), NewConfigText("de-DE"));
+    EXPECT_EQ(ConfigText(), NewFileWith("de-DE"));
     EXPECT_EQ(CurrentLanguage, 10);
 }
 
@@ -158,7 +165,7 @@ TEST_F(LanguagePickerTest, AFirstRunClosedWithoutAChoiceWritesUsEnglish) {
     Result<bool> existed = LoadConfig();
     SetLanguagePicker(previous);
     ASSERT_TRUE(existed.ok());
-    EXPECT_EQ(ConfigText(), NewConfigText("en-US"));
+    EXPECT_EQ(ConfigText(), NewFileWith("en-US"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Loopback clients, an event pump with a deadline, and recorders for the log and message
-// boxes, for the socket tests. Every wait is bounded; nothing here leaves 127.0.0.1.
+// What the socket tests share besides tests/support: an event pump with a deadline,
+// descriptor counts and a status view that only remembers. Every wait is bounded.
 
 #include <chrono>
 #include <cstdint>
@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MessageBox.h"
-#include "server/common/Log.h"
 #include "server/status/StatusView.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/MessageRecorder.h"
 
 namespace pelmora::testing {
 
@@ -29,61 +30,10 @@ void RunEventsFor(std::chrono::milliseconds span);
 
 // Descriptors open in this process.
 int OpenDescriptorCount();
-
-// A client on 127.0.0.1. Its calls never wait for the server, so the test thread can keep
-// running the server's events; ReadAvailable is polled from RunEventsUntil. With
-// `blocking` the socket waits (up to ten seconds a call), for clients in their own thread.
-class LoopbackClient {
-  public:
-    explicit LoopbackClient(int32_t port, bool blocking = false, int receiveBuffer = 0);
-    ~LoopbackClient();
-    LoopbackClient(const LoopbackClient&) = delete;
-    LoopbackClient& operator=(const LoopbackClient&) = delete;
-
-    bool Connected() const { return fd_ >= 0; }
-    bool Send(std::string_view bytes);
-    // Reads what has arrived into Received(); notes the end of the stream or a reset.
-    void ReadAvailable(size_t limit = SIZE_MAX);
-    // Blocking clients: reads until the end of the stream, a reset or a timeout.
-    void ReadToEnd();
-    const std::string& Received() const { return received_; }
-    bool AtEnd() const { return atEnd_; }
-    bool WasReset() const { return wasReset_; }
-    int32_t LocalPort() const;
-    void Reset();           // closes with an RST
-    void ShutdownSending(); // half-closes: the server sees the end of the request
-    void Close();
-
-  private:
-    int fd_ = -1;
-    std::string received_;
-    bool atEnd_ = false;
-    bool wasReset_ = false;
-};
-
-// Collects log entries while it lives.
-class LogRecorder {
-  public:
-    LogRecorder();
-    ~LogRecorder();
-    std::vector<std::pair<std::string, int16_t>> entries;
-    size_t Count(std::string_view text) const; // entries equal to text
-    size_t CountContaining(std::string_view text) const;
-
-  private:
-    LogSink previous_;
-};
-
-// Records message boxes instead of showing them.
-class MessageRecorder {
-  public:
-    MessageRecorder();
-    ~MessageRecorder();
-    std::vector<std::string> texts;
-
-  private:
-    MessageBoxHandler previous_;
-};
+// Descriptors of this process that are TCP sockets on local port `port`: a listener there
+// and the connections it accepted. Unlike the whole count, this does not move with what
+// the toolkit or an earlier test still holds or gives back meanwhile.
+int DescriptorsOnPort(int32_t port);
 
 class FakeStatusView : public StatusView {
   public:

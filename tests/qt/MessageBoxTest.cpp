@@ -9,7 +9,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/QtPlatform.h"
-#include "tests/core/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {

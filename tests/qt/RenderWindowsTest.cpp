@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/MessageBox.h"
 #include "server/browser/frmBrowser.h"
 #include "server/common/Globals.h"
 #include "server/localization/Languages.h"
 #include "server/localization/frmLanguage.h"
 #include "server/status/frmSockets.h"
+#include "tests/support/MessageRecorder.h"
 
 namespace pelmora {
 namespace {
@@ -44,7 +44,7 @@ TEST(RenderWindows, WritesPicturesOfEveryWindow) {
     if (folder.isEmpty()) GTEST_SKIP() << "PELMORA_RENDER_DIR is not set";
     QDir().mkpath(folder);
     ResetProgramState();
-    MessageBoxHandler quiet = SetMessageBoxHandler([](const std::string&, const std::string&) {});
+    testing::MessageRecorder quiet;
     frmSockets::ProcessEnder keep = frmSockets::SetProcessEnder([] {});
 
     for (int16_t language : kLanguageNumbers) {
@@ -91,7 +91,6 @@ TEST(RenderWindows, WritesPicturesOfEveryWindow) {
     QApplication::processEvents();
     Save(*browser, folder, "browser-de-DE");
 
-    SetMessageBoxHandler(quiet);
     frmSockets::SetProcessEnder(keep);
     ResetProgramState();
 }

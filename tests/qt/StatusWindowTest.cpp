@@ -24,12 +24,8 @@ namespace {
 
 using testing::WindowTest;
 
-int Px(int twips) {
-    return qRound(twips / 15.0);
-}
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
+using testing::Px;
+using testing::Twips;
 
 QString BoxText(std::string_view log) {
     return qt::ToQString(log).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -196,10 +192,10 @@ TEST_F(StatusWindowTest, BecomingActiveLocalizesInTheCurrentLanguage) {
 TEST_F(StatusWindowTest, TheAboutMessageNamesTheProductTheRightsAndTheWebAddress) {
     ShowActive(status_);
     Click("cmdAbout");
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], "Qvo-3a|" + LoadText("Pelmora", " ", 101) +
-                                "Copyright (c) 2026 Mirenvale Care Systems. All rights reserved. "
-                                "www.mirenvale.example");
+    ASSERT_EQ(messages_.texts.size(), 1u);
+    EXPECT_EQ(messages_.titles[0], "Qvo-3a");
+    EXPECT_EQ(messages_.texts[0], "Pelmora Copyright (c) 2026 Mirenvale Care Systems. All rights "
+                                  "reserved. www.mirenvale.example");
 }
 
 // --- Activity log --------------------------------------------------------------------
@@ -320,7 +316,7 @@ TEST_F(StatusWindowTest, TheOpenersNavigateLabelAndMaximizeAsEachSays) {
         browser->close();
         QApplication::processEvents();
     }
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_.texts.empty());
 }
 
 TEST_F(StatusWindowTest, TheHomePageLabelOpensAKnownAddressMaximized) {
@@ -393,7 +389,7 @@ TEST_F(StatusWindowTest, WithoutTheBrowserLibraryAnOpenerReportsAndOpensNothing)
     SetBrowserLibraryFile(BROWSER_LIBRARY);
     EXPECT_EQ(status_.BrowserWindow(), nullptr);
     EXPECT_EQ(log.CountContaining("\r\nError:53 in frmBrowser: "), 1u);
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_.texts.empty());
     Click("cmdHelp");
     EXPECT_NE(status_.BrowserWindow(), nullptr);
 }
@@ -417,7 +413,7 @@ TEST_F(StatusWindowTest, ClosingShutsDownInOrderAndEndsTheProcessOnce) {
     status_.close(); // a second close changes nothing
     EXPECT_EQ(steps, (std::vector<std::string>{"paused while closing", "ended, files closed"}));
     EXPECT_EQ(ended_, 1);
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_.texts.empty());
 }
 
 TEST_F(StatusWindowTest, TheCloseBoxShutsDownToo) {
@@ -448,9 +444,8 @@ TEST_F(StartUpTest, APortInUseIsReportedOnce) {
 
     // Like a real message box, the handler runs its own event loop while it is open, so
     // the activation that the first show asked for arrives inside it.
-    int shown = 0;
-    MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string&, const std::string&) {
-        ++shown;
+    std::optional<testing::MessageRecorder> boxes;
+    boxes.emplace([] {
         QEventLoop loop;
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
@@ -458,9 +453,10 @@ TEST_F(StartUpTest, APortInUseIsReportedOnce) {
     frmSockets status;
     status.ShowAtStartup();
     QTest::qWait(1000);
-    SetMessageBoxHandler(previous);
+    const size_t shown = boxes->texts.size();
+    boxes.reset();
     ::close(holder);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown, 1u);
     EXPECT_EQ(status.PortText(), "");
 }
 

@@ -5,25 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <string>
-#include <vector>
 
-#include "platform/MessageBox.h"
 #include "server/common/Globals.h"
 #include "server/status/frmSockets.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Twips.h"
 
 namespace pelmora::testing {
-
-// Twips to pixels, worked out here rather than taken from the code under test.
-inline int Px(int twips) {
-    return qRound(twips / 15.0);
-}
 
 // Waits for the embedded browser, which loads in its own processes.
 inline constexpr int kBrowserWaitMs = 20000;
@@ -32,15 +24,10 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetProgramState();
-        InstallFolder = folder_.path().toStdString() + "/";
-        previousBox_ =
-            SetMessageBoxHandler([this](const std::string& text, const std::string& title) {
-                messages_.push_back(title + "|" + text);
-            });
+        InstallFolder = folder_.path() + "/";
         previousEnder_ = frmSockets::SetProcessEnder([this] { ++ended_; });
     }
     void TearDown() override {
-        SetMessageBoxHandler(previousBox_);
         frmSockets::SetProcessEnder(previousEnder_);
         ResetProgramState();
     }
@@ -59,25 +46,18 @@ class WindowTest : public ::testing::Test {
         return child;
     }
 
-    std::string WriteFile(const std::string& relative, const std::string& text) const;
+    // Writes a file of the install folder and returns its path.
+    std::string WriteFile(const std::string& relative, const std::string& text) const {
+        folder_.Write(relative, text);
+        return folder_ / relative;
+    }
 
-    QTemporaryDir folder_;
-    std::vector<std::string> messages_;
+    TempFolder folder_;
+    MessageRecorder messages_;
     int ended_ = 0;
 
   private:
-    MessageBoxHandler previousBox_;
     frmSockets::ProcessEnder previousEnder_;
 };
-
-inline std::string WindowTest::WriteFile(const std::string& relative,
-                                         const std::string& text) const {
-    const std::string path = InstallFolder + relative;
-    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
-    QFile file(QString::fromStdString(path));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return path;
-}
 
 } // namespace pelmora::testing

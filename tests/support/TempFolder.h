@@ -1,10 +1,16 @@
 #pragma once
-// A fresh folder under the system's temp folder, removed with everything in it.
+// A fresh folder under the system's temporary folder, removed with everything in it; and
+// one that is also the install folder and the current folder while it lives.
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "server/common/Globals.h"
 
 namespace pelmora::testing {
 
@@ -26,7 +32,10 @@ class TempFolder {
     // Without a trailing separator.
     const std::string& path() const { return path_; }
     std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+    // The folder's own name, the last part of its path.
+    std::string Name() const { return std::filesystem::path(path_).filename().string(); }
 
+    // Writes `bytes` to the file at `name` (relative), making its folders.
     void Write(std::string_view name, std::string_view bytes) const {
         std::filesystem::path p = *this / name;
         std::filesystem::create_directories(p.parent_path());
@@ -40,6 +49,24 @@ class TempFolder {
 
   private:
     std::string path_;
+};
+
+// A temporary folder that is InstallFolder and the current folder while it lives, so
+// requests and include directives both name files in it.
+class TempInstallFolder : public TempFolder {
+  public:
+    TempInstallFolder() : previousFolder_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path());
+        InstallFolder = path() + "/";
+    }
+    ~TempInstallFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previousFolder_, ignored);
+        InstallFolder.clear();
+    }
+
+  private:
+    std::filesystem::path previousFolder_;
 };
 
 } // namespace pelmora::testing

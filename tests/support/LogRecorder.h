@@ -1,0 +1,44 @@
+#pragma once
+// Records every activity-log entry while it lives, in place of the sink it restores.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "server/common/Log.h"
+
+namespace pelmora::testing {
+
+class LogRecorder {
+  public:
+    LogRecorder()
+        : previous_(SetLogSink([this](const std::string& text, int16_t priority) {
+              entries.emplace_back(text, priority);
+          })) {}
+    ~LogRecorder() { SetLogSink(std::move(previous_)); }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    // Entries equal to `text`.
+    size_t Count(std::string_view text) const {
+        size_t n = 0;
+        for (const auto& e : entries)
+            n += e.first == text;
+        return n;
+    }
+    size_t CountContaining(std::string_view text) const {
+        size_t n = 0;
+        for (const auto& e : entries)
+            n += e.first.find(text) != std::string::npos;
+        return n;
+    }
+
+    std::vector<std::pair<std::string, int16_t>> entries; // text, priority
+
+  private:
+    LogSink previous_;
+};
+
+} // namespace pelmora::testing
