@@ -1,5 +1,6 @@
 #include "Journal.h"
 
+#include <csignal>
 #include <ctime>
 
 #include "platform/FileSystem.h"
@@ -102,6 +103,9 @@ void Start(std::string_view setting) {
 }
 
 void Start(std::unique_ptr<JournalStore> store) {
+    // A journal file that reaches the system's file-size limit must fail its commit, which
+    // is answered and reported, instead of ending the server with the default signal.
+    if (store) std::signal(SIGXFSZ, SIG_IGN);
     Store() = std::move(store);
     if (Status open = OpenStore(); !open) ReportFailure(open.failure());
 }

@@ -38,6 +38,9 @@ struct ServerOptions {
     bool waitForIt = true; // until it listens or ends
     int port = 0;          // 0: a free one
     bool firstRun = false; // no Config.qvo
+    // When the tests run as root: the user id to run the server as (through setpriv), so
+    // that file permissions apply to it.
+    int userWhenRoot = -1;
 };
 
 class ServerProcess {
@@ -62,9 +65,18 @@ class ServerProcess {
         posix_spawn_file_actions_addopen(&actions, 2, (folder / "bin/stderr.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::string program = folder / "bin/Qvo-3a.exe";
-        char* argv[] = {program.data(), nullptr};
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        if (options.userWhenRoot >= 0 && ::geteuid() == 0) {
+            // setpriv replaces itself with the server, so the process id stays the server's.
+            std::string setpriv = "/usr/bin/setpriv", id = std::to_string(options.userWhenRoot);
+            std::string uid = "--reuid=" + id, gid = "--regid=" + id, groups = "--clear-groups";
+            char* argv[] = {setpriv.data(), uid.data(),     gid.data(),
+                            groups.data(),  program.data(), nullptr};
+            ::posix_spawn(&pid_, setpriv.c_str(), &actions, nullptr, argv, environ);
+        } else {
+            char* argv[] = {program.data(), nullptr};
+            ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        }
         posix_spawn_file_actions_destroy(&actions);
         if (options.waitForIt) WaitUntilListening();
     }
@@ -79,6 +91,11 @@ class ServerProcess {
 
     int port() const { return port_; }
     pid_t pid() const { return pid_; }
+    // Ends the server at once, as a power cut or a crash would, and waits until it is gone.
+    void Kill() {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
+        (void)ExitStatus(std::chrono::seconds(30));
+    }
     bool listening() const { return listening_; }
     std::string StandardError() const { return folder_.Read("bin/stderr.txt"); }
 

@@ -1,0 +1,389 @@
+// The care journal in the real server program: what got a "recorded" answer survives the
+// program being killed, in an SQLite file and in a real PostgreSQL server; broken, locked,
+// read-only and full stores, and bad input, get a clear "NOT recorded" answer.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "PostgresCluster.h"
+#include "ServerProcess.h"
+#include "tests/core/RequestText.h"
+
+namespace pelmora {
+namespace {
+
+using testing::Get;
+using testing::PostgresCluster;
+using testing::Reply;
+using testing::ServerOptions;
+using testing::ServerProcess;
+using testing::TempFolder;
+
+constexpr std::string_view kRecorded =
+    "<p class=\"Journal Recorded\">Recorded in the care journal.</p>";
+constexpr std::string_view kAlready = "<p class=\"Journal AlreadyRecorded\">";
+constexpr std::string_view kNotRecorded =
+    "<p class=\"Journal NotRecorded\">NOT recorded in the care journal: ";
+constexpr std::string_view kPageEnd = "\r\n</p>";
+
+std::string Transaction(const std::string& tid, const std::string& by = "JD1",
+                        const std::string& room = "2011") {
+    return Get("/tx.asp?tid=" + tid + "&Time=126/12/18+10:30&By=" + by + "&For=" + room +
+               "&Svc=Comment+NursingMin&nm=15&cmt=Gr%FC%DFe%2C+%22ok%22");
+}
+
+// A whole reply: the page's end arrived after the journal's answer.
+bool Says(const Reply& r, std::string_view answer) {
+    return r.bytes.find(answer) != std::string::npos && r.bytes.size() >= kPageEnd.size() &&
+           r.bytes.compare(r.bytes.size() - kPageEnd.size(), kPageEnd.size(), kPageEnd) == 0;
+}
+
+// The install folder: the shipped site (for its journal page) and a transaction page.
+void MakeSite(const TempFolder& f) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"journal.htm", "style.css"})
+        fs::copy_file(fs::path(SITE_PATH) / name, f / name);
+    fs::copy(fs::path(SITE_PATH) / "inc", f / "inc", fs::copy_options::recursive);
+    f.Write("tx.asp", "<p>\r\n<div method=\"qvo.PostTrans()\">x</div>\r\n</p>");
+}
+
+// Where a test's journal lives, and what it holds read by the test's own connection.
+class Store {
+  public:
+    virtual ~Store() = default;
+    virtual std::string Setting() const = 0; // the JOURNAL line's value
+    virtual std::multiset<std::string> Tids() const = 0;
+    virtual std::string Column(const std::string& tid, const std::string& column) const = 0;
+};
+
+class SqliteStore : public Store {
+  public:
+    explicit SqliteStore(std::string path) : path_(std::move(path)) {}
+    std::string Setting() const override { return ""; } // the default, CareLog.db
+    std::multiset<std::string> Tids() const override {
+        std::multiset<std::string> tids;
+        Query("SELECT tid FROM transactions", "", [&](const std::string& v) { tids.insert(v); });
+        return tids;
+    }
+    std::string Column(const std::string& tid, const std::string& column) const override {
+        std::string value;
+        Query("SELECT " + column + " FROM transactions WHERE tid = ?", tid,
+              [&](const std::string& v) { value = v; });
+        return value;
+    }
+
+  private:
+    template <class F> void Query(const std::string& sql, const std::string& tid, F row) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        if (!tid.empty()) sqlite3_bind_text(s, 1, tid.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            row(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    std::string path_;
+};
+
+class PostgresStore : public Store {
+  public:
+    PostgresStore(const PostgresCluster& cluster, std::string database)
+        : cluster_(cluster), database_(std::move(database)) {}
+    std::string Setting() const override { return cluster_.Address(database_); }
+    std::multiset<std::string> Tids() const override {
+        std::multiset<std::string> tids;
+        Query("SELECT tid FROM transactions", "", [&](const std::string& v) { tids.insert(v); });
+        return tids;
+    }
+    std::string Column(const std::string& tid, const std::string& column) const override {
+        std::string value;
+        Query("SELECT " + column + " FROM transactions WHERE tid = $1", tid,
+              [&](const std::string& v) { value = v; });
+        return value;
+    }
+
+  private:
+    template <class F> void Query(const std::string& sql, const std::string& tid, F row) const {
+        PGconn* c = cluster_.Connect(database_);
+        ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+        const char* values[] = {tid.c_str()};
+        PGresult* r =
+            PQexecParams(c, sql.c_str(), tid.empty() ? 0 : 1, nullptr, values, nullptr, nullptr, 0);
+        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(c);
+        for (int i = 0; i < PQntuples(r); ++i)
+            row(PQgetvalue(r, i, 0));
+        PQclear(r);
+        PQfinish(c);
+    }
+    const PostgresCluster& cluster_;
+    std::string database_;
+};
+
+// One cluster for every PostgreSQL test of the run, each test with a database of its own.
+PostgresCluster* Cluster() {
+    static PostgresCluster* cluster = new PostgresCluster;
+    return cluster;
+}
+class ClusterStopper : public ::testing::Environment {
+  public:
+    void TearDown() override { delete Cluster(); }
+};
+[[maybe_unused]] auto* const kStopper = ::testing::AddGlobalTestEnvironment(new ClusterStopper);
+
+enum class Kind { kSqlite, kPostgres };
+
+class JournalEndToEnd : public ::testing::TestWithParam<Kind> {
+  protected:
+    void SetUp() override {
+        MakeSite(folder_);
+        if (GetParam() == Kind::kSqlite) {
+            store_ = std::make_unique<SqliteStore>(folder_ / "CareLog.db");
+            return;
+        }
+        if (!Cluster()->Problem().empty()) {
+            if (::geteuid() == 0) FAIL() << Cluster()->Problem();
+            GTEST_SKIP() << Cluster()->Problem();
+        }
+        static int serial = 0;
+        const std::string database =
+            "journal" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
+        ASSERT_TRUE(Cluster()->CreateDatabase(database));
+        store_ = std::make_unique<PostgresStore>(*Cluster(), database);
+    }
+    std::unique_ptr<ServerProcess> StartServer() {
+        ServerOptions options;
+        if (!store_->Setting().empty()) options.config = "JOURNAL=" + store_->Setting() + "\r\n";
+        auto server = std::make_unique<ServerProcess>(folder_, options);
+        EXPECT_TRUE(server->listening());
+        return server;
+    }
+
+    TempFolder folder_;
+    std::unique_ptr<Store> store_;
+};
+
+TEST_P(JournalEndToEnd, KeepsWhatItAnsweredRecordedWhenKilledRightAfter) {
+    auto server = StartServer();
+    const Reply first = server->Request(Transaction("a1b2c3"));
+    const Reply again = server->Request(Transaction("a1b2c3"));
+    server->Kill();
+    EXPECT_TRUE(Says(first, kRecorded)) << first.bytes;
+    EXPECT_TRUE(Says(again, kAlready)) << again.bytes;
+    EXPECT_EQ(store_->Tids(), std::multiset<std::string>{"a1b2c3"});
+    EXPECT_EQ(store_->Column("a1b2c3", "cmt"), "Gr\xC3\xBC\xC3\x9F"
+                                               "e, \"ok\"");
+    EXPECT_EQ(store_->Column("a1b2c3", "by_codes"), "JD1");
+    EXPECT_EQ(store_->Column("a1b2c3", "remote_address"), "127.0.0.1");
+    EXPECT_NE(store_->Column("a1b2c3", "report").find("Ola Brandt"), std::string::npos);
+}
+
+TEST_P(JournalEndToEnd, LosesNoneOfTwoHundredConcurrentSubmissionsThatGotTheirAnswer) {
+    constexpr int kSubmissions = 200;
+    auto server = StartServer();
+    std::vector<Reply> replies(kSubmissions);
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kSubmissions; ++i)
+        clients.emplace_back([&, i] {
+            replies[i] = server->Request(Transaction("c" + std::to_string(i)),
+                                         std::chrono::milliseconds(60000));
+            ++answered;
+        });
+    while (answered < kSubmissions / 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server->Kill();
+    for (auto& t : clients)
+        t.join();
+
+    const std::multiset<std::string> kept = store_->Tids();
+    int recorded = 0;
+    for (int i = 0; i < kSubmissions; ++i) {
+        const std::string tid = "c" + std::to_string(i);
+        if (!Says(replies[i], kRecorded)) continue;
+        ++recorded;
+        EXPECT_EQ(kept.count(tid), 1u) << tid << " was answered recorded but is not kept";
+    }
+    EXPECT_GE(recorded, kSubmissions / 2);
+    EXPECT_LE(kept.size(), static_cast<size_t>(kSubmissions));
+    EXPECT_EQ(std::set<std::string>(kept.begin(), kept.end()).size(), kept.size());
+}
+
+TEST_P(JournalEndToEnd, ShowsTheJournalPageAndCsvWithFilters) {
+    auto server = StartServer();
+    const std::pair<const char*, const char*> transactions[] = {
+        {"JD1", "2011"}, {"RH1", "2011"}, {"RH1", "2052"}};
+    int n = 0;
+    for (const auto& [by, room] : transactions)
+        ASSERT_TRUE(
+            Says(server->Request(Transaction("f" + std::to_string(++n), by, room)), kRecorded));
+
+    const Reply all = server->Request(Get("/journal.htm"));
+    EXPECT_NE(all.bytes.find("3 transactions."), std::string::npos) << all.bytes;
+    EXPECT_NE(all.bytes.find("Gr\xFC\xDF"
+                             "e, &quot;ok&quot;"),
+              std::string::npos);
+    const Reply byRh1 = server->Request(Get("/journal.htm?by=rh1"));
+    EXPECT_NE(byRh1.bytes.find("2 transactions, nurse rh1."), std::string::npos) << byRh1.bytes;
+    EXPECT_EQ(byRh1.bytes.find("<td>JD1<br>"), std::string::npos);
+
+    const Reply csv = server->Request(Get("/carelog.csv?for=2011&by=RH1"));
+    EXPECT_EQ(csv.bytes.rfind("\xEF\xBB\xBFtid,recorded_at,", 0), 0u) << csv.bytes;
+    EXPECT_NE(csv.bytes.find("\r\nf2,"), std::string::npos);
+    EXPECT_NE(csv.bytes.find(",\"Gr\xC3\xBC\xC3\x9F"
+                             "e, \"\"ok\"\"\","),
+              std::string::npos);
+    EXPECT_EQ(csv.bytes.find("\r\nf1,"), std::string::npos);
+    EXPECT_EQ(csv.bytes.find("\r\nf3,"), std::string::npos);
+}
+
+TEST_P(JournalEndToEnd, AnswersBadInputNotRecordedAndRecordsNothing) {
+    auto server = StartServer();
+    const std::string query = "&By=JD1&For=2011";
+    const std::pair<const char*, std::string> cases[] = {
+        {"10,000 characters", std::string(10000, '7')},
+        {"quotes", "a%27b%22c"},
+        {"SQL text", "x%27%29%3B+DELETE+FROM+transactions%3B--"},
+        {"a NUL byte", std::string("n\0l", 3)},
+    };
+    for (const auto& [name, tid] : cases) {
+        const Reply r = server->Request(Get("/tx.asp?tid=" + tid + query));
+        EXPECT_TRUE(Says(r, kNotRecorded)) << name << ": " << r.bytes.substr(0, 400);
+        EXPECT_EQ(r.bytes.find(kRecorded), std::string::npos) << name;
+    }
+    const Reply nulField = server->Request(Get(std::string("/tx.asp?tid=nul1&cmt=a\0b", 25)));
+    EXPECT_TRUE(Says(nulField, kNotRecorded)) << nulField.bytes;
+    EXPECT_TRUE(store_->Tids().empty());
+    EXPECT_TRUE(Says(server->Request(Transaction("good1")), kRecorded));
+}
+
+TEST_P(JournalEndToEnd, RetriesAStoreThatWasAwayAtStartOrWentAwayMidRun) {
+    if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a server that goes away is PostgreSQL's";
+    ASSERT_TRUE(Cluster()->Stop());
+    auto server = StartServer();
+    EXPECT_TRUE(Says(server->Request(Transaction("away1")), kNotRecorded));
+    ASSERT_TRUE(Cluster()->Start());
+    EXPECT_TRUE(Says(server->Request(Transaction("away1")), kRecorded));
+    ASSERT_TRUE(Cluster()->Stop());
+    const Reply gone = server->Request(Transaction("away2"));
+    EXPECT_TRUE(Says(gone, kNotRecorded)) << gone.bytes;
+    EXPECT_NE(server->Request(Get("/journal.htm")).bytes.find("cannot be read"), std::string::npos);
+    ASSERT_TRUE(Cluster()->Start());
+    EXPECT_TRUE(Says(server->Request(Transaction("away2")), kRecorded));
+    EXPECT_EQ(store_->Tids(), (std::multiset<std::string>{"away1", "away2"}));
+}
+
+// The reason the journal gave, or nothing when it gave none.
+std::string Reason(const Reply& r) {
+    const size_t at = r.bytes.find(kNotRecorded);
+    if (at == std::string::npos) return {};
+    const size_t start = at + kNotRecorded.size();
+    return r.bytes.substr(start, r.bytes.find("</p>", start) - start);
+}
+
+// An SQLite journal that cannot take a commit: each case breaks it its own way, then a
+// submission must be answered NOT recorded with the store's reason, the server must go on
+// serving, and nothing may be kept of the refused transaction.
+TEST(JournalEndToEndFailures, AnswersNotRecordedForBrokenLockedReadOnlyAndFullFiles) {
+    struct Case {
+        const char* name;
+        // Prepares the folder and returns the running server, broken.
+        std::function<std::unique_ptr<ServerProcess>(const TempFolder&)> breakIt;
+        std::string reason;
+    };
+    auto makeServer = [](const TempFolder& f, int user = -1) {
+        ServerOptions options;
+        options.userWhenRoot = user;
+        auto server = std::make_unique<ServerProcess>(f, options);
+        EXPECT_TRUE(server->listening());
+        return server;
+    };
+    // Commits a few, so that the file and its write-ahead log exist, then kills the server.
+    auto recordSome = [&](const TempFolder& f, int user = -1) {
+        auto first = makeServer(f, user);
+        for (const char* tid : {"before1", "before2", "before3"})
+            EXPECT_TRUE(Says(first->Request(Transaction(tid)), kRecorded));
+        first->Kill();
+    };
+    sqlite3* holder = nullptr;
+    const std::string garbage(8192, 'x');
+    const Case cases[] = {
+        {"a file that is no database",
+         [&](const TempFolder& f) {
+             f.Write("CareLog.db", garbage);
+             return makeServer(f);
+         },
+         "file is not a database"},
+        {"a database locked by another program",
+         [&](const TempFolder& f) {
+             auto server = makeServer(f);
+             EXPECT_EQ(sqlite3_open((f / "CareLog.db").c_str(), &holder), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             return server;
+         },
+         "database is locked"},
+        {"a folder and file that may not be written",
+         [&](const TempFolder& f) {
+             ::chmod(f.path().c_str(), 0777);
+             recordSome(f, testing::kNobody);
+             for (const char* name : {"CareLog.db", "CareLog.db-wal", "CareLog.db-shm"})
+                 ::chmod((f / name).c_str(), 0444);
+             ::chmod(f.path().c_str(), 0555);
+             return makeServer(f, testing::kNobody);
+         },
+         "readonly"},
+        {"a file that may not grow any more",
+         [&](const TempFolder& f) {
+             recordSome(f);
+             // What a full disk does to the file: no byte beyond its present size.
+             std::error_code ec;
+             uintmax_t largest = 32768; // the shared-memory index must stay creatable
+             for (const char* name : {"CareLog.db", "CareLog.db-wal"})
+                 largest = std::max(largest, std::filesystem::file_size(f / name, ec));
+             auto server = makeServer(f);
+             const rlimit limit{largest, largest};
+             EXPECT_EQ(::prlimit(server->pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+             return server;
+         },
+         "disk"}, // "disk I/O error" for the size limit, "database or disk is full" for ENOSPC
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        MakeSite(folder);
+        auto server = c.breakIt(folder);
+        const Reply refused = server->Request(Transaction("refused1"));
+        EXPECT_TRUE(Says(refused, kNotRecorded)) << c.name << ": " << refused.bytes;
+        EXPECT_NE(Reason(refused).find(c.reason), std::string::npos)
+            << c.name << ": " << Reason(refused);
+        EXPECT_NE(server->Request(Get("/style.css")).bytes, "") << c.name << ": still serving";
+        server->Kill();
+        if (holder) {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            holder = nullptr;
+        }
+        ::chmod(folder.path().c_str(), 0700);
+        if (c.reason == "file is not a database") {
+            EXPECT_EQ(folder.Read("CareLog.db"), garbage) << "the file is left as it was";
+        } else {
+            EXPECT_EQ(SqliteStore(folder / "CareLog.db").Tids().count("refused1"), 0u) << c.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, JournalEndToEnd, ::testing::Values(Kind::kSqlite, Kind::kPostgres),
+                         [](const auto& info) {
+                             return info.param == Kind::kSqlite ? "SQLite" : "PostgreSQL";
+                         });
+
+} // namespace
+} // namespace pelmora
