@@ -13,7 +13,7 @@
 
 #include "PostgresCluster.h"
 #include "ServerProcess.h"
-#include "tests/core/RequestText.h"
+#include "tests/support/RequestText.h"
 
 namespace pelmora {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
