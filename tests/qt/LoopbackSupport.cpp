@@ -36,28 +36,21 @@ void RunEventsFor(std::chrono::milliseconds span) {
     RunEventsUntil([&] { return std::chrono::steady_clock::now() > until; }, span + 1s);
 }
 
-int OpenDescriptorCount() {
-    DIR* dir = ::opendir("/proc/self/fd");
-    if (!dir) return -1;
-    int count = 0;
-    while (const dirent* e = ::readdir(dir))
-        if (e->d_name[0] != '.') ++count;
-    ::closedir(dir);
-    return count - 1; // the listing's own descriptor
-}
-
 int DescriptorsOnPort(int32_t port) {
     DIR* dir = ::opendir("/proc/self/fd");
     if (!dir) return -1;
     int count = 0;
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.') continue;
-        sockaddr_in a{};
-        socklen_t len = sizeof a;
         const int fd = std::atoi(e->d_name);
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 &&
-            a.sin_family == AF_INET && ntohs(a.sin_port) == port)
-            ++count;
+        sockaddr_in local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            local.sin_family != AF_INET)
+            continue;
+        const bool connected =
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0;
+        if (ntohs(local.sin_port) == port || (connected && ntohs(peer.sin_port) == port)) ++count;
     }
     ::closedir(dir);
     return count;

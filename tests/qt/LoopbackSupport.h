@@ -28,11 +28,10 @@ bool RunEventsUntil(const std::function<bool()>& done,
 // Runs events for a while, for checks that something does not happen.
 void RunEventsFor(std::chrono::milliseconds span);
 
-// Descriptors open in this process.
-int OpenDescriptorCount();
-// Descriptors of this process that are TCP sockets on local port `port`: a listener there
-// and the connections it accepted. Unlike the whole count, this does not move with what
-// the toolkit or an earlier test still holds or gives back meanwhile.
+// Descriptors of this process that are TCP sockets with `port` at either end: a listener
+// there, the connections it accepted and the clients connected to it. Unlike a count of
+// every descriptor, this does not move with what the toolkit or an earlier test in the
+// same process still holds or gives back meanwhile.
 int DescriptorsOnPort(int32_t port);
 
 class FakeStatusView : public StatusView {

@@ -202,7 +202,7 @@ TEST_F(WinsockTest, DataAndCloseTogetherArriveInThatOrder) {
 
 TEST_F(WinsockTest, AResetGivesTheErrorStateAndReleasesTheDescriptor) {
     auto client = ConnectClient();
-    const int before = OpenDescriptorCount();
+    ASSERT_EQ(DescriptorsOnPort(listener.LocalPort()), 3) << "listener, element and client";
     client->Reset();
     ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('E') == 1; }));
     const Event& e = recorder.events.back();
@@ -211,7 +211,7 @@ TEST_F(WinsockTest, AResetGivesTheErrorStateAndReleasesTheDescriptor) {
     EXPECT_EQ(e.description, "Connection reset by peer");
     EXPECT_EQ(connection.State(), st::kError);
     EXPECT_EQ(connection.RemoteHostIP(), "127.0.0.1");
-    EXPECT_EQ(OpenDescriptorCount(), before - 2) << "client and element both gave theirs back";
+    EXPECT_EQ(DescriptorsOnPort(listener.LocalPort()), 1) << "client and element gave theirs back";
     connection.Close();
     EXPECT_EQ(connection.State(), st::kClosed);
 }
