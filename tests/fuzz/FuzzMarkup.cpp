@@ -1,7 +1,8 @@
 // Arbitrary page texts through the page engine, in memory: include directives, then method
-// blocks, with the real splicing and limits. Included files come from a small folder made
-// once (the engine resolves include names against the current folder), and the "welcome"
-// method reads its page there, so nothing is written per input.
+// blocks, with the real splicing and limits. Checks that a page without markup stays as it
+// is and that no expansion takes a page beyond the size limit. Included files come from a
+// small folder made once (the engine resolves include names against the current folder),
+// and the "welcome" method reads its page there, so nothing is written per input.
 //
 // The transaction report waits in three pauses of several milliseconds each before it
 // builds its text; its stand-in here has the report's shape and length, and the report's
@@ -74,10 +75,12 @@ std::string RunMethod(Surroundings& s, std::string_view name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Surroundings surroundings;
     if (size > kPageLimit) return 0;
-    std::string page = pelmora::fuzzing::Text(data, size);
+    const std::string input = pelmora::fuzzing::Text(data, size);
+    std::string page = input;
     const pelmora::Status expanded = pelmora::ExpandPage(
         page, [](std::string_view name) { return RunMethod(surroundings, name); });
-    (void)expanded;
+    if (pelmora::InStr(input, "<!--#include ") == 0 && pelmora::InStr(input, "<div ") == 0)
+        Require(expanded.ok() && page == input, "a page without markup stays as it is");
     // A splice is made only while the page stays below the limit, and each kind of
     // expansion stops at its first refusal, so at most two markers can push it beyond.
     Require(page.size() < std::max(size, kPageLimit) + 2 * pelmora::kTooLargeMarker.size(),
