@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -144,6 +145,58 @@ Status WriteAll(int fd, std::string_view text, const std::string& path) {
         done += static_cast<size_t>(n);
     }
     return Ok{};
+}
+
+Status WriteAllAt(int fd, std::string_view text, off_t offset, const std::string& path) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n =
+            ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FailureFromErrno(errno, path);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return Ok{};
+}
+
+Status Sync(int fd, const std::string& path) {
+    if (::fsync(fd) != 0) return FailureFromErrno(errno, path);
+    return Ok{};
+}
+
+// For a folder that refuses the side file: `p` is rewritten where it lies, in an order that
+// keeps the old text whole until the new one is. What the new text has beyond the old
+// length goes first, to its own place after the old text: a full disk stops it there, and
+// the file is cut back to the old text. Then the old length is overwritten in one write,
+// inside blocks the file already has; then the file is cut to the new length. A kill
+// between two steps leaves the old text followed by part of the new one, or the new text
+// followed by the rest of the old one: readers that take the first line of a key (as the
+// configuration does) read the old or the new settings, never a file without them.
+Status RewriteInPlace(const std::string& p, std::string_view text) {
+    Result<std::string> old = ReadTextFile(p);
+    if (!old) return old.failure();
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return FailureFromErrno(errno, p);
+    const off_t oldSize = static_cast<off_t>(old->size());
+    const size_t head = std::min(old->size(), text.size());
+    Status written = WriteAllAt(fd, text.substr(head), oldSize, p);
+    if (written) written = Sync(fd, p);
+    if (written) {
+        written = WriteAllAt(fd, text.substr(0, head), 0, p);
+        if (written && text.size() < old->size() &&
+            ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+            written = FailureFromErrno(errno, p);
+        if (written) written = Sync(fd, p);
+        if (!written) (void)WriteAllAt(fd, *old, 0, p);
+    }
+    if (!written) {
+        (void)::ftruncate(fd, oldSize);
+        (void)::fsync(fd);
+    }
+    ::close(fd);
+    return written;
 }
 
 } // namespace
@@ -374,13 +427,9 @@ Status WriteTextFile(std::string_view path, std::string_view text) {
         if (!written) ::unlink(temp.c_str());
         return written;
     }
-    // The folder refuses new files but the file itself may be writable: rewrite in place.
+    // The folder refuses new files but the file itself may be writable.
     if (!existed) return FailureFromErrno(errno, temp);
-    fd = ::open(p.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return FailureFromErrno(errno, p);
-    Status written = WriteAll(fd, text, p);
-    ::close(fd);
-    return written;
+    return RewriteInPlace(p, text);
 }
 
 Status AppendTextFile(std::string_view path, std::string_view text) {

@@ -56,7 +56,9 @@ Result<std::string> ReadOpenFile(int fd, size_t maxBytes = SIZE_MAX);
 
 // Creates or replaces the file with exactly `text`. The new content is written beside the
 // file and moved over it, so a failed write never leaves a half-written file; where the
-// folder does not allow that, the file is rewritten in place.
+// folder does not allow that, the file is rewritten in place, longer first and shorter
+// last, so that a failure or a kill leaves the old text whole at its start or the new text
+// whole at its start, never less. Needs the file readable as well as writable then.
 Status WriteTextFile(std::string_view path, std::string_view text);
 
 // Appends `text`, creating the file when missing.

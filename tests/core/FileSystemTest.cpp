@@ -1,16 +1,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 namespace pelmora {
 namespace {
 
+using testing::GiveToChild;
+using testing::RunUnprivileged;
 using testing::TempFolder;
 
 TEST(FileSystem, TellsAMissingFileFromAMissingFolder) {
@@ -101,6 +107,51 @@ TEST(FileSystem, ReadOnlyPlacesFailWithPermissionDenied) {
     ASSERT_TRUE(fs::WriteTextFile(dir / "f.txt", "new").ok());
     EXPECT_EQ(dir.Read("f.txt"), "new");
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+}
+
+TEST(FileSystem, ARewriteWhereTheFolderRefusesNewFilesNeverLosesTheOldText) {
+    const std::string old = "LANGUAGE1=de-DE\r\nSERVERPORT=80\r\nUPDATES=1-2-3\r\n";
+    const std::string longer = "LANGUAGE1=de-DE\r\nSERVERPORT=8080\r\nUPDATES=1-2-3\r\nX=1\r\n";
+    const std::string shorter = "SERVERPORT=81\r\n";
+    enum class AtLimit { kFails, kKills }; // a full disk, or a kill in the middle
+    struct Case {
+        const char* name;
+        std::string text;
+        rlim_t limit; // no write may reach past this many bytes of a file
+        AtLimit atLimit;
+        bool rewritten; // else the old text is left
+    };
+    const Case cases[] = {
+        {"longer", longer, RLIM_INFINITY, AtLimit::kFails, true},
+        {"shorter", shorter, RLIM_INFINITY, AtLimit::kFails, true},
+        {"longer, the disk full past the old length", longer, old.size(), AtLimit::kFails, false},
+        {"longer, killed at the old length", longer, old.size(), AtLimit::kKills, false},
+        {"longer, killed at the first byte", longer, 0, AtLimit::kKills, false},
+        {"shorter, killed at the first byte", shorter, 0, AtLimit::kKills, false},
+        {"shorter, the disk full at the first byte", shorter, 0, AtLimit::kFails, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        dir.Write("Config.qvo", old);
+        GiveToChild(dir / "Config.qvo");
+        ::chmod(dir.path().c_str(), 0555);
+        const int status = RunUnprivileged([&] {
+            const rlimit noCore{0, 0}, size{c.limit, c.limit};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::signal(SIGXFSZ, c.atLimit == AtLimit::kKills ? SIG_DFL : SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            return fs::WriteTextFile(dir / "Config.qvo", c.text).ok() ? 0 : 1;
+        });
+        ::chmod(dir.path().c_str(), 0755);
+        if (c.rewritten) {
+            EXPECT_EQ(status, 0) << c.name;
+            EXPECT_EQ(dir.Read("Config.qvo"), c.text) << c.name;
+        } else {
+            EXPECT_EQ(status, c.atLimit == AtLimit::kKills ? 128 + SIGXFSZ : 1) << c.name;
+            EXPECT_EQ(dir.Read("Config.qvo"), old) << c.name;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.name;
+    }
 }
 
 TEST(FileSystem, HeldFilesExistUntilClosed) {
