@@ -315,20 +315,36 @@ Failure FailureFromErrno(int err, std::string_view path) {
     }
 }
 
-std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {
+Result<std::vector<std::string>> ListFilesChecked(std::string_view folder,
+                                                  std::string_view pattern) {
+    if (HasNul(folder)) return MakeFailure(failure::kBadFileName);
     std::vector<std::string> out;
     std::string dir = ResolvePath(folder);
     if (dir.empty()) dir = ".";
     DIR* d = ::opendir(dir.c_str());
-    if (!d) return out;
-    while (dirent* e = ::readdir(d)) {
+    if (!d) return FailureFromErrno(errno, dir);
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) break;
         if (!MatchPattern(e->d_name, pattern)) continue;
         std::string full = dir + (dir.back() == '/' ? "" : "/") + e->d_name;
         struct stat st {};
-        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.emplace_back(e->d_name);
+        if (::stat(full.c_str(), &st) == 0) {
+            if (S_ISREG(st.st_mode)) out.emplace_back(e->d_name);
+        } else if (errno != ENOENT) { // one removed since it was listed is simply gone
+            break;
+        }
     }
+    const int err = errno;
     ::closedir(d);
+    if (err != 0) return FailureFromErrno(err, dir);
     return out;
+}
+
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {
+    Result<std::vector<std::string>> listed = ListFilesChecked(folder, pattern);
+    return listed ? std::move(*listed) : std::vector<std::string>();
 }
 
 bool FileExists(std::string_view path) {

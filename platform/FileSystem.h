@@ -33,8 +33,11 @@ std::string ResolvePath(std::string_view path);
 Failure FailureFromErrno(int err, std::string_view path);
 
 // The ordinary files of `folder` whose names match `pattern` ("*" any run, "?" any one
-// character), ignoring case, in the folder's own order. An unreadable or missing folder
-// lists nothing.
+// character), ignoring case, in the folder's own order; the failure when the folder, or
+// the kind of a matching entry, cannot be read.
+Result<std::vector<std::string>> ListFilesChecked(std::string_view folder,
+                                                  std::string_view pattern);
+// The same, where an unreadable or missing folder lists nothing.
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern);
 
 // Whether an ordinary file of that name exists (name resolved ignoring case).

@@ -60,8 +60,12 @@ bool AnyPackageNewer(const std::vector<UpdatePackage>& ordered) {
 }
 
 Status CheckUpdatePackages() {
+    // An install folder that cannot be listed is a failure of start-up, not a folder
+    // without updates.
+    Result<std::vector<std::string>> names = fs::ListFilesChecked(InstallFolder, "U*.cab");
+    if (!names) return names.failure();
     std::vector<UpdatePackage> packages;
-    for (const std::string& name : fs::ListFiles(InstallFolder, "U*.cab")) {
+    for (const std::string& name : *names) {
         Result<std::timespec> time = fs::FileTime(InstallFolder + name);
         if (!time) return time.failure();
         packages.push_back({name, *time});

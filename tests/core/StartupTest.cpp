@@ -9,6 +9,7 @@
 #include "server/startup/Startup.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 namespace pelmora {
 namespace {
@@ -135,6 +136,29 @@ TEST_F(StartupTest, FailuresEndStartUpBeforeConfigReady) {
     EXPECT_EQ(r.failure().description, "Overflow");
     EXPECT_FALSE(ConfigReady);
     EXPECT_FALSE(std::filesystem::exists(dir / "QVO-Log.txt"));
+}
+
+TEST_F(StartupTest, AnInstallFolderThatCannotBeListedEndsStartUp) {
+    InstallFolder = dir / "gone/";
+    Status missing = CheckUpdatePackages();
+    EXPECT_EQ(missing ? 0 : missing.failure().number, 76); // "Path not found"
+
+    // Its files can be opened by name, but the folder cannot be read, so its packages
+    // cannot be seen.
+    ResetProgramState();
+    dir.Write("Config.qvo", "SERVERPORT=81\r\n");
+    dir.Write("QVO-Log.txt", "");
+    dir.Write("Up2.cab", "");
+    testing::GiveToChild(dir / "QVO-Log.txt");
+    ::chmod(dir.path().c_str(), 0711);
+    constexpr int kStartedWithoutUpdates = 100, kStartedWithUpdates = 101;
+    const int outcome = testing::RunUnprivileged([&] {
+        Status r = RunStartup(dir / "bin", "/elsewhere");
+        if (r) return UpdatesAvailable ? kStartedWithUpdates : kStartedWithoutUpdates;
+        return ConfigReady ? 0 : r.failure().number;
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(outcome, 70); // "Permission denied"
 }
 
 } // namespace
