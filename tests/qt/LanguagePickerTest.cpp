@@ -4,9 +4,7 @@
 
 #include "WindowTestSupport.h"
 #include "platform/FileSystem.h"
-#include "platform/qt/QtPlatform.h"
 #include "server/config/Config.h"
-#include "server/localization/Languages.h"
 #include "server/localization/frmLanguage.h"
 
 namespace pelmora {
@@ -35,18 +33,17 @@ class LanguagePickerTest : public WindowTest {
 };
 
 TEST_F(LanguagePickerTest, EachPhraseIsInItsOwnLanguage) {
-    struct Row {
-        const char* fallback;
-        int16_t language;
-    };
-    constexpr Row rows[] = {{"I speak English", 1}, {"I speak English", 2}, {"I speak German", 10},
-                            {"I speak French", 20}, {"I speak French", 21}, {"I speak Italian", 35},
-                            {"I speak Spanish", 40}};
+    const char* phrases[] = {"I speak US English ",
+                             "I speak UK English",
+                             "Ich spreche Deutsches",
+                             "Je parle fran\u00e7ais",
+                             "Je parle fran\u00e7ais canadien",
+                             "Parlo italiano",
+                             "Hablo espa\u00f1ol castellano"};
+    ASSERT_EQ(std::size(phrases), size_t(frmLanguage::kRows));
     for (int i = 0; i < frmLanguage::kRows; ++i) {
         const std::string name = "lbl" + std::to_string(i);
-        EXPECT_EQ(Child<QLabel>(picker_, name.c_str())->text(),
-                  qt::ToQString(LoadText(rows[i].fallback, "", 3, rows[i].language)))
-            << i;
+        EXPECT_EQ(Child<QLabel>(picker_, name.c_str())->text(), QString::fromUtf8(phrases[i])) << i;
         EXPECT_FALSE(
             Child<QLabel>(picker_, ("pic" + std::to_string(i)).c_str())->pixmap().isNull());
     }
