@@ -212,6 +212,31 @@ TEST_F(Journal, ReportsAStoreThatCannotBeOpenedAtStartAndTriesAgainLater) {
     EXPECT_EQ(ErrorsLogged(), 1u);
 }
 
+TEST_F(Journal, ReportsAnUnreachablePostgresServerOnceAtStartAndOncePerTransaction) {
+    const std::string address = "postgresql://nurse:secret@/care?host=" + folder_ / "no-server";
+    journal::Start(address);
+    EXPECT_EQ(ErrorsLogged(), 1u);
+    const std::string reply = Reply("/report.asp?tid=pg1");
+    EXPECT_NE(reply.find(kNotRecorded), std::string::npos) << reply;
+    EXPECT_EQ(ErrorsLogged(), 2u);
+    EXPECT_NE(Reply("/journal.htm").find("The care journal cannot be read: "), std::string::npos);
+    EXPECT_EQ(ErrorsLogged(), 3u);
+    for (const auto& [text, priority] : log_.entries)
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+}
+
+TEST_F(Journal, KeepsItsFileInWriteAheadLogMode) {
+    StartJournal();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 TEST_F(Journal, RefusesAJournalOfANewerSchema) {
     StartJournal();
     journal::Stop();
