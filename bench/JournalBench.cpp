@@ -8,33 +8,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/SinkSockets.h"
 #include "server/common/Globals.h"
 #include "server/common/Pause.h"
 #include "server/journal/Journal.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
-#include "server/pages/SocketArray.h"
 #include "server/pages/modAspServer.h"
 #include "tests/e2e/PostgresCluster.h"
 
 namespace pelmora {
 namespace {
-
-class SinkSockets : public SocketArray {
-  public:
-    int16_t State(int16_t) const override { return socket_state::kConnected; }
-    std::string RemoteHostIP(int16_t) const override { return "10.0.0.7"; }
-    Result<SocketProperties> Properties(int16_t) const override { return SocketProperties{}; }
-    Status SendText(int16_t, std::string bytes) override {
-        benchmark::DoNotOptimize(bytes.data());
-        return Ok{};
-    }
-    Status SendFile(int16_t, int fd, int64_t) override {
-        ::close(fd);
-        return Ok{};
-    }
-    void Close(int16_t) override {}
-};
 
 // An install folder beside the build, on the disk a workstation's journal would be on.
 class Site {

@@ -7,29 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/SinkSockets.h"
 #include "server/common/Globals.h"
-#include "server/pages/SocketArray.h"
 #include "server/pages/modAspServer.h"
 
 namespace pelmora {
 namespace {
-
-// A connected socket that takes every send and keeps nothing.
-class SinkSockets : public SocketArray {
-  public:
-    int16_t State(int16_t) const override { return socket_state::kConnected; }
-    std::string RemoteHostIP(int16_t) const override { return "10.0.0.7"; }
-    Result<SocketProperties> Properties(int16_t) const override { return SocketProperties{}; }
-    Status SendText(int16_t, std::string bytes) override {
-        benchmark::DoNotOptimize(bytes.data());
-        return Ok{};
-    }
-    Status SendFile(int16_t, int fd, int64_t) override {
-        ::close(fd);
-        return Ok{};
-    }
-    void Close(int16_t) override {}
-};
 
 // An install folder of a few dozen files, like the care-log application's top folder.
 class Site {

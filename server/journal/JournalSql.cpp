@@ -52,6 +52,30 @@ std::string ListStatement() {
            " ORDER BY id DESC LIMIT CAST(?4 AS BIGINT) OFFSET CAST(?5 AS BIGINT)";
 }
 
+std::vector<std::string> Migrations(int from, std::string_view serialColumn) {
+    std::vector<std::string> steps;
+    if (from < 1) {
+        std::string table = "CREATE TABLE transactions (id " + std::string(serialColumn);
+        for (const JournalColumn& column : kJournalColumns)
+            table += ", " + std::string(column.name) + " TEXT NOT NULL" +
+                     (column.name == "tid" ? " UNIQUE" : "");
+        steps.push_back(table + ")");
+        steps.emplace_back("CREATE INDEX transactions_recorded_at ON transactions (recorded_at)");
+    }
+    return steps;
+}
+
+std::string SetVersionStatement(bool hadRow) {
+    const std::string version = std::to_string(kJournalSchemaVersion);
+    return hadRow ? "UPDATE journal_schema SET version = " + version
+                  : "INSERT INTO journal_schema VALUES (" + version + ")";
+}
+
+Failure NewerSchema(int version) {
+    return Failure{0, "the journal has schema version " + std::to_string(version) +
+                          ", newer than this program's " + std::to_string(kJournalSchemaVersion)};
+}
+
 std::array<std::string, 3> FilterValues(const JournalFilter& filter) {
     return {Cp1252ToUtf8(filter.day), CodePattern(filter.forCode), CodePattern(filter.byCode)};
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "server/journal/JournalStore.h"
 
@@ -22,6 +24,19 @@ std::string ListStatement();
 // The filter's values as the statements bind them, UTF-8: the day, and each code as a
 // pattern that matches it as one whole blank-separated code of its list.
 std::array<std::string, 3> FilterValues(const JournalFilter& filter);
+
+// The statements that bring a store of schema version `from` to kJournalSchemaVersion,
+// run in one transaction after the journal_schema table exists. `serialColumn` is the
+// store's way of writing an integer key that numbers rows in the order they came.
+std::vector<std::string> Migrations(int from, std::string_view serialColumn);
+// The journal_schema table, and setting the version when it had a row or had none.
+inline constexpr std::string_view kSchemaTable =
+    "CREATE TABLE IF NOT EXISTS journal_schema (version INTEGER NOT NULL)";
+inline constexpr std::string_view kSchemaRead =
+    "SELECT coalesce(max(version), 0), count(*) FROM journal_schema";
+std::string SetVersionStatement(bool hadRow);
+// The refusal of a store that a newer program has written.
+Failure NewerSchema(int version);
 
 // What stands for "no limit" in ?4 for both stores.
 inline constexpr int64_t kNoLimit = INT64_MAX;

@@ -20,21 +20,8 @@ constexpr const char* kConnectTimeout = "5";
 // Workstations that start together create the schema once: they take turns on this lock.
 constexpr std::string_view kSchemaLock = "SELECT pg_advisory_xact_lock(1130459749)";
 
-constexpr std::string_view kSchemaV1 =
-    "CREATE TABLE transactions ("
-    " id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-    " tid TEXT NOT NULL UNIQUE,"
-    " recorded_at TEXT NOT NULL,"
-    " remote_address TEXT NOT NULL,"
-    " time TEXT NOT NULL, by_codes TEXT NOT NULL, for_codes TEXT NOT NULL,"
-    " svc_codes TEXT NOT NULL, cmt TEXT NOT NULL, ozl TEXT NOT NULL, ozf TEXT NOT NULL,"
-    " vis TEXT NOT NULL, nm TEXT NOT NULL, trm TEXT NOT NULL, tlcm TEXT NOT NULL,"
-    " report TEXT NOT NULL);"
-    "CREATE INDEX transactions_recorded_at ON transactions (recorded_at)";
-
-// Index i brings a store of schema version i to version i + 1.
-constexpr std::string_view kMigrations[] = {kSchemaV1};
-static_assert(std::size(kMigrations) == kJournalSchemaVersion);
+// The key that numbers rows in the order they were recorded, never reused.
+constexpr std::string_view kSerialColumn = "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -110,25 +97,17 @@ Status PostgresJournalStore::Migrate() {
         return f;
     };
     if (Status s = run("BEGIN"); !s) return s;
-    for (std::string_view step :
-         {kSchemaLock,
-          std::string_view("CREATE TABLE IF NOT EXISTS journal_schema (version INTEGER NOT NULL)")})
+    for (std::string_view step : {kSchemaLock, sql::kSchemaTable})
         if (Status s = run(step); !s) return rollback(s.failure());
-    PgResult read(PQexec(conn_, "SELECT coalesce(max(version), 0), count(*) FROM journal_schema"));
+    PgResult read(PQexec(conn_, std::string(sql::kSchemaRead).c_str()));
     if (!Succeeded(read.get())) return rollback(FailureOf(conn_, read.get()));
     const int version = std::atoi(PQgetvalue(read.get(), 0, 0));
-    const bool hasRow = std::atoi(PQgetvalue(read.get(), 0, 1)) > 0;
-    if (version > kJournalSchemaVersion)
-        return rollback(Failure{0, "the journal has schema version " + std::to_string(version) +
-                                       ", newer than this program's " +
-                                       std::to_string(kJournalSchemaVersion)});
-    for (int v = version; v < kJournalSchemaVersion; ++v)
-        if (Status s = run(kMigrations[v]); !s) return rollback(s.failure());
+    const bool hadRow = std::atoi(PQgetvalue(read.get(), 0, 1)) > 0;
+    if (version > kJournalSchemaVersion) return rollback(sql::NewerSchema(version));
     if (version < kJournalSchemaVersion) {
-        const std::string set = (hasRow ? "UPDATE journal_schema SET version = "
-                                        : "INSERT INTO journal_schema VALUES (") +
-                                std::to_string(kJournalSchemaVersion) + (hasRow ? "" : ")");
-        if (Status s = run(set); !s) return rollback(s.failure());
+        for (const std::string& step : sql::Migrations(version, kSerialColumn))
+            if (Status s = run(step); !s) return rollback(s.failure());
+        if (Status s = run(sql::SetVersionStatement(hadRow)); !s) return rollback(s.failure());
     }
     return run("COMMIT");
 }

@@ -15,21 +15,8 @@ namespace {
 // before the transaction is answered as not recorded.
 constexpr int kBusyMilliseconds = 250;
 
-constexpr std::string_view kSchemaV1 =
-    "CREATE TABLE transactions ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " tid TEXT NOT NULL UNIQUE,"
-    " recorded_at TEXT NOT NULL,"
-    " remote_address TEXT NOT NULL,"
-    " time TEXT NOT NULL, by_codes TEXT NOT NULL, for_codes TEXT NOT NULL,"
-    " svc_codes TEXT NOT NULL, cmt TEXT NOT NULL, ozl TEXT NOT NULL, ozf TEXT NOT NULL,"
-    " vis TEXT NOT NULL, nm TEXT NOT NULL, trm TEXT NOT NULL, tlcm TEXT NOT NULL,"
-    " report TEXT NOT NULL);"
-    "CREATE INDEX transactions_recorded_at ON transactions (recorded_at);";
-
-// Index i brings a store of schema version i to version i + 1.
-constexpr std::string_view kMigrations[] = {kSchemaV1};
-static_assert(std::size(kMigrations) == kJournalSchemaVersion);
+// The key that numbers rows in the order they were recorded, never reused.
+constexpr std::string_view kSerialColumn = "INTEGER PRIMARY KEY AUTOINCREMENT";
 
 struct Finalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -94,44 +81,37 @@ Status SqliteJournalStore::Migrate() {
             return Failure{0, "the write-ahead log cannot be used (journal mode " +
                                   ColumnText(raw, 0) + ")"};
     }
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return LastFailure();
-    auto rollback = [this](Failure f) -> Status {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    auto run = [this](std::string_view statement) -> Status {
+        if (sqlite3_exec(db_, std::string(statement).c_str(), nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            return LastFailure();
+        return Ok{};
+    };
+    auto rollback = [&](Failure f) -> Status {
+        (void)run("ROLLBACK");
         return f;
     };
-    if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS journal_schema (version INTEGER NOT NULL)",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-        return rollback(LastFailure());
+    if (Status s = run("BEGIN IMMEDIATE"); !s) return s;
+    if (Status s = run(sql::kSchemaTable); !s) return rollback(s.failure());
     int version = 0;
-    bool hasRow = false;
+    bool hadRow = false;
     {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT max(version), count(*) FROM journal_schema", -1, &raw,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db_, std::string(sql::kSchemaRead).c_str(), -1, &raw, nullptr) !=
+            SQLITE_OK)
             return rollback(LastFailure());
         Statement read(raw);
         if (sqlite3_step(raw) != SQLITE_ROW) return rollback(LastFailure());
         version = sqlite3_column_int(raw, 0);
-        hasRow = sqlite3_column_int(raw, 1) > 0;
+        hadRow = sqlite3_column_int(raw, 1) > 0;
     }
-    if (version > kJournalSchemaVersion)
-        return rollback(Failure{0, "the journal has schema version " + std::to_string(version) +
-                                       ", newer than this program's " +
-                                       std::to_string(kJournalSchemaVersion)});
-    for (int v = version; v < kJournalSchemaVersion; ++v)
-        if (sqlite3_exec(db_, std::string(kMigrations[v]).c_str(), nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-            return rollback(LastFailure());
+    if (version > kJournalSchemaVersion) return rollback(sql::NewerSchema(version));
     if (version < kJournalSchemaVersion) {
-        const std::string set = (hasRow ? "UPDATE journal_schema SET version = "
-                                        : "INSERT INTO journal_schema VALUES (") +
-                                std::to_string(kJournalSchemaVersion) + (hasRow ? "" : ")");
-        if (sqlite3_exec(db_, set.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return rollback(LastFailure());
+        for (const std::string& step : sql::Migrations(version, kSerialColumn))
+            if (Status s = run(step); !s) return rollback(s.failure());
+        if (Status s = run(sql::SetVersionStatement(hadRow)); !s) return rollback(s.failure());
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return rollback(LastFailure());
+    if (Status s = run("COMMIT"); !s) return rollback(s.failure());
     return Ok{};
 }
 

@@ -13,6 +13,7 @@
 
 #include "PostgresCluster.h"
 #include "ServerProcess.h"
+#include "server/common/Text.h"
 #include "tests/support/RequestText.h"
 
 namespace pelmora {
@@ -58,28 +59,31 @@ class Store {
   public:
     virtual ~Store() = default;
     virtual std::string Setting() const = 0; // the JOURNAL line's value
-    virtual std::multiset<std::string> Tids() const = 0;
-    virtual std::string Column(const std::string& tid, const std::string& column) const = 0;
+    std::multiset<std::string> Tids() const {
+        std::multiset<std::string> tids;
+        Query("SELECT tid FROM transactions", "", [&](const std::string& v) { tids.insert(v); });
+        return tids;
+    }
+    std::string Column(const std::string& tid, const std::string& column) const {
+        std::string value;
+        Query("SELECT " + column + " FROM transactions WHERE tid = ?1", tid,
+              [&](const std::string& v) { value = v; });
+        return value;
+    }
+
+  protected:
+    using Row = std::function<void(const std::string& firstColumn)>;
+    // Runs `sql`, with `tid` bound to ?1 unless it is empty.
+    virtual void Query(const std::string& sql, const std::string& tid, const Row& row) const = 0;
 };
 
 class SqliteStore : public Store {
   public:
     explicit SqliteStore(std::string path) : path_(std::move(path)) {}
     std::string Setting() const override { return ""; } // the default, CareLog.db
-    std::multiset<std::string> Tids() const override {
-        std::multiset<std::string> tids;
-        Query("SELECT tid FROM transactions", "", [&](const std::string& v) { tids.insert(v); });
-        return tids;
-    }
-    std::string Column(const std::string& tid, const std::string& column) const override {
-        std::string value;
-        Query("SELECT " + column + " FROM transactions WHERE tid = ?", tid,
-              [&](const std::string& v) { value = v; });
-        return value;
-    }
 
   private:
-    template <class F> void Query(const std::string& sql, const std::string& tid, F row) const {
+    void Query(const std::string& sql, const std::string& tid, const Row& row) const override {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
@@ -99,25 +103,15 @@ class PostgresStore : public Store {
     PostgresStore(const PostgresCluster& cluster, std::string database)
         : cluster_(cluster), database_(std::move(database)) {}
     std::string Setting() const override { return cluster_.Address(database_); }
-    std::multiset<std::string> Tids() const override {
-        std::multiset<std::string> tids;
-        Query("SELECT tid FROM transactions", "", [&](const std::string& v) { tids.insert(v); });
-        return tids;
-    }
-    std::string Column(const std::string& tid, const std::string& column) const override {
-        std::string value;
-        Query("SELECT " + column + " FROM transactions WHERE tid = $1", tid,
-              [&](const std::string& v) { value = v; });
-        return value;
-    }
 
   private:
-    template <class F> void Query(const std::string& sql, const std::string& tid, F row) const {
+    void Query(const std::string& sql, const std::string& tid, const Row& row) const override {
         PGconn* c = cluster_.Connect(database_);
         ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+        const std::string statement = ReplaceAll(sql, "?1", "$1");
         const char* values[] = {tid.c_str()};
-        PGresult* r =
-            PQexecParams(c, sql.c_str(), tid.empty() ? 0 : 1, nullptr, values, nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(c, statement.c_str(), tid.empty() ? 0 : 1, nullptr, values,
+                                   nullptr, nullptr, 0);
         EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(c);
         for (int i = 0; i < PQntuples(r); ++i)
             row(PQgetvalue(r, i, 0));
