@@ -7,7 +7,8 @@
 # Usage: bench/compare.sh [BUILD_DIR]        (lighttpd and nginx are installed when missing)
 # Environment: ROUNDS (3), REQUESTS per server and target and round (40000), CONNECTIONS
 # (64, split over two client processes), STARTS per server for the start-up clock (5),
-# SOAK (0; a number of requests after which Qvo-3a's resident memory is read again).
+# SOAK (0; a number of requests after which Qvo-3a's resident memory is read again),
+# PORT_BASE (28081; the four servers listen on it and the next three ports).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -55,7 +56,8 @@ cp -r "$site" "$work/details"
 cp "$build/server/Qvo-3a.exe" "$site/bin/"
 cp "$build/bench/detail_server" "$work/details/bin/"
 
-declare -A port=([qvo]=18081 [lighttpd]=18082 [nginx]=18083 [details]=18084)
+base=${PORT_BASE:-28081}
+declare -A port=([qvo]=$base [lighttpd]=$((base + 1)) [nginx]=$((base + 2)) [details]=$((base + 3)))
 for p in "${port[@]}"; do
   # A server left over from another run would answer in place of the one started here.
   if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
@@ -138,33 +140,39 @@ done
 # nginx's master started the worker that serves.
 pid[nginx]=$(cat "/proc/${pid[nginx]}/task/${pid[nginx]}/children" | awk '{print $1}')
 
-load() { # server target -> "requests/s p99_us"
-  local half=$((connections / 2)) n=$((requests / 2)) file
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; } # user and system time
+load() { # server target -> "requests/s p99_us cpu_us_per_request"
+  local half=$((connections / 2)) n=$((requests / 2)) file t0
   file=$(expect "$2")
+  t0=$(ticks "${pid[$1]}")
   "$client" "${port[$1]}" "$2" "$half" "$n" "$file" >"$work/a" &
   "$client" "${port[$1]}" "$2" "$half" "$n" "$file" >"$work/b"
   wait $!
   # Throughput adds up; the latency quoted is the higher of the two clients' p99.
-  cat "$work/a" "$work/b" | awk '{r += $1; if ($8 > p) p = $8} END {printf "%d %d\n", r, p}'
+  cat "$work/a" "$work/b" | awk -v cpu=$(($(ticks "${pid[$1]}") - t0)) -v hz="$(getconf CLK_TCK)" \
+    -v n="$requests" '{r += $1; if ($8 > p) p = $8} END {printf "%d %d %.1f\n", r, p, cpu / hz * 1e6 / n}'
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo
 echo "== load: $requests requests per server and target, $connections connections, two clients"
-printf '%-11s %-5s | %16s | %16s | %16s | %16s | %6s %6s %7s\n' target round \
-  "Qvo-3a req/s p99" "lighttpd" "nginx" "details" "Q/l" "Q/n" "det/Q"
+echo "(each server: requests/s, p99 latency, CPU time per request)"
+printf '%-11s %-5s | %23s | %23s | %23s | %23s | %6s %6s %7s\n' target round \
+  "Qvo-3a" "lighttpd" "nginx" "details" "Q/l" "Q/n" "det/Q"
 for ((round = 1; round <= rounds; round++)); do
   for t in "${targets[@]}"; do
-    declare -A rps=() p99=()
+    declare -A rps=() p99=() cpu=()
     for s in "${servers[@]}"; do
-      read -r rps[$s] p99[$s] < <(load "$s" "$t")
+      read -r rps[$s] p99[$s] cpu[$s] < <(load "$s" "$t")
     done
     ql=$(ratio "${rps[qvo]}" "${rps[lighttpd]}")
     qn=$(ratio "${rps[qvo]}" "${rps[nginx]}")
     dq=$(ratio "${rps[details]}" "${rps[qvo]}")
-    printf '%-11s %-5s | %7d %6dus | %7d %6dus | %7d %6dus | %7d %6dus | %6s %6s %7s\n' \
-      "$t" "$round" "${rps[qvo]}" "${p99[qvo]}" "${rps[lighttpd]}" "${p99[lighttpd]}" \
-      "${rps[nginx]}" "${p99[nginx]}" "${rps[details]}" "${p99[details]}" "$ql" "$qn" "$dq"
+    line=$(printf '%-11s %-5s' "$t" "$round")
+    for s in "${servers[@]}"; do
+      line+=$(printf ' | %6d %6dus %5.1fus' "${rps[$s]}" "${p99[$s]}" "${cpu[$s]}")
+    done
+    printf '%s | %6s %6s %7s\n' "$line" "$ql" "$qn" "$dq"
     echo "$t $ql $qn $dq" >>"$work/ratios"
   done
 done

@@ -23,6 +23,13 @@ LogSink SetLogSink(LogSink sink);
 
 void AddToLog(const std::string& text, int16_t priority);
 
+// Whether an entry of `priority` would be kept now, so that callers need not build texts
+// that would be dropped at once. The owner of the log sets the filter; without one every
+// entry counts as kept. Returns the previous filter.
+using LogFilter = std::function<bool(int16_t priority)>;
+LogFilter SetLogFilter(LogFilter filter);
+bool LogKeeps(int16_t priority);
+
 // CR LF + "Error:" + number + " in " + place, at priority 1. Always true.
 bool ReportError(int32_t number, const std::string& place);
 

@@ -48,13 +48,18 @@ void Send(SocketArray& sockets, int16_t socketIndex, std::string text) {
         ReportError(sent.failure().number, "Winsck_DataArrival");
 }
 
+std::string Peer(const SocketArray& sockets, int16_t socketIndex) {
+    return kCrLf + "[" + sockets.RemoteHostIP(socketIndex) + "]: ";
+}
+
 } // namespace
 
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
     PageRequest request = ParseRequest(requestText);
     request.SocketIndex = socketIndex;
-    const std::string peer = kCrLf + "[" + sockets.RemoteHostIP(socketIndex) + "]: ";
-    AddToLog(peer + "Command...<" + request.RequestLine + ">", priority::kConnection);
+    if (LogKeeps(priority::kConnection))
+        AddToLog(Peer(sockets, socketIndex) + "Command...<" + request.RequestLine + ">",
+                 priority::kConnection);
 
     if (EqualsIgnoreCase(request.FileName, "echo")) {
         Result<std::string> page = DiagnosticPage(sockets, request);
@@ -67,7 +72,8 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     }
     const Route* route = RouteFor(request);
     if (!route) {
-        AddToLog(peer + "Bad file type: " + request.Extension, priority::kRefused);
+        AddToLog(Peer(sockets, socketIndex) + "Bad file type: " + request.Extension,
+                 priority::kRefused);
         sockets.Close(socketIndex);
         return;
     }

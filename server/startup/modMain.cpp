@@ -49,6 +49,7 @@ int RunServer() {
     if (qt::HasDisplay()) SetLanguagePicker(&frmLanguage::ShowModal);
     SetLogSink(
         [](const std::string& text, int16_t priority) { StatusWindow().AddToLog(text, priority); });
+    SetLogFilter([](int16_t priority) { return StatusWindow().LogKeeps(priority); });
     // Any start-up failure: one message box with the system's wording, then the end.
     try {
         if (Status started = StartUp(); !started) {

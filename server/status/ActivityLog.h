@@ -27,14 +27,19 @@ class ActivityLog {
     // first (all of them when it holds fewer), and of an entry longer than kLimit only the
     // newest kLimit characters are kept.
     bool Add(std::string_view text, int16_t priority, bool errorsOnly);
+    static bool Keeps(int16_t priority, bool errorsOnly);
 
     int16_t LogLength() const { return static_cast<int16_t>(text_.size()); }
+    // Characters kept since the log was made, trimmed ones included: what arrived between
+    // two looks at the log.
+    uint64_t Appended() const { return appended_; }
     std::string_view Text() const { return text_; }
     // What the log box shows while logging is live.
     std::string_view LiveView() const;
 
   private:
     std::string text_;
+    uint64_t appended_ = 0;
 };
 
 } // namespace pelmora

@@ -11,7 +11,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,6 +104,12 @@ QLabel* MakeLabel(QWidget& parent, const Design& d, Qt::Alignment alignment) {
 // The log box keeps CR LF inside the store; the widget wants one line break per line.
 QString LogBoxText(std::string_view text) {
     return qt::ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+int64_t Milliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool IsEnterKey(int key) {
@@ -205,6 +213,11 @@ void frmSockets::CreateLogControls() {
     cmdResumeLog_->hide();
     connect(cmdShowLog_, &QPushButton::clicked, this, &frmSockets::ShowEntireLog);
     connect(cmdResumeLog_, &QPushButton::clicked, this, &frmSockets::ResumeLog);
+
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        if (refreshPending_) RefreshLog();
+    });
 }
 
 void frmSockets::WatchKeysOfEveryControl() {
@@ -315,6 +328,10 @@ void frmSockets::AddToLog(const std::string& text, int16_t priority) {
     if (!Paused()) ScheduleRefresh();
 }
 
+bool frmSockets::LogKeeps(int16_t priority) const {
+    return ActivityLog::Keeps(priority, optErrOnly_->isChecked());
+}
+
 bool frmSockets::Paused() const {
     return !cmdResumeLog_->isHidden();
 }
@@ -333,6 +350,10 @@ void frmSockets::ResumeLog() {
 void frmSockets::ScheduleRefresh() {
     if (refreshPending_) return;
     refreshPending_ = true;
+    if (const int64_t delay = pace_.Delay(Milliseconds()); delay > 0) {
+        refreshTimer_.start(static_cast<int>(delay));
+        return;
+    }
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -343,12 +364,50 @@ void frmSockets::ScheduleRefresh() {
 
 void frmSockets::RefreshLog() {
     refreshPending_ = false;
+    pace_.Refreshed(Milliseconds());
     ShowInLogBox(log_.LiveView());
 }
 
 void frmSockets::ShowInLogBox(std::string_view text) {
-    txtMsg_->setPlainText(LogBoxText(text));
+    QString boxText = LogBoxText(text);
+    if (!FollowInLogBox(text, boxText)) txtMsg_->setPlainText(boxText);
     txtMsg_->moveCursor(QTextCursor::End);
+    shown_ = {std::string(text), std::move(boxText), log_.Appended(),
+              txtMsg_->document()->revision()};
+}
+
+// Setting the whole text lays out and shapes every line again, which at "Log All Details"
+// costs more than answering the requests. When the new text is the old one with its front
+// cut and the newest entries added, only those ends are edited; anything else (a CR LF
+// pair cut in two, text the user typed, the whole log shown) is set whole.
+bool frmSockets::FollowInLogBox(std::string_view text, const QString& boxText) {
+    QTextDocument& box = *txtMsg_->document();
+    if (box.revision() != shown_.revision) return false;
+    const std::string_view old = shown_.text;
+    const uint64_t added = log_.Appended() - shown_.appended;
+    if (added > text.size() || old.size() + added < text.size()) return false;
+    const size_t cut = old.size() + static_cast<size_t>(added) - text.size();
+    const std::string_view kept = old.substr(cut);
+    if (text.substr(0, kept.size()) != kept) return false;
+    const qsizetype boxCut = LogBoxText(old.substr(0, cut)).size();
+    const qsizetype boxKept = shown_.boxText.size() - boxCut;
+    if (boxKept < 0 ||
+        QStringView(shown_.boxText).mid(boxCut) != QStringView(boxText).left(boxKept))
+        return false;
+    // The history of undo would grow with every edit; setting the text cleared it.
+    const bool undo = box.isUndoRedoEnabled();
+    box.setUndoRedoEnabled(false);
+    QTextCursor cursor(&box);
+    cursor.beginEditBlock();
+    if (boxCut > 0) {
+        cursor.setPosition(static_cast<int>(boxCut), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(boxText.mid(boxKept));
+    cursor.endEditBlock();
+    box.setUndoRedoEnabled(undo);
+    return true;
 }
 
 void frmSockets::ShowEntireLog() {

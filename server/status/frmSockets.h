@@ -4,12 +4,14 @@
 // the About message and end the server. Closing it shuts the server down.
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
 
 #include "server/status/ActivityLog.h"
 #include "server/status/ConnectionServer.h"
+#include "server/status/RefreshPace.h"
 #include "server/status/StatusView.h"
 
 class QGroupBox;
@@ -32,6 +34,8 @@ class frmSockets : public QWidget, public StatusView {
     // The one logging operation; entries are kept at once, the log box follows once per
     // pass of the event loop.
     void AddToLog(const std::string& text, int16_t priority);
+    // Whether AddToLog would keep an entry of `priority` at the level selected now.
+    bool LogKeeps(int16_t priority) const;
     const ActivityLog& Log() const { return log_; }
 
     // Start-up's last step: show, ask to become the active window, and make sure the
@@ -87,6 +91,7 @@ class frmSockets : public QWidget, public StatusView {
     void ScheduleRefresh();
     void RefreshLog();
     void ShowInLogBox(std::string_view text);
+    bool FollowInLogBox(std::string_view text, const QString& boxText);
     void ShowEntireLog();
 
     void OpenBrowser(const BrowserOpening& opening);
@@ -104,6 +109,15 @@ class frmSockets : public QWidget, public StatusView {
     bool becomingActive_ = false;
     bool shownOnce_ = false;
     bool refreshPending_ = false;
+    RefreshPace pace_;
+    QTimer refreshTimer_; // a refresh held back by the pace
+    // What the last refresh put into the log box, so the next one need only edit its ends.
+    struct ShownLog {
+        std::string text; // as in the log, CR LF and all
+        QString boxText;  // as in the box
+        uint64_t appended = 0;
+        int revision = -1; // of the box's document; another means the user typed into it
+    } shown_;
 
     QPushButton* cmdUpdates_ = nullptr;
     QPushButton* cmdHelp_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "server/common/Log.h"
 #include "server/status/ActivityLog.h"
+#include "server/status/RefreshPace.h"
 
 namespace pelmora {
 namespace {
@@ -103,6 +104,43 @@ TEST(ActivityLog, ManyEntriesNeverPassTheLimitNorReallocate) {
     }
     EXPECT_EQ(log.Text().data(), storage);
     EXPECT_TRUE(log.Text().ends_with("4999"));
+}
+
+TEST(ActivityLog, CountsEveryKeptCharacterThroughTrims) {
+    ActivityLog log;
+    log.Add("\r\nentry", 3, true); // not kept
+    EXPECT_EQ(log.Appended(), 0u);
+    for (int i = 0; i < 5000; ++i)
+        log.Add("\r\n1234567", 1, true);
+    EXPECT_EQ(log.Appended(), 45000u);
+    log.Add(std::string(40000, 'x'), 1, false); // only its newest 32,000 are kept
+    EXPECT_EQ(log.Appended(), 77000u);
+}
+
+TEST(RefreshPace, RefreshesAtOnceUntilTheBurstIsSpentThenEveryInterval) {
+    constexpr int64_t kInterval = RefreshPace::kInterval, kBurst = RefreshPace::kBurst;
+    RefreshPace pace;
+    const int64_t start = 1'000'000;
+    for (int64_t i = 0; i < kBurst; ++i) {
+        ASSERT_EQ(pace.Delay(start), 0) << i;
+        pace.Refreshed(start);
+    }
+    struct Case {
+        int64_t at; // after start
+        int64_t delay;
+    };
+    const Case cases[] = {{0, kInterval}, {3, kInterval - 3}, {kInterval, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pace.Delay(start + c.at), c.delay) << c.at;
+    pace.Refreshed(start + kInterval);
+    EXPECT_EQ(pace.Delay(start + kInterval), kInterval); // the pace holds while it is busy
+    // A quiet spell gives the whole burst back.
+    const int64_t later = start + kInterval * (kBurst + 1);
+    for (int64_t i = 0; i < kBurst; ++i) {
+        ASSERT_EQ(pace.Delay(later), 0) << i;
+        pace.Refreshed(later);
+    }
+    EXPECT_EQ(pace.Delay(later), kInterval);
 }
 
 TEST(ReportError, WritesOneEntryAtTheHighestPriority) {

@@ -314,6 +314,21 @@ TEST_F(PageServer, RefusesOtherExtensionsAndClosesTheSocket) {
         EXPECT_EQ(priority, text.find("Bad file type") != std::string::npos ? 2 : 3) << text;
 }
 
+TEST_F(PageServer, EntriesTheLevelWouldDropAreNotMadeAtAll) {
+    site.Write("style.css", "css");
+    std::vector<int16_t> asked;
+    LogFilter previous = SetLogFilter([&](int16_t priority) {
+        asked.push_back(priority);
+        return priority <= 2;
+    });
+    EXPECT_EQ(Answer(Get("/style.css")), "css");
+    Answer(Get("/a.html"));
+    SetLogFilter(previous);
+    EXPECT_EQ(asked, (std::vector<int16_t>{3, 3}));
+    EXPECT_EQ(log.entries, (std::vector<std::pair<std::string, int16_t>>{
+                               {"\r\n[10.0.0.7]: Bad file type: html", 2}}));
+}
+
 TEST_F(PageServer, AnUnparsableRequestIsReportedAndRefused) {
     Answer("GET /index.htm HTTP/1.0");
     EXPECT_EQ(log.entries.size(), 3u);

@@ -224,6 +224,52 @@ TEST_F(StatusWindowTest, TheLiveBoxShowsTheNewestThousandFromElevenHundredOn) {
     EXPECT_EQ(Box().textCursor().position(), 1000);
 }
 
+TEST_F(StatusWindowTest, AfterEveryPassTheLiveBoxHoldsExactlyTheNewestPartOfTheLog) {
+    // Passes of one or more entries, crossing the 1,100 mark, cutting CR LF pairs and
+    // long lines in two, with lone CRs and runs of stars; the box must hold what a box
+    // given the whole live view at once would hold, line for line.
+    const std::vector<std::vector<std::string>> passes = {
+        {"\r\n[1.2.3.4]: Connected on port #80."},
+        {std::string(1040, 'a'), "\r\nb"},
+        {"\r\nc"},
+        {"*", "*", "\r\n[1.2.3.4]: Command...<GET / HTTP/1.1>"},
+        {"\r"},
+        {"\nafter a lone CR"},
+        {std::string(998, 'd') + "\r", "\n"}, // the cut falls between CR and LF
+        {"\r\n" + std::string(3000, 'e')},
+        {"\r\nf", "\r\ng", "\r\nh"},
+    };
+    ShowActive(status_);
+    QPlainTextEdit whole;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        for (const std::string& entry : passes[i])
+            status_.AddToLog(entry, 1);
+        QApplication::processEvents();
+        whole.setPlainText(BoxText(status_.Log().LiveView()));
+        EXPECT_EQ(Box().toPlainText(), whole.toPlainText()) << "pass " << i;
+        EXPECT_EQ(Box().blockCount(), whole.blockCount()) << "pass " << i;
+        EXPECT_EQ(Box().textCursor().position(), Box().toPlainText().size()) << "pass " << i;
+    }
+    // Typing into the box, then a new entry: the box shows the log again.
+    QTest::keyClicks(&Box(), "typed");
+    Child(status_, "txtPortNo")->setFocus(Qt::TabFocusReason);
+    status_.AddToLog("\r\ni", 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Box().toPlainText(), BoxText(status_.Log().LiveView()));
+    EXPECT_FALSE(Box().document()->isUndoAvailable());
+}
+
+TEST_F(StatusWindowTest, UnderAStreamOfEntriesTheBoxStillEndsWithTheNewest) {
+    ShowActive(status_);
+    for (int i = 0; i < 3 * RefreshPace::kBurst; ++i) {
+        status_.AddToLog("\r\n[1.2.3.4]: Command...<GET /" + std::to_string(i) + " HTTP/1.1>", 1);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Box().toPlainText() == BoxText(status_.Log().LiveView()); }, 1000));
+    EXPECT_EQ(Box().textCursor().position(), Box().toPlainText().size());
+}
+
 TEST_F(StatusWindowTest, EntriesMadeBeforeTheWindowIsShownWaitInTheBox) {
     status_.AddToLog("\r\nError:0 in early", 1);
     ShowActive(status_);
