@@ -1,5 +1,7 @@
 #include "LoadLog.h"
 
+#include <unistd.h>
+
 #include "platform/FileSystem.h"
 #include "server/common/Text.h"
 
@@ -27,6 +29,11 @@ std::string PathIn(const std::string& folder, std::string_view name) {
     if (path.empty() || path.back() != '/') path += '/';
     path += name;
     return path;
+}
+
+std::string LoadLogFolder(const std::string& programFolder, const std::string& currentFolder) {
+    if (::access(programFolder.c_str(), W_OK) == 0 || currentFolder.empty()) return programFolder;
+    return currentFolder;
 }
 
 void AppendToLoadLog(const std::string& folder, std::string_view message) {

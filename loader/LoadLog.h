@@ -20,6 +20,11 @@ std::string LoadLogLine(std::time_t when, std::string_view message);
 // The text a log of `text` is rewritten to, or nothing when it is not over the limit.
 std::optional<std::string> ShortenedLog(std::string_view text);
 
+// The folder whose LoadLog.txt the programs of `programFolder` write: that folder itself,
+// or, where it takes no writes (a system-wide install), the current folder, which is the
+// install folder the server serves there.
+std::string LoadLogFolder(const std::string& programFolder, const std::string& currentFolder);
+
 // Appends a line for `message` to the LoadLog.txt of `folder`. A log that cannot be
 // written loses the line: there is nowhere else to report it.
 void AppendToLoadLog(const std::string& folder, std::string_view message);

@@ -86,10 +86,11 @@ std::string ChooseNewest(const std::vector<std::string>& names) {
 int RunLoader(std::string_view commandLine) {
     const std::string folder = process::ProgramFolder();
     if (folder.empty()) return 1; // no program file to find: no folder to search or log in
+    const std::string logFolder = LoadLogFolder(folder, process::CurrentFolder());
     InstanceLock lock = InstanceLock::ForProgram(process::ProgramFile());
     Result<bool> alone = lock.Acquire();
     if (!alone || !*alone) {
-        AppendToLoadLog(folder, alone ? kPreviousInstance : alone.failure().description);
+        AppendToLoadLog(logFolder, alone ? kPreviousInstance : alone.failure().description);
         return 1;
     }
 
@@ -98,16 +99,16 @@ int RunLoader(std::string_view commandLine) {
     if (choice.chosenName.empty())
         choice.chosenName = ChooseNewest(fs::ListFiles(folder, kProgramPattern));
     if (choice.chosenName == kSearchStart) {
-        AppendToLoadLog(folder, std::string(kNotFound) + std::string(commandLine));
+        AppendToLoadLog(logFolder, std::string(kNotFound) + std::string(commandLine));
         return 1;
     }
 
     const std::string failure = StartChosen(folder, choice);
     if (!failure.empty()) {
-        AppendToLoadLog(folder, failure);
+        AppendToLoadLog(logFolder, failure);
         return 1;
     }
-    ShortenLoadLog(folder);
+    ShortenLoadLog(logFolder);
     return 0;
 }
 

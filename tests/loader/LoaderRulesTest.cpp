@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <regex>
 #include <set>
 
@@ -124,6 +127,19 @@ TEST(LoadLog, OnlyALogOverTheLimitIsShortenedToItsTextFromCharacter20000) {
 TEST(LoadLog, PathInKeepsOneSeparator) {
     EXPECT_EQ(PathIn("/a b/bin", "x"), "/a b/bin/x");
     EXPECT_EQ(PathIn("/", "x"), "/x");
+}
+
+TEST(LoadLog, LiesInTheCurrentFolderWhereTheProgramFolderTakesNoWrites) {
+    char pattern[] = "/tmp/loadlog-folder-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    EXPECT_EQ(LoadLogFolder(folder, "/work"), folder);
+    EXPECT_EQ(LoadLogFolder("/no/such/folder", "/work"), "/work");
+    EXPECT_EQ(LoadLogFolder("/no/such/folder", ""), "/no/such/folder");
+    if (::geteuid() != 0) {
+        ::chmod(folder.c_str(), 0555); // a system-wide install; permissions do not bind root
+        EXPECT_EQ(LoadLogFolder(folder, "/work"), "/work");
+    }
+    ::rmdir(folder.c_str());
 }
 
 } // namespace

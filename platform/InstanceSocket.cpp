@@ -1,0 +1,152 @@
+#include "InstanceSocket.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/FileSystem.h"
+
+namespace pelmora::process {
+
+namespace {
+
+// The address of `name` in the abstract namespace: a NUL, then the name, no terminator.
+socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    const size_t length = std::min(name.size(), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, name.data(), length);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+bool PeerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+// A stable 64-bit FNV-1a: the server that holds a name and the one that asks for it may be
+// different builds, so std::hash, whose value is not fixed, would not do.
+uint64_t Fnv1a(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Reads until the peer closes, `limit` bytes have come, or `waitMs` pass without a byte.
+std::string ReadAnswer(int fd, int waitMs, size_t limit) {
+    std::string answer;
+    char buf[64];
+    while (answer.size() < limit) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, waitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        answer.append(buf, static_cast<size_t>(n));
+    }
+    return answer;
+}
+
+} // namespace
+
+std::string RealFolder(std::string_view folder) {
+    std::string path(folder);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string InstanceName(std::string_view folder) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(Fnv1a(RealFolder(folder))));
+    return "pelmora/" + std::to_string(::geteuid()) + "/" + hash;
+}
+
+InstanceSocket::~InstanceSocket() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Result<bool> InstanceSocket::Claim() {
+    if (fd_ >= 0) return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return fs::FailureFromErrno(errno, {});
+    sockaddr_un address;
+    const socklen_t length = AbstractAddress(name_, address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EADDRINUSE) return false;
+        return fs::FailureFromErrno(err, {});
+    }
+    if (::listen(fd, 8) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fs::FailureFromErrno(err, {});
+    }
+    fd_ = fd;
+    return true;
+}
+
+int InstanceSocket::TakeRequest() const {
+    while (fd_ >= 0) {
+        const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return -1;
+        }
+        if (PeerIsThisUser(connection)) return connection;
+        ::close(connection);
+    }
+    return -1;
+}
+
+void InstanceSocket::Answer(int connection) {
+    (void)::send(connection, kRaisedAnswer.data(), kRaisedAnswer.size(),
+                 MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(connection);
+}
+
+Handover InstanceSocket::AskHolderToRaise(const std::string& name, int waitMs) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Handover::NoAnswer;
+    sockaddr_un address;
+    const socklen_t length = AbstractAddress(name, address);
+    // Refused: the holder has bound the name but does not listen yet, or has just ended.
+    // A full queue (EAGAIN) means a holder that takes no requests.
+    Handover outcome = Handover::NoAnswer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+        // The credentials of a connected socket's peer are those of the listener, so a
+        // name taken by someone else is recognised before anything is asked of it.
+        if (!PeerIsThisUser(fd))
+            outcome = Handover::NotOurs;
+        else if (ReadAnswer(fd, waitMs, kRaisedAnswer.size()) == kRaisedAnswer)
+            outcome = Handover::Raised;
+    }
+    ::close(fd);
+    return outcome;
+}
+
+} // namespace pelmora::process
