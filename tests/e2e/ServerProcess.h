@@ -51,8 +51,11 @@ class ServerProcess {
     explicit ServerProcess(const TempFolder& folder, const ServerOptions& options = {})
         : folder_(folder), port_(options.port) {
         std::filesystem::create_directories(folder / "bin");
-        std::filesystem::copy_file(SERVER_PATH, folder / "bin/Qvo-3a.exe",
+        // Copied beside and renamed over: a copy of the program that still runs there (a
+        // server being restarted on the same folder) makes writing into it fail as busy.
+        std::filesystem::copy_file(SERVER_PATH, folder / "bin/Qvo-3a.exe.new",
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(folder / "bin/Qvo-3a.exe.new", folder / "bin/Qvo-3a.exe");
         for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt)
             port_ = FreeLoopbackPort();
         if (!options.firstRun)
