@@ -2,6 +2,7 @@
 // error, whether it listens or ends, and what happens to the first clients
 // while it starts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -18,27 +19,47 @@ using testing::TempFolder;
 
 using namespace std::chrono_literals;
 
+// Waits, bounded, until `done` holds or the server has ended; whether it holds.
+template <class Done> bool WaitUntil(ServerProcess& server, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!done()) {
+        if (server.ExitStatus() || std::chrono::steady_clock::now() >= deadline) return done();
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 TEST(StartupWithoutDisplay, MessagesGoToStandardErrorAndNothingWaitsForAButton) {
     struct Case {
         const char* name;
         const char* file;   // put into the install folder first, when given
         std::string config; // further Config.qvo lines
+        bool unlisted;      // the folder's files can be opened by name, it cannot be listed
         const char* told;   // on standard error
         bool listens;       // else the process ends with a failure status
     };
     const Case cases[] = {
-        {"XML warning", "Config.qvo.xml", "",
+        {"XML warning", "Config.qvo.xml", "", false,
          "This QVO version does not support XML files.\r\n"
          "For more information go to  ",
          true},
-        {"a level that does not fit", nullptr, "UPDATES=40000\r\n", "Overflow", false},
-        {"a log file that cannot be opened", "QVO-Log.txt/x", "", "Path/File access error", false},
+        {"a level that does not fit", nullptr, "UPDATES=40000\r\n", false, "Overflow", false},
+        {"a log file that cannot be opened", "QVO-Log.txt/x", "", false, "Path/File access error",
+         false},
+        {"an install folder that cannot be listed", "Up1.cab", "", true, "Permission denied",
+         false},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         if (c.file) folder.Write(c.file, "");
         ServerOptions options;
         options.config = c.config;
+        if (c.unlisted) {
+            folder.Write("QVO-Log.txt", "");
+            ::chmod((folder / "QVO-Log.txt").c_str(), 0666);
+            ::chmod(folder.path().c_str(), 0311);
+            options.userWhenRoot = 65534;
+        }
         ServerProcess server(folder, options);
         EXPECT_EQ(server.listening(), c.listens) << c.name;
         if (c.listens) {
@@ -65,10 +86,7 @@ TEST(StartupWithoutDisplay, APortInUseIsToldOnceAndTheServerStaysUp) {
     const std::string told = "Another internet server or proxy is already using port " +
                              std::to_string(holder.port()) +
                              ".  You must select another port for this service to use.";
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (server.StandardError().find(told) == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline && !server.ExitStatus())
-        std::this_thread::sleep_for(20ms);
+    WaitUntil(server, [&] { return server.StandardError().find(told) != std::string::npos; });
     const std::string standardError = server.StandardError();
     const size_t at = standardError.find(told);
     ASSERT_NE(at, std::string::npos) << standardError;
@@ -82,10 +100,7 @@ TEST(StartupWithoutDisplay, AFirstRunMakesNoLanguageChoiceAndGoesOn) {
     options.firstRun = true;
     options.waitForIt = false;
     ServerProcess server(folder, options);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (folder.Read("Config.qvo").empty() && std::chrono::steady_clock::now() < deadline &&
-           !server.ExitStatus())
-        std::this_thread::sleep_for(20ms);
+    WaitUntil(server, [&] { return !folder.Read("Config.qvo").empty(); });
     EXPECT_EQ(folder.Read("Config.qvo"), NewConfigText("en-US"));
 }
 
