@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "server/common/Log.h"
 #include "server/status/ActivityLog.h"
 #include "server/status/RefreshPace.h"
+#include "tests/support/LogRecorder.h"
 
 namespace pelmora {
 namespace {
@@ -156,15 +155,11 @@ TEST(ReportError, WritesOneEntryAtTheHighestPriority) {
         {-5, "GetPicture", "\r\nError:-5 in GetPicture"},
     };
     for (const Case& c : cases) {
-        std::vector<std::pair<std::string, int16_t>> entries;
-        LogSink previous = SetLogSink([&](const std::string& text, int16_t priority) {
-            entries.emplace_back(text, priority);
-        });
+        testing::LogRecorder log;
         EXPECT_TRUE(ReportError(c.number, c.place));
-        SetLogSink(previous);
-        ASSERT_EQ(entries.size(), 1u) << c.number;
-        EXPECT_EQ(entries[0].first, c.entry);
-        EXPECT_EQ(entries[0].second, 1);
+        ASSERT_EQ(log.entries.size(), 1u) << c.number;
+        EXPECT_EQ(log.entries[0].first, c.entry);
+        EXPECT_EQ(log.entries[0].second, 1);
     }
 }
 
