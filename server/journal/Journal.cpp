@@ -91,7 +91,14 @@ std::string Outcome(std::string_view kind, std::string_view text) {
 std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
     const std::string value = Trim(setting);
     if (value == kOff) return nullptr;
-    if (IsPostgresAddress(value)) return std::make_unique<PostgresJournalStore>(value);
+    if (IsPostgresAddress(value)) {
+        // libpq knows its schemes in small letters only.
+        const size_t scheme = value.find("://");
+        std::string address = value;
+        for (size_t i = 0; i < scheme; ++i)
+            address[i] = FoldCase(address[i]);
+        return std::make_unique<PostgresJournalStore>(address);
+    }
     const std::string name = value.empty() ? std::string(kDefaultFile) : value;
     const bool absolute = name.front() == '/' || name.front() == '\\';
     const std::string path = fs::ResolvePath(absolute ? name : InstallFolder + name);

@@ -377,6 +377,7 @@ TEST(JournalSetting, ChoosesTheStore) {
         {"postgres://db.example/care?user=n&password=secret&sslmode=require",
          "postgres://db.example/care?user=n&password=***&sslmode=require"},
         {"postgresql:///care?host=/run/pg", "postgresql:///care?host=/run/pg"},
+        {"PostgreSQL://Nurse@DB/Care", "postgresql://Nurse@DB/Care"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<journal::JournalStore> store = journal::StoreFor(c.setting);
