@@ -1,11 +1,45 @@
-<!--#include file="inc/head.htm" -->
-<title>Care transaction recorded</title>
+<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="windows-1252">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Report of the care transaction · Linden House · Care Log</title>
+<link rel="stylesheet" href="/style.css">
+<link rel="icon" href="/favicon.ico">
+<script src="/care.js" defer></script>
 </head>
-<body>
-<!--#include file="inc/banner.htm" -->
-<h2>Care transaction recorded</h2>
-<section class="report">
-<div method="qvo.PostTrans()">The report of the transaction stands here.</div>
+<body data-page="report">
+<a class="skip" href="#main">Skip to the content</a>
+<header class="banner">
+<a class="brand" href="/en-US/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Care Log</a>
+<nav class="menu" aria-label="Main menu"><ul>
+<li><a href="/en-US/index.htm">Home</a></li>
+<li><a href="/en-US/trans.htm">Record</a></li>
+<li><a href="/en-US/journal.htm">Journal</a></li>
+<li><a href="/en-US/codes.htm">Codes</a></li>
+<li><a href="/help/en-US/index.htm">Help</a></li>
+</ul></nav>
+<nav class="languages" aria-label="Language"><ul>
+<li><a href="/en-US/report.asp" hreflang="en" lang="en" aria-current="true">English</a></li>
+<li><a href="/de-DE/report.asp" hreflang="de" lang="de">Deutsch</a></li>
+<li><a href="/fr-FR/report.asp" hreflang="fr" lang="fr">Français</a></li>
+<li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
+<li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
+</ul></nav>
+</header>
+<main id="main">
+<h1>Report of the care transaction</h1>
+<p>The care log wrote this report of the transaction:</p>
+<section class="report" lang="en" aria-label="Report of the care transaction">
+<div method="qvo.PostTrans()"></div>
 </section>
-<p><a href="trans.htm">Record another</a></p>
-<!--#include file="inc/foot.htm" -->
+<ul class="tasks">
+<li><a href="/en-US/trans.htm" id="another">Record another transaction for the same nurse</a></li>
+<li><a href="/en-US/journal.htm" data-journal="today">Today&#x27;s transactions</a></li>
+</ul>
+</main>
+<footer class="foot">
+<a href="/en-US/index.htm">Back to the home page</a> · <a href="/en-US/admin.htm">Administration</a>
+</footer>
+</body>
+</html>

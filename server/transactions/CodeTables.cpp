@@ -1,4 +1,5 @@
 #include <array>
+#include <utility>
 
 #include "server/common/Text.h"
 #include "server/transactions/modLookup.h"
@@ -157,7 +158,40 @@ template <class Single> std::string LookupList(std::string_view codes, Single si
     return joined;
 }
 
+constexpr std::array<std::pair<std::string Transaction::*, std::string_view>, 7> kFieldNames = {{
+    {&Transaction::cmt, "cmt"},
+    {&Transaction::ozl, "ozl"},
+    {&Transaction::ozf, "ozf"},
+    {&Transaction::vis, "vis"},
+    {&Transaction::nm, "nm"},
+    {&Transaction::trm, "trm"},
+    {&Transaction::tlcm, "tlcm"},
+}};
+
+template <size_t N> std::vector<CodeTableRow> Rows(const std::array<CodeRow, N>& table) {
+    std::vector<CodeTableRow> rows;
+    for (const CodeRow& row : table) {
+        std::string_view field;
+        for (const auto& [member, name] : kFieldNames)
+            if (row.field == member) field = name;
+        rows.push_back({row.code, row.text, field, row.afterField});
+    }
+    return rows;
+}
+
 } // namespace
+
+std::vector<CodeTableRow> CodeTableRows(CodeTable table) {
+    switch (table) {
+    case CodeTable::Nurses:
+        return Rows(kNurses);
+    case CodeTable::Patients:
+        return Rows(kPatients);
+    case CodeTable::Services:
+        return Rows(kServices);
+    }
+    return {};
+}
 
 std::string NurseName(std::string_view code) {
     return Lookup(kNurses, "(undefined nurse):", code);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/pages/modParsers.h"
 
@@ -39,6 +40,15 @@ std::string ServiceTexts(std::string_view codes);
 
 // A time written with a two-digit year after "1" (as in 103/06/15) gets its century.
 void ApplyYearRule(std::string& time);
+
+// The rows of a code table exactly as the lookups above use them, so that the tool that writes
+// the pages' code lists reads the very rows the server reports with. `field` names the
+// transaction field that a row shows between `text` and `afterField` (empty for plain rows).
+struct CodeTableRow {
+    std::string_view code, text, field, afterField;
+};
+enum class CodeTable { Nurses, Patients, Services };
+std::vector<CodeTableRow> CodeTableRows(CodeTable table);
 
 // The four-line report of the transaction in the request's query. Pauses three times first,
 // so other requests may be answered meanwhile; nothing is read before the pauses end.

@@ -1,0 +1,174 @@
+// The care log's pages. The form joins the ticked codes into the blank-separated lists the
+// report reads, checks everything before it is sent (in the page's own language, from the
+// form's data-err-* texts), and stamps the time the way the report's year rule expects:
+// the year less 1900, so 2026 is sent as 126 and reported as 2026 again.
+(function () {
+  'use strict';
+
+  function two(n) { return (n < 10 ? '0' : '') + n; }
+  function isoDay(d) { return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()); }
+  function localInputValue(d) {
+    return isoDay(d) + 'T' + two(d.getHours()) + ':' + two(d.getMinutes());
+  }
+  function queryValue(name) {
+    var value = new URLSearchParams(location.search).get(name);
+    return value === null ? '' : value.trim();
+  }
+  function all(root, selector) { return Array.prototype.slice.call(root.querySelectorAll(selector)); }
+
+  // One id per filled-in form: the journal keeps a transaction once however often it is sent.
+  function newTid() {
+    var bytes = new Uint8Array(16);
+    crypto.getRandomValues(bytes);
+    return Array.prototype.map.call(bytes, function (b) { return (b < 16 ? '0' : '') + b.toString(16); }).join('');
+  }
+
+  // A language link of a report or a journal shows the same transaction or the same filter.
+  function keepQueryInLanguageLinks() {
+    if (!location.search) return;
+    all(document, '.languages a').forEach(function (a) { a.href = a.getAttribute('href') + location.search; });
+  }
+
+  function journalLinks() {
+    all(document, 'a[data-journal="today"]').forEach(function (a) {
+      a.href = a.getAttribute('href').split('?')[0] + '?day=' + isoDay(new Date());
+    });
+  }
+
+  function recordAnother() {
+    var link = document.getElementById('another');
+    var by = queryValue('By');
+    if (link && by) link.href = link.getAttribute('href') + '?By=' + encodeURIComponent(by);
+  }
+
+  function Form(form) {
+    this.form = form;
+    this.text = form.dataset;
+    this.problems = [];
+  }
+
+  Form.prototype.boxes = function (prefix, checkedOnly) {
+    return all(this.form, 'input[type=checkbox][id^="' + prefix + '"]' + (checkedOnly ? ':checked' : ''));
+  };
+
+  Form.prototype.codes = function (prefix) {
+    return this.boxes(prefix, true).map(function (b) { return b.value; }).join(' ');
+  };
+
+  Form.prototype.start = function () {
+    var form = this.form;
+    if (!form.elements.tid.value) form.elements.tid.value = newTid();
+    var when = document.getElementById('when');
+    if (!when.value) when.value = localInputValue(new Date());
+    queryValue('By').split(/\s+/).forEach(function (code) {
+      var box = code && document.getElementById('n-' + code);
+      if (box) box.checked = true;
+    });
+    all(form, '[data-service]').forEach(function (field) {
+      field.addEventListener('input', function () {
+        if (field.value.trim() !== '') document.getElementById(field.dataset.service).checked = true;
+      });
+    });
+    var self = this;
+    form.addEventListener('submit', function (event) {
+      if (!self.check()) {
+        event.preventDefault();
+        return;
+      }
+      self.fill();
+    });
+    // A cleared form is a new one: a new time and a new id.
+    form.addEventListener('reset', function () {
+      setTimeout(function () {
+        self.clearProblems();
+        when.value = localInputValue(new Date());
+        form.elements.tid.value = newTid();
+      }, 0);
+    });
+  };
+
+  Form.prototype.clearProblems = function () {
+    this.problems = [];
+    all(this.form, '.error').forEach(function (e) { e.textContent = ''; });
+    all(this.form, '[aria-invalid]').forEach(function (e) { e.removeAttribute('aria-invalid'); });
+    document.getElementById('summary').hidden = true;
+  };
+
+  Form.prototype.problem = function (where, message, field) {
+    document.getElementById('e-' + where).textContent = message;
+    if (field) field.setAttribute('aria-invalid', 'true');
+    this.problems.push(field || document.getElementById('e-' + where));
+  };
+
+  Form.prototype.checkTime = function () {
+    var when = document.getElementById('when');
+    var at = when.value ? new Date(when.value) : null;
+    var now = Date.now();
+    if (!at || isNaN(at.getTime())) this.problem('when', this.text.errTime, when);
+    else if (at.getTime() > now + 5 * 60000) this.problem('when', this.text.errFuture, when);
+    else if (at.getTime() < now - 31 * 86400000) this.problem('when', this.text.errOld, when);
+  };
+
+  Form.prototype.checkAmount = function (field) {
+    var value = field.value.trim();
+    var box = document.getElementById(field.dataset.service);
+    var kind = field.dataset.kind, min = Number(field.dataset.min), max = Number(field.dataset.max);
+    var where = field.name;
+    if (value === '') {
+      if (box.checked) this.problem(where, this.text.errMissing, field);
+      return;
+    }
+    if (!box.checked) {
+      this.problem(where, this.text.errUnticked, field);
+      return;
+    }
+    if (kind === 'oz' || kind === 'min') {
+      var pattern = kind === 'oz' ? /^\d+([.,]\d+)?$/ : /^\d+$/;
+      var number = Number(value.replace(',', '.'));
+      if (!pattern.test(value) || number < min || number > max)
+        this.problem(where, kind === 'oz' ? this.text.errOz : this.text.errMin, field);
+    } else if (value.length > max) {
+      this.problem(where, this.text.errLong.replace('{max}', max), field);
+    }
+  };
+
+  Form.prototype.check = function () {
+    this.clearProblems();
+    this.checkTime();
+    if (!this.codes('n-')) this.problem('nurses', this.text.errNurse, null);
+    if (!this.codes('r-')) this.problem('residents', this.text.errResident, null);
+    if (!this.codes('s-')) this.problem('services', this.text.errService, null);
+    all(this.form, '[data-service]').forEach(this.checkAmount, this);
+    if (!this.problems.length) return true;
+    var summary = document.getElementById('summary');
+    summary.textContent = this.text.errSummary;
+    summary.hidden = false;
+    var first = this.problems[0];
+    if (first.classList.contains('error')) {
+      first = first.closest('fieldset, section').querySelector('input') || first;
+    }
+    first.focus();
+    return false;
+  };
+
+  Form.prototype.fill = function () {
+    var f = this.form.elements;
+    var at = new Date(document.getElementById('when').value);
+    f.Time.value = (at.getFullYear() - 1900) + '/' + two(at.getMonth() + 1) + '/' + two(at.getDate()) +
+                   ' ' + two(at.getHours()) + ':' + two(at.getMinutes());
+    f.By.value = this.codes('n-');
+    f.For.value = this.codes('r-');
+    f.Svc.value = this.codes('s-');
+    all(this.form, '[data-kind="oz"], [data-kind="min"]').forEach(function (field) {
+      field.value = field.value.trim().replace(',', '.');
+    });
+  };
+
+  document.addEventListener('DOMContentLoaded', function () {
+    keepQueryInLanguageLinks();
+    journalLinks();
+    recordAnother();
+    var form = document.getElementById('trans');
+    if (form) new Form(form).start();
+  });
+})();

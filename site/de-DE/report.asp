@@ -1,0 +1,46 @@
+<!DOCTYPE html>
+<html lang="de">
+<head>
+<meta charset="windows-1252">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Bericht über die Pflegeleistung · Linden House · Pflegeprotokoll</title>
+<link rel="stylesheet" href="/style.css">
+<link rel="icon" href="/favicon.ico">
+<script src="/care.js" defer></script>
+</head>
+<body data-page="report">
+<a class="skip" href="#main">Zum Inhalt springen</a>
+<header class="banner">
+<a class="brand" href="/de-DE/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Pflegeprotokoll</a>
+<nav class="menu" aria-label="Hauptmenü"><ul>
+<li><a href="/de-DE/index.htm">Start</a></li>
+<li><a href="/de-DE/trans.htm">Erfassen</a></li>
+<li><a href="/de-DE/journal.htm">Journal</a></li>
+<li><a href="/de-DE/codes.htm">Codes</a></li>
+<li><a href="/help/de-DE/index.htm">Hilfe</a></li>
+</ul></nav>
+<nav class="languages" aria-label="Sprache"><ul>
+<li><a href="/en-US/report.asp" hreflang="en" lang="en">English</a></li>
+<li><a href="/de-DE/report.asp" hreflang="de" lang="de" aria-current="true">Deutsch</a></li>
+<li><a href="/fr-FR/report.asp" hreflang="fr" lang="fr">Français</a></li>
+<li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
+<li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
+</ul></nav>
+</header>
+<main id="main">
+<h1>Bericht über die Pflegeleistung</h1>
+<p>Das Pflegeprotokoll hat diesen Bericht geschrieben:</p>
+<p class="hint">Berichte stehen immer auf Englisch im Protokoll.</p>
+<section class="report" lang="en" aria-label="Bericht über die Pflegeleistung">
+<div method="qvo.PostTrans()"></div>
+</section>
+<ul class="tasks">
+<li><a href="/de-DE/trans.htm" id="another">Weitere Leistung für dieselbe Pflegekraft erfassen</a></li>
+<li><a href="/de-DE/journal.htm" data-journal="today">Heutige Einträge</a></li>
+</ul>
+</main>
+<footer class="foot">
+<a href="/de-DE/index.htm">Zurück zur Startseite</a> · <a href="/de-DE/admin.htm">Verwaltung</a>
+</footer>
+</body>
+</html>

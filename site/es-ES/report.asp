@@ -1,0 +1,46 @@
+<!DOCTYPE html>
+<html lang="es">
+<head>
+<meta charset="windows-1252">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Informe del cuidado · Linden House · Registro de cuidados</title>
+<link rel="stylesheet" href="/style.css">
+<link rel="icon" href="/favicon.ico">
+<script src="/care.js" defer></script>
+</head>
+<body data-page="report">
+<a class="skip" href="#main">Ir al contenido</a>
+<header class="banner">
+<a class="brand" href="/es-ES/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Registro de cuidados</a>
+<nav class="menu" aria-label="Menú principal"><ul>
+<li><a href="/es-ES/index.htm">Inicio</a></li>
+<li><a href="/es-ES/trans.htm">Registrar</a></li>
+<li><a href="/es-ES/journal.htm">Diario</a></li>
+<li><a href="/es-ES/codes.htm">Códigos</a></li>
+<li><a href="/help/es-ES/index.htm">Ayuda</a></li>
+</ul></nav>
+<nav class="languages" aria-label="Idioma"><ul>
+<li><a href="/en-US/report.asp" hreflang="en" lang="en">English</a></li>
+<li><a href="/de-DE/report.asp" hreflang="de" lang="de">Deutsch</a></li>
+<li><a href="/fr-FR/report.asp" hreflang="fr" lang="fr">Français</a></li>
+<li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
+<li><a href="/es-ES/report.asp" hreflang="es" lang="es" aria-current="true">Español</a></li>
+</ul></nav>
+</header>
+<main id="main">
+<h1>Informe del cuidado</h1>
+<p>El registro de cuidados ha redactado este informe:</p>
+<p class="hint">Los informes se guardan siempre en inglés en el registro.</p>
+<section class="report" lang="en" aria-label="Informe del cuidado">
+<div method="qvo.PostTrans()"></div>
+</section>
+<ul class="tasks">
+<li><a href="/es-ES/trans.htm" id="another">Registrar otro cuidado para el mismo cuidador</a></li>
+<li><a href="/es-ES/journal.htm" data-journal="today">Cuidados de hoy</a></li>
+</ul>
+</main>
+<footer class="foot">
+<a href="/es-ES/index.htm">Volver a la página de inicio</a> · <a href="/es-ES/admin.htm">Administración</a>
+</footer>
+</body>
+</html>

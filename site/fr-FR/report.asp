@@ -1,0 +1,46 @@
+<!DOCTYPE html>
+<html lang="fr">
+<head>
+<meta charset="windows-1252">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Compte rendu du soin · Linden House · Journal de soins</title>
+<link rel="stylesheet" href="/style.css">
+<link rel="icon" href="/favicon.ico">
+<script src="/care.js" defer></script>
+</head>
+<body data-page="report">
+<a class="skip" href="#main">Aller au contenu</a>
+<header class="banner">
+<a class="brand" href="/fr-FR/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Journal de soins</a>
+<nav class="menu" aria-label="Menu principal"><ul>
+<li><a href="/fr-FR/index.htm">Accueil</a></li>
+<li><a href="/fr-FR/trans.htm">Saisir</a></li>
+<li><a href="/fr-FR/journal.htm">Journal</a></li>
+<li><a href="/fr-FR/codes.htm">Codes</a></li>
+<li><a href="/help/fr-FR/index.htm">Aide</a></li>
+</ul></nav>
+<nav class="languages" aria-label="Langue"><ul>
+<li><a href="/en-US/report.asp" hreflang="en" lang="en">English</a></li>
+<li><a href="/de-DE/report.asp" hreflang="de" lang="de">Deutsch</a></li>
+<li><a href="/fr-FR/report.asp" hreflang="fr" lang="fr" aria-current="true">Français</a></li>
+<li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
+<li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
+</ul></nav>
+</header>
+<main id="main">
+<h1>Compte rendu du soin</h1>
+<p>Le journal de soins a rédigé ce compte rendu :</p>
+<p class="hint">Les comptes rendus sont toujours rédigés en anglais dans le journal.</p>
+<section class="report" lang="en" aria-label="Compte rendu du soin">
+<div method="qvo.PostTrans()"></div>
+</section>
+<ul class="tasks">
+<li><a href="/fr-FR/trans.htm" id="another">Saisir un autre soin pour le même soignant</a></li>
+<li><a href="/fr-FR/journal.htm" data-journal="today">Soins d&#x27;aujourd&#x27;hui</a></li>
+</ul>
+</main>
+<footer class="foot">
+<a href="/fr-FR/index.htm">Retour à l&#x27;accueil</a> · <a href="/fr-FR/admin.htm">Administration</a>
+</footer>
+</body>
+</html>

@@ -1,0 +1,46 @@
+<!DOCTYPE html>
+<html lang="it">
+<head>
+<meta charset="windows-1252">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Resoconto della prestazione · Linden House · Diario assistenziale</title>
+<link rel="stylesheet" href="/style.css">
+<link rel="icon" href="/favicon.ico">
+<script src="/care.js" defer></script>
+</head>
+<body data-page="report">
+<a class="skip" href="#main">Vai al contenuto</a>
+<header class="banner">
+<a class="brand" href="/it-IT/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Diario assistenziale</a>
+<nav class="menu" aria-label="Menu principale"><ul>
+<li><a href="/it-IT/index.htm">Inizio</a></li>
+<li><a href="/it-IT/trans.htm">Registra</a></li>
+<li><a href="/it-IT/journal.htm">Diario</a></li>
+<li><a href="/it-IT/codes.htm">Codici</a></li>
+<li><a href="/help/it-IT/index.htm">Aiuto</a></li>
+</ul></nav>
+<nav class="languages" aria-label="Lingua"><ul>
+<li><a href="/en-US/report.asp" hreflang="en" lang="en">English</a></li>
+<li><a href="/de-DE/report.asp" hreflang="de" lang="de">Deutsch</a></li>
+<li><a href="/fr-FR/report.asp" hreflang="fr" lang="fr">Français</a></li>
+<li><a href="/it-IT/report.asp" hreflang="it" lang="it" aria-current="true">Italiano</a></li>
+<li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
+</ul></nav>
+</header>
+<main id="main">
+<h1>Resoconto della prestazione</h1>
+<p>Il diario assistenziale ha scritto questo resoconto:</p>
+<p class="hint">I resoconti sono sempre scritti in inglese nel diario.</p>
+<section class="report" lang="en" aria-label="Resoconto della prestazione">
+<div method="qvo.PostTrans()"></div>
+</section>
+<ul class="tasks">
+<li><a href="/it-IT/trans.htm" id="another">Registrare un&#x27;altra prestazione per lo stesso operatore</a></li>
+<li><a href="/it-IT/journal.htm" data-journal="today">Prestazioni di oggi</a></li>
+</ul>
+</main>
+<footer class="foot">
+<a href="/it-IT/index.htm">Torna alla pagina iniziale</a> · <a href="/it-IT/admin.htm">Amministrazione</a>
+</footer>
+</body>
+</html>

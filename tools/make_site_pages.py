@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+"""Writes the care-log pages of site/ in every language folder the server chooses from a
+browser's Accept-Language, from the server's own code tables and the texts in site_pages/.
+
+The code tables come from the program print_code_tables (built with the server), so the form
+and the codes page list exactly the rows the server reports with. With --check nothing is
+written: the run fails when a committed page differs from what the tables and texts make.
+
+    python3 tools/make_site_pages.py --tables build/ci/tools/print_code_tables [--check]
+"""
+import argparse
+import html
+import importlib
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # nothing to clean up in tools/ after a run
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from site_pages import layout  # noqa: E402
+
+# Active pages are expanded only below this many characters (includes and method results
+# count), so a page must leave room for what its method blocks insert.
+PAGE_LIMIT = 32000
+ROOM_TEXT = re.compile(r"^Room (\d{3})-(\d) (.+) $")
+
+
+class Tables:
+    def __init__(self, lines):
+        self.rows = {"nurse": [], "resident": [], "service": []}
+        for line in lines:
+            table, code, text, field, after = line.split("\t")
+            self.rows[table].append({"code": code, "text": text, "field": field,
+                                     "after": after})
+        for table, rows in self.rows.items():
+            if not rows:
+                raise SystemExit(f"the code tables printed no {table} rows")
+
+    @classmethod
+    def from_tool(cls, tool):
+        out = subprocess.run([tool], check=True, capture_output=True).stdout
+        return cls(out.decode("cp1252").splitlines())
+
+    def nurses(self):
+        """(code, name) sorted by name, the way a nurse looks for her own."""
+        return sorted(((r["code"], r["text"].strip()) for r in self.rows["nurse"]),
+                      key=lambda n: n[1])
+
+    def residents(self):
+        """(code, room, bed, name) in room order; the codes are the room and the bed."""
+        out = []
+        for r in self.rows["resident"]:
+            m = ROOM_TEXT.match(r["text"])
+            if not m or r["code"] != m.group(1) + m.group(2):
+                raise SystemExit(f"resident {r['code']!r}: text {r['text']!r} does not read "
+                                 "'Room <room>-<bed> <name> ' with the code's room and bed")
+            out.append((r["code"], m.group(1), m.group(2), m.group(3)))
+        return sorted(out, key=lambda r: r[0])
+
+    def services(self):
+        return {r["code"]: r for r in self.rows["service"]}
+
+
+def check_layout(tables, catalogs):
+    """Every service in exactly one group, every field known, every text in every language."""
+    problems = []
+    services = tables.services()
+    grouped = [c for _, codes in layout.SERVICE_GROUPS for c in codes]
+    for code in services:
+        if grouped.count(code) != 1:
+            problems.append(f"service {code!r} stands in {grouped.count(code)} groups of "
+                            "site_pages/layout.py (needs exactly one)")
+    for code in grouped:
+        if code not in services:
+            problems.append(f"site_pages/layout.py groups {code!r}, which the server's "
+                            "service table does not have")
+    for code, row in services.items():
+        if row["field"] and row["field"] not in layout.FIELDS:
+            problems.append(f"service {code!r} shows field {row['field']!r}, which "
+                            "site_pages/layout.py does not describe")
+    english = catalogs["en-US"]
+    for lang, cat in catalogs.items():
+        for name in ("TEXT", "GROUPS"):
+            missing = set(getattr(english, name)) - set(getattr(cat, name))
+            extra = set(getattr(cat, name)) - set(getattr(english, name))
+            problems += [f"{lang}: {name} lacks {k!r}" for k in sorted(missing)]
+            problems += [f"{lang}: {name} has unknown {k!r}" for k in sorted(extra)]
+        problems += [f"{lang}: no label for service {c!r}" for c in services
+                     if not cat.SERVICES.get(c)]
+        problems += [f"{lang}: label for unknown service {c!r}" for c in cat.SERVICES
+                     if c not in services]
+    if problems:
+        raise SystemExit("the pages cannot be made:\n  " + "\n  ".join(problems))
+
+
+def esc(text):
+    return html.escape(text, quote=True)
+
+
+def slug(code):
+    """An id for a code; codes hold "/", "." and "-"."""
+    return re.sub(r"[^A-Za-z0-9]", "_", code)
+
+
+class Page:
+    """The links of one language's pages. Pages in language folders link to the explicit
+    folders (/de-DE/trans.htm), so a language chosen with the switch stays chosen and a page
+    reads the same under /trans.htm and /de-DE/trans.htm. The top folder's help and update
+    pages are also opened as files by the status window, so they link relatively."""
+
+    APP = {"home": "index.htm", "trans": "trans.htm", "report": "report.asp",
+           "codes": "codes.htm", "journal": "journal.htm", "admin": "admin.htm"}
+    SUB = {"help": ("help", "index.htm"), "port": ("help", "er0010.htm"),
+           "updates": ("updates", "index.htm")}
+
+    def __init__(self, lang, cat, relative_from=None):
+        self.lang, self.cat, self.relative_from = lang, cat, relative_from
+        self.html_lang = next(h for c, h, _ in layout.LANGUAGES if c == lang)
+
+    def t(self, key, **values):
+        text = self.cat.TEXT[key]
+        return esc(text.format(**values) if values else text)
+
+    def url(self, target, lang=None):
+        lang = lang or self.lang
+        if target in self.APP:
+            name = self.APP[target]
+            if self.relative_from:
+                return "../" + name
+            return f"/{lang}/{name}"
+        folder, name = self.SUB[target]
+        if self.relative_from:
+            if folder != self.relative_from:
+                return f"../{folder}/{name}"
+            return name if lang == self.lang else f"{lang}/{name}"
+        return f"/{folder}/{lang}/{name}"
+
+    def asset(self, name):
+        return ("../" if self.relative_from else "/") + name
+
+    def links(self):
+        return {k: self.url(k) for k in list(self.APP) + list(self.SUB)}
+
+    def frame(self, key, title, main, body_class=""):
+        nav = [("home", "nav_home"), ("trans", "nav_trans"), ("journal", "nav_journal"),
+               ("codes", "nav_codes"), ("help", "nav_help")]
+        here, chosen = ' aria-current="page"', ' aria-current="true"'
+        menu = "\n".join(
+            f'<li><a href="{self.url(k)}"{here if k == key else ""}>{self.t(label)}</a></li>'
+            for k, label in nav)
+        switch = "\n".join(
+            f'<li><a href="{self.url(key, code)}" hreflang="{h}" lang="{h}"'
+            f'{chosen if code == self.lang else ""}>{esc(name)}</a></li>'
+            for code, h, name in layout.LANGUAGES)
+        cls = f' class="{body_class}"' if body_class else ""
+        return f"""<!DOCTYPE html>
+<html lang="{self.html_lang}">
+<head>
+<meta charset="windows-1252">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>{self.t("site") if key == "home" else esc(title) + " · " + self.t("site")}</title>
+<link rel="stylesheet" href="{self.asset("style.css")}">
+<link rel="icon" href="{self.asset("favicon.ico")}">
+<script src="{self.asset("care.js")}" defer></script>
+</head>
+<body data-page="{key}"{cls}>
+<a class="skip" href="#main">{self.t("skip")}</a>
+<header class="banner">
+<a class="brand" href="{self.url("home")}"><img src="{self.asset("img/logo.gif")}" alt="" width="48" height="48"> {self.t("site")}</a>
+<nav class="menu" aria-label="{self.t("nav")}"><ul>
+{menu}
+</ul></nav>
+<nav class="languages" aria-label="{self.t("languages")}"><ul>
+{switch}
+</ul></nav>
+</header>
+<main id="main">
+<h1>{esc(title)}</h1>
+{main.strip()}
+</main>
+<footer class="foot">
+<a href="{self.url("home")}">{self.t("foot_home")}</a> · <a href="{self.url("admin")}">{self.t("foot_admin")}</a>
+</footer>
+</body>
+</html>
+"""
+
+
+# ---- the pages ----------------------------------------------------------------------------
+
+def home_page(p, tables):
+    items = [
+        ("trans", "menu_trans", "menu_trans_hint", ""),
+        ("journal", "menu_today", None, ' data-journal="today"'),
+        ("journal", "menu_by_resident", None, ' data-journal="for"'),
+        ("journal", "menu_by_nurse", None, ' data-journal="by"'),
+        ("codes", "menu_codes", None, ""),
+        ("help", "menu_help", None, ""),
+    ]
+    lis = []
+    for target, label, hint, extra in items:
+        href = p.url(target) + {' data-journal="for"': "#for", ' data-journal="by"': "#by"}.get(
+            extra, "")
+        hint_html = f' <span class="hint">{p.t(hint)}</span>' if hint else ""
+        lis.append(f'<li><a href="{href}"{extra}>{p.t(label)}</a>{hint_html}</li>')
+    main = f"""<div method="qvo.welcome"></div>
+<h2>{p.t("home_heading")}</h2>
+<ul class="tasks">
+{chr(10).join(lis)}
+</ul>
+"""
+    return p.frame("home", p.cat.TEXT["home_title"], main)
+
+
+def amount_input(p, code, field):
+    spec = layout.FIELDS[field]
+    kind = spec["kind"]
+    ids = f'id="f-{field}" name="{field}" data-service="s-{slug(code)}" data-kind="{kind}"'
+    limits = f' data-min="{spec.get("min", "")}" data-max="{spec["max"]}"'
+    labelled = f'aria-labelledby="l-{slug(code)}{" u-" + field if kind in ("oz", "min") else ""}"'
+    described = f'aria-describedby="e-{field}"'
+    if kind == "note":
+        control = f'<textarea {ids}{limits} rows="3" {labelled} {described}></textarea>'
+    elif kind == "text":
+        control = (f'<input type="text" {ids}{limits} autocomplete="off" {labelled} '
+                   f'{described}>')
+    else:
+        mode = "decimal" if kind == "oz" else "numeric"
+        unit = p.t("unit_" + kind)
+        hint = ""
+        if kind == "oz" and p.cat.TEXT["oz_hint"]:
+            hint = f' title="{p.t("oz_hint")}"'
+        control = (f'<input type="text" inputmode="{mode}" size="5" {ids}{limits} '
+                   f'autocomplete="off" {labelled} {described}> '
+                   f'<span class="unit" id="u-{field}"{hint}>{unit}</span>')
+    return f'<span class="amount">{control}</span><span class="error" id="e-{field}"></span>'
+
+
+def service_item(p, row):
+    code = row["code"]
+    sid = slug(code)
+    box = f'<input type="checkbox" id="s-{sid}" value="{esc(code)}">'
+    text = esc(p.cat.SERVICES[code])
+    if not row["field"]:
+        return f'<li>{box} <label for="s-{sid}">{text}</label></li>'
+    label = f'<label for="s-{sid}" id="l-{sid}">{text}</label>'
+    wide = " wide" if layout.FIELDS[row["field"]]["kind"] in ("note", "text") else ""
+    return f'<li class="with-amount{wide}">{box} {label} {amount_input(p, code, row["field"])}</li>'
+
+
+def form_page(p, tables):
+    t = p.cat.TEXT
+    messages = " ".join(f'data-{k.replace("_", "-")}="{p.t(k)}"' for k in sorted(t)
+                        if k.startswith("err_"))
+    nurses = "\n".join(
+        f'<li><input type="checkbox" id="n-{c}" value="{c}">'
+        f' <label for="n-{c}">{esc(name)}</label></li>' for c, name in tables.nurses())
+    residents = "\n".join(
+        f'<li><input type="checkbox" id="r-{c}" value="{c}"> <label for="r-{c}"><span class="room">{room}-{bed}</span> '
+        f'{esc(name)}</label></li>' for c, room, bed, name in tables.residents())
+    services = tables.services()
+    groups = []
+    for key, codes in layout.SERVICE_GROUPS:
+        items = "\n".join(service_item(p, services[c]) for c in codes)
+        groups.append(f'<fieldset class="group" id="g-{key}"><legend>{esc(p.cat.GROUPS[key])}'
+                      f'</legend>\n<ul class="choices">\n{items}\n</ul>\n</fieldset>')
+    main = f"""<p>{p.t("trans_intro")}</p>
+<noscript><p class="problem">{p.t("noscript")}</p></noscript>
+<form id="trans" action="{p.url("report")}" method="get" novalidate {messages}>
+<p class="problem" id="summary" role="alert" hidden></p>
+<input type="hidden" name="Time" value="">
+<input type="hidden" name="By" value="">
+<input type="hidden" name="For" value="">
+<input type="hidden" name="Svc" value="">
+<fieldset class="part" id="when-part"><legend>{p.t("when")}</legend>
+<label for="when">{p.t("when_label")}</label>
+<input type="datetime-local" id="when" required aria-describedby="when-hint e-when">
+<span class="hint" id="when-hint">{p.t("when_hint")}</span>
+<span class="error" id="e-when"></span>
+</fieldset>
+<fieldset class="part" id="nurses"><legend>{p.t("nurses")}</legend>
+<p class="hint">{p.t("nurses_hint")}</p>
+<ul class="choices">
+{nurses}
+</ul>
+<span class="error" id="e-nurses"></span>
+</fieldset>
+<fieldset class="part" id="residents"><legend>{p.t("residents")}</legend>
+<p class="hint">{p.t("residents_hint")}</p>
+<ul class="choices residents">
+{residents}
+</ul>
+<span class="error" id="e-residents"></span>
+</fieldset>
+<section class="part" id="services" aria-labelledby="services-heading">
+<h2 id="services-heading">{p.t("services")}</h2>
+<span class="error" id="e-services"></span>
+{chr(10).join(groups)}
+</section>
+<input type="hidden" name="tid" value="">
+<p class="actions"><button type="submit">{p.t("submit")}</button>
+<button type="reset" class="secondary">{p.t("reset")}</button></p>
+</form>
+"""
+    return p.frame("trans", t["trans_title"], main, "form")
+
+
+def report_page(p, tables):
+    note = p.cat.TEXT["report_language"]
+    note_html = f'\n<p class="hint">{p.t("report_language")}</p>' if note else ""
+    main = f"""<p>{p.t("report_intro")}</p>{note_html}
+<section class="report" lang="en" aria-label="{p.t("report_title")}">
+<div method="qvo.PostTrans()"></div>
+</section>
+<ul class="tasks">
+<li><a href="{p.url("trans")}" id="another">{p.t("record_another")}</a></li>
+<li><a href="{p.url("journal")}" data-journal="today">{p.t("report_today")}</a></li>
+</ul>
+"""
+    return p.frame("report", p.cat.TEXT["report_title"], main)
+
+
+def codes_page(p, tables):
+    t = p.t
+    nurses = "\n".join(f"<tr><td>{esc(name)}</td><td><code>{c}</code></td></tr>"
+                       for c, name in tables.nurses())
+    residents = "\n".join(f"<tr><td>{room}-{bed}</td><td>{esc(name)}</td><td><code>{c}</code>"
+                          "</td></tr>" for c, room, bed, name in tables.residents())
+    services = tables.services()
+    bodies = []
+    for key, codes in layout.SERVICE_GROUPS:
+        rows = "\n".join(
+            f"<tr><td>{esc(p.cat.SERVICES[c])}</td><td><code>{esc(c)}</code></td>"
+            f'<td lang="en">{esc(services[c]["text"].strip())}</td></tr>' for c in codes)
+        bodies.append(f'<tbody><tr><th colspan="3" scope="rowgroup">'
+                      f"{esc(p.cat.GROUPS[key])}</th></tr>\n{rows}\n</tbody>")
+    main = f"""<p>{t("codes_intro")}</p>
+<h2 id="c-nurses">{t("codes_nurses")}</h2>
+<table class="codes" aria-labelledby="c-nurses">
+<thead><tr><th scope="col">{t("th_name")}</th><th scope="col">{t("th_code")}</th></tr></thead>
+<tbody>
+{nurses}
+</tbody>
+</table>
+<h2 id="c-residents">{t("codes_residents")}</h2>
+<p>{t("rooms_note")}</p>
+<table class="codes" aria-labelledby="c-residents">
+<thead><tr><th scope="col">{t("th_room")}</th><th scope="col">{t("th_name")}</th><th scope="col">{t("th_code")}</th></tr></thead>
+<tbody>
+{residents}
+</tbody>
+</table>
+<h2 id="c-services">{t("codes_services")}</h2>
+<p>{t("amount_note")}</p>
+<table class="codes services" aria-labelledby="c-services">
+<thead><tr><th scope="col">{t("th_service")}</th><th scope="col">{t("th_code")}</th><th scope="col">{t("th_report")}</th></tr></thead>
+{chr(10).join(bodies)}
+</table>
+"""
+    return p.frame("codes", p.cat.TEXT["codes_title"], main)
+
+
+def admin_page(p, tables):
+    items = [("/echo", "admin_echo", "admin_echo_hint"),
+             (p.url("updates"), "admin_updates", "admin_updates_hint"),
+             (p.url("port"), "admin_port", "admin_port_hint")]
+    lis = "\n".join(f'<li><a href="{href}">{p.t(label)}</a> <span class="hint">{p.t(hint)}'
+                    "</span></li>" for href, label, hint in items)
+    main = f"""<p>{p.t("admin_intro")}</p>
+<ul class="tasks">
+{lis}
+</ul>
+"""
+    return p.frame("admin", p.cat.TEXT["admin_title"], main)
+
+
+def help_page(p, tables):
+    return p.frame("help", p.cat.TEXT["help_title"], p.cat.HELP_HTML.format(**p.links()))
+
+
+def port_page(p, tables):
+    return p.frame("port", p.cat.TEXT["port_title"], p.cat.PORT_HTML.format(**p.links()))
+
+
+def updates_page(p, tables):
+    return p.frame("updates", p.cat.TEXT["updates_title"], p.cat.UPDATES_HTML.format(**p.links()))
+
+
+def welcome_page(p, tables):
+    return p.cat.WELCOME_HTML + "\n"
+
+
+APP_PAGES = [("index.htm", home_page), ("trans.htm", form_page), ("report.asp", report_page),
+             ("codes.htm", codes_page), ("admin.htm", admin_page), ("welcome.htm", welcome_page)]
+SUB_PAGES = [("help", "index.htm", help_page), ("help", "er0010.htm", port_page),
+             ("updates", "index.htm", updates_page)]
+
+
+def check_page(name, text):
+    """What the page engine needs: a method block scan ends at the first other div tag, an
+    include directive is expanded wherever it stands, and the page must fit the limit."""
+    problems = []
+    for m in re.finditer(r"<div ", text, re.I):
+        if not re.match(r"<div method=\"qvo\.\w+(\(\))?\"></div>", text[m.start():], re.I):
+            problems.append("a div tag that is no method block stops the method blocks")
+    if "<!--#include " in text.lower():
+        problems.append("an include directive")
+    room = 8000 if "<div method=" in text else 1000
+    if len(text) > PAGE_LIMIT - room:
+        problems.append(f"{len(text)} characters leave less than {room} below {PAGE_LIMIT}")
+    return [f"{name}: {p}" for p in problems]
+
+
+def make_pages(tables):
+    catalogs = {code: importlib.import_module("site_pages." + code.split("-")[0])
+                for code, _, _ in layout.LANGUAGES}
+    check_layout(tables, catalogs)
+    pages = {}
+    for code, _, _ in layout.LANGUAGES:
+        p = Page(code, catalogs[code])
+        for name, make in APP_PAGES:
+            pages[f"{code}/{name}"] = make(p, tables)
+            if code == "en-US":
+                pages[name] = pages[f"{code}/{name}"]
+        for folder, name, make in SUB_PAGES:
+            pages[f"{folder}/{code}/{name}"] = make(p, tables)
+            if code == "en-US":
+                pages[f"{folder}/{name}"] = make(Page(code, catalogs[code], folder), tables)
+    problems = [p for name, text in pages.items() for p in check_page(name, text)]
+    if problems:
+        raise SystemExit("the pages break the page engine's rules:\n  " + "\n  ".join(problems))
+    return {name: text.encode("cp1252") for name, text in pages.items()}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--tables", required=True, help="the print_code_tables program")
+    ap.add_argument("--site", default=str(Path(__file__).resolve().parent.parent / "site"))
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; fail when a committed page differs")
+    args = ap.parse_args()
+    pages = make_pages(Tables.from_tool(args.tables))
+    site = Path(args.site)
+    stale = []
+    for name, data in sorted(pages.items()):
+        path = site / name
+        if path.exists() and path.read_bytes() == data:
+            continue
+        if args.check:
+            stale.append(name)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+            print("wrote", path)
+    if stale:
+        print("These pages differ from what the code tables and tools/site_pages make:\n  " +
+              "\n  ".join(stale) + "\nRun: cmake --build <build folder> --target site_pages",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

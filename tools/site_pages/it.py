@@ -1,0 +1,254 @@
+"""Italian: the texts of the care-log pages (keys and markup as in en.py)."""
+
+TEXT = {
+    "site": "Linden House · Diario assistenziale",
+    "skip": "Vai al contenuto",
+    "nav": "Menu principale",
+    "nav_home": "Inizio",
+    "nav_trans": "Registra",
+    "nav_journal": "Diario",
+    "nav_codes": "Codici",
+    "nav_help": "Aiuto",
+    "languages": "Lingua",
+    "foot_home": "Torna alla pagina iniziale",
+    "foot_admin": "Amministrazione",
+    "noscript": "Questo modulo richiede JavaScript. Attivatelo nel browser.",
+
+    "welcome": "Benvenuti nel diario assistenziale di Linden House. Registrate ogni "
+               "prestazione appena l'avete svolta.",
+    "home_title": "Diario assistenziale",
+    "home_heading": "Che cosa volete fare?",
+    "menu_trans": "Registrare una prestazione",
+    "menu_trans_hint": "Chi ha svolto quali prestazioni per quali ospiti",
+    "menu_today": "Prestazioni di oggi",
+    "menu_by_resident": "Diario per ospite",
+    "menu_by_nurse": "Diario per operatore",
+    "menu_csv": "Scaricare il diario (CSV per fogli di calcolo)",
+    "menu_codes": "Codici di operatori, camere e prestazioni",
+    "menu_help": "Aiuto",
+
+    "trans_title": "Registrare una prestazione",
+    "trans_intro": "Spuntate chi ha svolto la prestazione, per chi e che cosa è stato fatto. "
+                   "Appena scrivete una quantità, la prestazione viene spuntata.",
+    "when": "Quando",
+    "when_label": "Ora della prestazione",
+    "when_hint": "Il modulo propone l'ora in cui è stato aperto; cambiatela se registrate "
+                 "più tardi.",
+    "nurses": "Svolta da",
+    "nurses_hint": "Spuntate tutti gli operatori che vi hanno partecipato.",
+    "residents": "Svolta per",
+    "residents_hint": "Spuntate tutti gli ospiti a cui era destinata la prestazione.",
+    "services": "Prestazioni",
+    "unit_oz": "oz",
+    "unit_min": "min",
+    "oz_hint": "Once: 1 oz corrisponde a circa 30 ml",
+    "submit": "Registra",
+    "reset": "Svuota il modulo",
+
+    "err_summary": "Non è ancora registrato nulla. Correggete i campi segnalati.",
+    "err_nurse": "Spuntate almeno un operatore.",
+    "err_resident": "Spuntate almeno un ospite.",
+    "err_service": "Spuntate almeno una prestazione.",
+    "err_time": "Indicate data e ora della prestazione.",
+    "err_future": "Quest'ora è nel futuro.",
+    "err_old": "Quest'ora risale a più di 31 giorni fa.",
+    "err_oz": "Indicate le once con un numero maggiore di 0 e al massimo 100, per esempio 8 "
+              "o 4,5.",
+    "err_min": "Indicate minuti interi da 1 a 480.",
+    "err_missing": "Inserite qui un valore, oppure togliete la spunta alla prestazione.",
+    "err_unticked": "Spuntate la prestazione di questo valore, oppure svuotate il campo.",
+    "err_long": "Questo testo è troppo lungo: al massimo {max} caratteri.",
+
+    "report_title": "Resoconto della prestazione",
+    "report_intro": "Il diario assistenziale ha scritto questo resoconto:",
+    "report_language": "I resoconti sono sempre scritti in inglese nel diario.",
+    "record_another": "Registrare un'altra prestazione per lo stesso operatore",
+    "report_today": "Prestazioni di oggi",
+
+    "codes_title": "Codici del diario assistenziale",
+    "codes_intro": "I codici che il diario assistenziale usa nelle sue voci e nei resoconti.",
+    "codes_nurses": "Operatori",
+    "codes_residents": "Ospiti",
+    "codes_services": "Prestazioni",
+    "th_code": "Codice",
+    "th_name": "Nome",
+    "th_room": "Camera e letto",
+    "th_service": "Prestazione",
+    "th_report": "Dicitura nel resoconto (in inglese)",
+    "room": "Camera",
+    "rooms_note": "Il codice di una camera è il suo numero seguito dal letto: 2052 è la "
+                  "camera 205, letto 2.",
+    "amount_note": "Quando la dicitura finisce con i due punti, il resoconto aggiunge la "
+                   "quantità, i visitatori o il commento inseriti nel modulo.",
+
+    "admin_title": "Amministrazione",
+    "admin_intro": "Queste pagine sono per chi si occupa del server del diario "
+                   "assistenziale. Agli operatori non servono.",
+    "admin_echo": "Diagnostica del server",
+    "admin_echo_hint": "Che cosa il server ha ricevuto da questo browser, la sua connessione "
+                       "e il suo ambiente.",
+    "admin_updates": "Aggiornamenti",
+    "admin_updates_hint": "Come si installano i pacchetti di aggiornamento.",
+    "admin_port": "Il server non è in ascolto",
+    "admin_port_hint": "Che cosa fare quando la finestra di stato non mostra una porta valida.",
+
+    "help_title": "Aiuto del diario assistenziale",
+    "port_title": "Il server non è in ascolto",
+    "updates_title": "Aggiornamenti",
+}
+
+SERVICES = {
+    "Signl": "L'ospite ha chiamato",
+    "Check": "Controllato l'ospite",
+    "Round": "Durante il giro",
+    "Asist": "Aiutato un altro operatore",
+    "PRoom": "Nella camera dell'ospite",
+    "OtherPRm": "Nella camera di un altro ospite",
+    "Hall": "Nel corridoio",
+    "Patio": "In terrazza",
+    "NStation": "In infermeria",
+    "DiningRm": "In sala da pranzo",
+    "Salon": "Nel salone",
+    "Wheelchair": "Sedia a rotelle",
+    "Walker": "Deambulatore",
+    "Cane": "Bastone",
+    "HoyerLifter": "Sollevatore",
+    "NurseAssisted": "Con l'aiuto di un altro operatore",
+    "Two-nurseAssist": "In due operatori",
+    "Group-lift": "Sollevato in più persone",
+    "WashedHands/face": "Lavate mani o viso",
+    "BathedPatient": "Bagno",
+    "Bed-bath": "Igiene a letto",
+    "AttendedPatientBathedSelf.": "Presente mentre l'ospite si lavava da solo",
+    "PerinealCare": "Igiene intima",
+    "OralCare": "Igiene orale",
+    "Shampoo": "Shampoo",
+    "Pedicure": "Pedicure",
+    "Bedpan": "Padella",
+    "Commode": "Comoda",
+    "Chair-commode": "Sedia comoda",
+    "AttendedPatientCommodedSelf.": "Presente mentre l'ospite usava da solo la comoda",
+    "Breakfast": "Colazione",
+    "Dinner": "Pranzo",
+    "Supper": "Cena",
+    "Snack": "Spuntino",
+    "Drink": "Bevanda",
+    "Nutrition": "Integratore alimentare",
+    "OzLiquid": "Liquidi",
+    "OzFood": "Cibo",
+    "Hand/bodySoap": "Sapone per mani o corpo",
+    "Hand/BodyLotion": "Crema per mani o corpo",
+    "Toothpaste/brush": "Dentifricio o spazzolino",
+    "Mouthwash": "Collutorio",
+    "DentureAdhesive": "Adesivo per dentiera",
+    "Shaver": "Rasoio",
+    "Deodorant": "Deodorante",
+    "Chapstick": "Burrocacao",
+    "CottonBalls": "Batuffoli di cotone",
+    "BodyPowder": "Talco",
+    "FootPowder": "Polvere per i piedi",
+    "Kleenex": "Fazzoletti",
+    "Attends": "Mutandine per incontinenza (Attends)",
+    "Briefs": "Slip",
+    "Pad": "Assorbente",
+    "Catheter": "Catetere",
+    "Bandaids": "Cerotti",
+    "Gauze": "Garze",
+    "CleanRm": "Pulita la camera",
+    "MadeBed": "Rifatto il letto",
+    "MadeOccupiedBed": "Rifatto il letto con l'ospite a letto",
+    "Spot-clean": "Smacchiati biancheria o camera",
+    "Deliveries": "Consegne",
+    "Ambulate": "Deambulazione",
+    "PhysicalRehab": "Riabilitazione",
+    "SocialEvent": "Attività di gruppo",
+    "OffCampus": "Uscita",
+    "Visitor": "Visite",
+    "Admit": "Ammissione",
+    "Discharge": "Dimissione",
+    "CarePlan": "Rivisto il piano assistenziale",
+    "AssistWithPaperwork": "Aiuto con le pratiche",
+    "SupervisorCk": "Visita del coordinatore",
+    "AdminCk": "Visita della direzione",
+    "NursingMin": "Tempo di assistenza",
+    "TrainingMin": "Tempo di formazione",
+    "TLCMin": "Tempo di compagnia (non assistenza)",
+    "Comment": "Commento",
+}
+
+GROUPS = {
+    "occasion": "Motivo",
+    "place": "Luogo",
+    "mobility": "Mobilità e sollevamento",
+    "hygiene": "Igiene e cura della persona",
+    "toileting": "Eliminazione",
+    "meals": "Pasti e bevande",
+    "supplies": "Materiale consegnato",
+    "room": "Camera e letto",
+    "activity": "Attività e visite",
+    "office": "Pratiche",
+    "time": "Tempo impiegato",
+    "comment": "Commento",
+}
+
+WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
+
+HELP_HTML = """
+<h2>Registrare una prestazione</h2>
+<ol>
+<li>Scegliete <a href="{trans}">Registra</a> nel menu.</li>
+<li>Controllate l'ora: il modulo inserisce il momento in cui è stato aperto.</li>
+<li>Spuntate gli operatori che hanno svolto la prestazione e gli ospiti che l'hanno
+ricevuta.</li>
+<li>Spuntate le prestazioni. Appena scrivete una quantità (once, minuti, visitatori o un
+commento), la prestazione corrispondente viene spuntata per voi.</li>
+<li>Premete <b>Registra</b>. Il modulo controlla prima ogni campo e scrive accanto che cosa
+manca; non si invia nulla finché tutto non è corretto.</li>
+</ol>
+<p>La pagina del resoconto mostra ciò che il diario ha scritto. <b>Registrare un'altra
+prestazione per lo stesso operatore</b> apre un nuovo modulo con gli stessi operatori già
+spuntati.</p>
+<h2>Il diario</h2>
+<p>Il <a href="{journal}">diario</a> elenca tutte le prestazioni registrate, le più recenti
+per prime. Scegliete un giorno, un ospite o un operatore per restringere l'elenco, oppure
+scaricatelo come file CSV per un foglio di calcolo.</p>
+<h2>Codici e lingue</h2>
+<p>La <a href="{codes}">pagina dei codici</a> elenca i codici di operatori, camere e
+prestazioni. I collegamenti delle lingue in cima a ogni pagina cambiano la lingua; senza una
+scelta il diario segue la lingua del browser. I resoconti sono sempre scritti in inglese,
+così come il diario li conserva.</p>
+<h2>La finestra di stato</h2>
+<p>La finestra di stato del server, sulla postazione di lavoro, mostra l'indirizzo del diario
+assistenziale e inoltre:</p>
+<ul>
+<li><b>Ascoltando sull'orificio:</b> la porta a cui si collegano i browser. Scrivete
+un'altra porta e premete Invio per cambiarla.</li>
+<li><b>Ceppo Di Attività</b>: che cosa ha fatto il server. <i>Annoti Tutti i
+Particolari</i> mostra ogni richiesta, <i>Errori Soltanto</i> solo gli errori. Un clic nel
+registro lo mette in pausa; <i>Riprendere annotare.</i> riporta la vista in tempo
+reale.</li>
+<li><b>Mostri L'Intero Ceppo</b>: tutto il registro conservato in una volta.</li>
+</ul>
+<p>Se l'indirizzo dice <i>Undefined (invalid port number assigned).</i>, leggete
+<a href="{port}">l'aiuto sulla porta</a>. Diagnostica e aggiornamenti si trovano nella
+<a href="{admin}">pagina di amministrazione</a>.</p>
+"""
+
+PORT_HTML = """
+<p>Il diario assistenziale non è raggiungibile perché il server non ha una porta valida.
+Scrivete una porta da 1 a 32767 nella casella <b>Ascoltando sull'orificio:</b> della finestra
+di stato e premete Invio.</p>
+<p>Se un messaggio dice che un altro server Internet o un proxy usa già la porta, sceglietene
+un'altra (per esempio 8080) oppure chiudete l'altro programma.</p>
+<p><a href="{help}">Torna all'aiuto</a></p>
+"""
+
+UPDATES_HTML = """
+<p>I pacchetti di aggiornamento sono file il cui nome è formato da <code>U</code>, una lettera
+di tipo, una versione e <code>.cab</code> (per esempio <code>Up12.cab</code>), posti nella
+cartella di installazione del server. Quando un pacchetto è più recente del livello
+installato registrato in <code>Config.qvo</code> (la riga <code>UPDATES=</code>), il
+pulsante <b>Aggiornamenti</b> della finestra di stato viene disegnato più alto.</p>
+<p>Chiedete al vostro amministratore di installare il pacchetto; il server si limita a
+confrontare le versioni.</p>
+"""

@@ -1,0 +1,51 @@
+"""What the pages show of the code tables, independent of language: the order in which a
+nurse looks for services (by kind), and which transaction field each amount row fills.
+
+Every service code of the server's table must stand in exactly one group; the generator
+refuses tables and groups that disagree.
+"""
+
+# (group key, service codes in the order the form lists them)
+SERVICE_GROUPS = [
+    ("occasion", ["Signl", "Check", "Round", "Asist"]),
+    ("place", ["PRoom", "OtherPRm", "Hall", "Patio", "NStation", "DiningRm", "Salon"]),
+    ("mobility", ["Wheelchair", "Walker", "Cane", "HoyerLifter", "NurseAssisted",
+                  "Two-nurseAssist", "Group-lift"]),
+    ("hygiene", ["WashedHands/face", "BathedPatient", "Bed-bath", "AttendedPatientBathedSelf.",
+                 "PerinealCare", "OralCare", "Shampoo", "Pedicure"]),
+    ("toileting", ["Bedpan", "Commode", "Chair-commode", "AttendedPatientCommodedSelf."]),
+    ("meals", ["Breakfast", "Dinner", "Supper", "Snack", "Drink", "Nutrition", "OzLiquid",
+               "OzFood"]),
+    ("supplies", ["Hand/bodySoap", "Hand/BodyLotion", "Toothpaste/brush",
+                  "Mouthwash", "DentureAdhesive", "Shaver", "Deodorant", "Chapstick",
+                  "CottonBalls", "BodyPowder", "FootPowder", "Kleenex", "Attends", "Briefs",
+                  "Pad", "Catheter", "Bandaids", "Gauze"]),
+    ("room", ["CleanRm", "MadeBed", "MadeOccupiedBed", "Spot-clean", "Deliveries"]),
+    ("activity", ["Ambulate", "PhysicalRehab", "SocialEvent", "OffCampus", "Visitor"]),
+    ("office", ["Admit", "Discharge", "CarePlan", "AssistWithPaperwork", "SupervisorCk",
+                "AdminCk"]),
+    ("time", ["NursingMin", "TrainingMin", "TLCMin"]),
+    ("comment", ["Comment"]),
+]
+
+# How the form takes the value of each field that a service row shows. kind: "oz" a number
+# of ounces, "min" whole minutes, "text" one line, "note" several lines.
+FIELDS = {
+    "ozl": {"kind": "oz", "min": 0.1, "max": 100},
+    "ozf": {"kind": "oz", "min": 0.1, "max": 100},
+    "nm": {"kind": "min", "min": 1, "max": 480},
+    "trm": {"kind": "min", "min": 1, "max": 480},
+    "tlcm": {"kind": "min", "min": 1, "max": 480},
+    "vis": {"kind": "text", "max": 200},
+    "cmt": {"kind": "note", "max": 1000},
+}
+
+# The language folders the server chooses from a browser's Accept-Language, in the order of
+# the language switch. The top folder holds the English pages as well.
+LANGUAGES = [
+    ("en-US", "en", "English"),
+    ("de-DE", "de", "Deutsch"),
+    ("fr-FR", "fr", "Français"),
+    ("it-IT", "it", "Italiano"),
+    ("es-ES", "es", "Español"),
+]
