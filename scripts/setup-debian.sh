@@ -6,7 +6,8 @@ packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev clang-format
           clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core
-          libsqlite3-dev libpq-dev postgresql)
+          libsqlite3-dev libpq-dev postgresql
+          python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

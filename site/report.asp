@@ -15,7 +15,6 @@
 <nav class="menu" aria-label="Main menu"><ul>
 <li><a href="/en-US/index.htm">Home</a></li>
 <li><a href="/en-US/trans.htm">Record</a></li>
-<li><a href="/en-US/journal.htm">Journal</a></li>
 <li><a href="/en-US/codes.htm">Codes</a></li>
 <li><a href="/help/en-US/index.htm">Help</a></li>
 </ul></nav>
@@ -35,7 +34,6 @@
 </section>
 <ul class="tasks">
 <li><a href="/en-US/trans.htm" id="another">Record another transaction for the same nurse</a></li>
-<li><a href="/en-US/journal.htm" data-journal="today">Today&#x27;s transactions</a></li>
 </ul>
 </main>
 <footer class="foot">

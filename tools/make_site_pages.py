@@ -145,6 +145,7 @@ class Page:
     def frame(self, key, title, main, body_class=""):
         nav = [("home", "nav_home"), ("trans", "nav_trans"), ("journal", "nav_journal"),
                ("codes", "nav_codes"), ("help", "nav_help")]
+        nav = [n for n in nav if layout.JOURNAL or n[0] != "journal"]
         here, chosen = ' aria-current="page"', ' aria-current="true"'
         menu = "\n".join(
             f'<li><a href="{self.url(k)}"{here if k == key else ""}>{self.t(label)}</a></li>'
@@ -198,6 +199,7 @@ def home_page(p, tables):
         ("codes", "menu_codes", None, ""),
         ("help", "menu_help", None, ""),
     ]
+    items = [i for i in items if layout.JOURNAL or i[0] != "journal"]
     lis = []
     for target, label, hint, extra in items:
         href = p.url(target) + {' data-journal="for"': "#for", ' data-journal="by"': "#by"}.get(
@@ -309,16 +311,24 @@ def form_page(p, tables):
 def report_page(p, tables):
     note = p.cat.TEXT["report_language"]
     note_html = f'\n<p class="hint">{p.t("report_language")}</p>' if note else ""
+    today = (f'<li><a href="{p.url("journal")}" data-journal="today">{p.t("report_today")}'
+             "</a></li>\n") if layout.JOURNAL else ""
     main = f"""<p>{p.t("report_intro")}</p>{note_html}
 <section class="report" lang="en" aria-label="{p.t("report_title")}">
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">
 <li><a href="{p.url("trans")}" id="another">{p.t("record_another")}</a></li>
-<li><a href="{p.url("journal")}" data-journal="today">{p.t("report_today")}</a></li>
-</ul>
+{today}</ul>
 """
     return p.frame("report", p.cat.TEXT["report_title"], main)
+
+
+def wording(row):
+    """A row's report text, with "…" where the report puts in the value of its field."""
+    if not row["field"]:
+        return row["text"].strip()
+    return (row["text"] + "…" + row["after"]).strip()
 
 
 def codes_page(p, tables):
@@ -332,10 +342,12 @@ def codes_page(p, tables):
     for key, codes in layout.SERVICE_GROUPS:
         rows = "\n".join(
             f"<tr><td>{esc(p.cat.SERVICES[c])}</td><td><code>{esc(c)}</code></td>"
-            f'<td lang="en">{esc(services[c]["text"].strip())}</td></tr>' for c in codes)
+            f'<td lang="en">{esc(wording(services[c]))}</td></tr>' for c in codes)
         bodies.append(f'<tbody><tr><th colspan="3" scope="rowgroup">'
                       f"{esc(p.cat.GROUPS[key])}</th></tr>\n{rows}\n</tbody>")
     main = f"""<p>{t("codes_intro")}</p>
+<section class="side-by-side">
+<section>
 <h2 id="c-nurses">{t("codes_nurses")}</h2>
 <table class="codes" aria-labelledby="c-nurses">
 <thead><tr><th scope="col">{t("th_name")}</th><th scope="col">{t("th_code")}</th></tr></thead>
@@ -343,6 +355,8 @@ def codes_page(p, tables):
 {nurses}
 </tbody>
 </table>
+</section>
+<section>
 <h2 id="c-residents">{t("codes_residents")}</h2>
 <p>{t("rooms_note")}</p>
 <table class="codes" aria-labelledby="c-residents">
@@ -351,6 +365,8 @@ def codes_page(p, tables):
 {residents}
 </tbody>
 </table>
+</section>
+</section>
 <h2 id="c-services">{t("codes_services")}</h2>
 <p>{t("amount_note")}</p>
 <table class="codes services" aria-labelledby="c-services">
@@ -376,7 +392,11 @@ def admin_page(p, tables):
 
 
 def help_page(p, tables):
-    return p.frame("help", p.cat.TEXT["help_title"], p.cat.HELP_HTML.format(**p.links()))
+    text = p.cat.HELP_HTML
+    if not layout.JOURNAL:
+        text = re.sub(r"<!--journal-->.*?<!--/journal-->\n", "", text, flags=re.S)
+    text = text.replace("<!--journal-->\n", "").replace("<!--/journal-->\n", "")
+    return p.frame("help", p.cat.TEXT["help_title"], text.format(**p.links()))
 
 
 def port_page(p, tables):

@@ -15,7 +15,6 @@
 <nav class="menu" aria-label="Hauptmenü"><ul>
 <li><a href="/de-DE/index.htm">Start</a></li>
 <li><a href="/de-DE/trans.htm">Erfassen</a></li>
-<li><a href="/de-DE/journal.htm">Journal</a></li>
 <li><a href="/de-DE/codes.htm">Codes</a></li>
 <li><a href="/help/de-DE/index.htm">Hilfe</a></li>
 </ul></nav>
@@ -36,7 +35,6 @@
 </section>
 <ul class="tasks">
 <li><a href="/de-DE/trans.htm" id="another">Weitere Leistung für dieselbe Pflegekraft erfassen</a></li>
-<li><a href="/de-DE/journal.htm" data-journal="today">Heutige Einträge</a></li>
 </ul>
 </main>
 <footer class="foot">

@@ -15,7 +15,6 @@
 <nav class="menu" aria-label="Menú principal"><ul>
 <li><a href="/es-ES/index.htm">Inicio</a></li>
 <li><a href="/es-ES/trans.htm">Registrar</a></li>
-<li><a href="/es-ES/journal.htm">Diario</a></li>
 <li><a href="/es-ES/codes.htm">Códigos</a></li>
 <li><a href="/help/es-ES/index.htm">Ayuda</a></li>
 </ul></nav>
@@ -36,7 +35,6 @@
 </section>
 <ul class="tasks">
 <li><a href="/es-ES/trans.htm" id="another">Registrar otro cuidado para el mismo cuidador</a></li>
-<li><a href="/es-ES/journal.htm" data-journal="today">Cuidados de hoy</a></li>
 </ul>
 </main>
 <footer class="foot">

@@ -15,7 +15,6 @@
 <nav class="menu" aria-label="Menu principal"><ul>
 <li><a href="/fr-FR/index.htm">Accueil</a></li>
 <li><a href="/fr-FR/trans.htm">Saisir</a></li>
-<li><a href="/fr-FR/journal.htm">Journal</a></li>
 <li><a href="/fr-FR/codes.htm">Codes</a></li>
 <li><a href="/help/fr-FR/index.htm">Aide</a></li>
 </ul></nav>
@@ -36,7 +35,6 @@
 </section>
 <ul class="tasks">
 <li><a href="/fr-FR/trans.htm" id="another">Saisir un autre soin pour le même soignant</a></li>
-<li><a href="/fr-FR/journal.htm" data-journal="today">Soins d&#x27;aujourd&#x27;hui</a></li>
 </ul>
 </main>
 <footer class="foot">

@@ -15,7 +15,6 @@
 <nav class="menu" aria-label="Menu principale"><ul>
 <li><a href="/it-IT/index.htm">Inizio</a></li>
 <li><a href="/it-IT/trans.htm">Registra</a></li>
-<li><a href="/it-IT/journal.htm">Diario</a></li>
 <li><a href="/it-IT/codes.htm">Codici</a></li>
 <li><a href="/help/it-IT/index.htm">Aiuto</a></li>
 </ul></nav>
@@ -36,7 +35,6 @@
 </section>
 <ul class="tasks">
 <li><a href="/it-IT/trans.htm" id="another">Registrare un&#x27;altra prestazione per lo stesso operatore</a></li>
-<li><a href="/it-IT/journal.htm" data-journal="today">Prestazioni di oggi</a></li>
 </ul>
 </main>
 <footer class="foot">

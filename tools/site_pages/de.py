@@ -79,8 +79,7 @@ TEXT = {
     "room": "Zimmer",
     "rooms_note": "Zimmercodes sind die Zimmernummer und dahinter das Bett: 2052 ist "
                   "Zimmer 205, Bett 2.",
-    "amount_note": "Endet der Wortlaut mit einem Doppelpunkt, fügt der Bericht die Menge, die "
-                   "Besucher oder den Kommentar aus dem Formular an.",
+    "amount_note": "Wo im Wortlaut „…“ steht, setzt der Bericht die Menge, den Besuch oder den Kommentar aus dem Formular ein.",
 
     "admin_title": "Verwaltung",
     "admin_intro": "Diese Seiten sind für die Person, die den Server des Pflegeprotokolls "
@@ -211,10 +210,12 @@ was fehlt; abgeschickt wird erst, wenn alles stimmt.</li>
 <p>Die Berichtsseite zeigt, was das Pflegeprotokoll geschrieben hat. <b>Weitere Leistung für
 dieselbe Pflegekraft erfassen</b> öffnet ein neues Formular, in dem dieselben Pflegekräfte
 schon angekreuzt sind.</p>
+<!--journal-->
 <h2>Das Journal</h2>
 <p>Das <a href="{journal}">Journal</a> zeigt alle eingetragenen Leistungen, die neuesten
 zuerst. Wählen Sie einen Tag, einen Bewohner oder eine Pflegekraft, um die Liste
 einzugrenzen, oder laden Sie sie als CSV-Datei für ein Tabellenprogramm herunter.</p>
+<!--/journal-->
 <h2>Codes und Sprachen</h2>
 <p>Die <a href="{codes}">Codeseite</a> listet die Codes der Pflegekräfte, Zimmer und
 Leistungen. Mit den Sprachlinks oben auf jeder Seite wechseln Sie die Sprache; ohne Wahl

@@ -76,8 +76,7 @@ TEXT = {
     "th_report": "Wording in the report",
     "room": "Room",
     "rooms_note": "Room codes are the room number followed by the bed: 2052 is room 205, bed 2.",
-    "amount_note": "Where the wording ends in a colon, the report adds the amount, the visitors "
-                   "or the comment entered in the form.",
+    "amount_note": "Where the wording shows “…”, the report puts in the amount, the visitors or the comment entered in the form.",
 
     "admin_title": "Administration",
     "admin_intro": "These pages are for the person who looks after the care log server. "
@@ -205,10 +204,12 @@ missing; nothing is sent until everything is right.</li>
 </ol>
 <p>The report page shows what the care log wrote. <b>Record another transaction for the same
 nurse</b> opens a new form with the same nurses ticked.</p>
+<!--journal-->
 <h2>The journal</h2>
 <p>The <a href="{journal}">journal</a> lists every recorded transaction, newest first. Choose a
 day, a resident or a nurse to narrow the list, or download it as a CSV file for a
 spreadsheet.</p>
+<!--/journal-->
 <h2>Codes and languages</h2>
 <p>The <a href="{codes}">codes page</a> lists the codes of nurses, rooms and services. The
 language links at the top of every page switch the care log's language; without a choice it

@@ -79,8 +79,7 @@ TEXT = {
     "room": "Habitación",
     "rooms_note": "El código de una habitación es su número seguido de la cama: 2052 es la "
                   "habitación 205, cama 2.",
-    "amount_note": "Cuando el texto termina en dos puntos, el informe añade la cantidad, las "
-                   "visitas o el comentario escritos en el formulario.",
+    "amount_note": "Donde el texto muestra «…», el informe pone la cantidad, las visitas o el comentario escritos en el formulario.",
 
     "admin_title": "Administración",
     "admin_intro": "Estas páginas son para la persona que se ocupa del servidor del registro "
@@ -210,10 +209,12 @@ falta; no se envía nada hasta que todo esté bien.</li>
 <p>La página del informe muestra lo que ha escrito el registro. <b>Registrar otro cuidado
 para el mismo cuidador</b> abre un formulario nuevo con los mismos cuidadores ya
 marcados.</p>
+<!--journal-->
 <h2>El diario</h2>
 <p>El <a href="{journal}">diario</a> muestra todos los cuidados registrados, los más recientes
 primero. Elija un día, un residente o un cuidador para acotar la lista, o descárguela como
 archivo CSV para una hoja de cálculo.</p>
+<!--/journal-->
 <h2>Códigos e idiomas</h2>
 <p>La <a href="{codes}">página de códigos</a> recoge los códigos de cuidadores, habitaciones y
 cuidados. Los enlaces de idioma en la parte superior de cada página cambian el idioma; si no

@@ -79,8 +79,7 @@ TEXT = {
     "room": "Chambre",
     "rooms_note": "Le code d'une chambre est son numéro suivi du lit : 2052 désigne la "
                   "chambre 205, lit 2.",
-    "amount_note": "Quand le libellé finit par deux-points, le compte rendu y ajoute la "
-                   "quantité, les visiteurs ou le commentaire saisis.",
+    "amount_note": "Là où le libellé porte « … », le compte rendu insère la quantité, les visiteurs ou le commentaire saisis.",
 
     "admin_title": "Administration",
     "admin_intro": "Ces pages s'adressent à la personne qui s'occupe du serveur du journal "
@@ -208,10 +207,12 @@ côté ce qui manque ; rien n'est envoyé tant que tout n'est pas correct.</li>
 </ol>
 <p>La page du compte rendu montre ce que le journal a écrit. <b>Saisir un autre soin pour le
 même soignant</b> ouvre un nouveau formulaire où les mêmes soignants sont déjà cochés.</p>
+<!--journal-->
 <h2>Le journal</h2>
 <p>Le <a href="{journal}">journal</a> liste tous les soins enregistrés, les plus récents en
 premier. Choisissez un jour, un résident ou un soignant pour restreindre la liste, ou
 téléchargez-la en fichier CSV pour un tableur.</p>
+<!--/journal-->
 <h2>Codes et langues</h2>
 <p>La <a href="{codes}">page des codes</a> donne les codes des soignants, des chambres et des
 soins. Les liens de langue en haut de chaque page changent la langue ; sans choix, le

@@ -78,8 +78,7 @@ TEXT = {
     "room": "Camera",
     "rooms_note": "Il codice di una camera è il suo numero seguito dal letto: 2052 è la "
                   "camera 205, letto 2.",
-    "amount_note": "Quando la dicitura finisce con i due punti, il resoconto aggiunge la "
-                   "quantità, i visitatori o il commento inseriti nel modulo.",
+    "amount_note": "Dove la dicitura riporta «…», il resoconto inserisce la quantità, i visitatori o il commento inseriti nel modulo.",
 
     "admin_title": "Amministrazione",
     "admin_intro": "Queste pagine sono per chi si occupa del server del diario "
@@ -208,10 +207,12 @@ manca; non si invia nulla finché tutto non è corretto.</li>
 <p>La pagina del resoconto mostra ciò che il diario ha scritto. <b>Registrare un'altra
 prestazione per lo stesso operatore</b> apre un nuovo modulo con gli stessi operatori già
 spuntati.</p>
+<!--journal-->
 <h2>Il diario</h2>
 <p>Il <a href="{journal}">diario</a> elenca tutte le prestazioni registrate, le più recenti
 per prime. Scegliete un giorno, un ospite o un operatore per restringere l'elenco, oppure
 scaricatelo come file CSV per un foglio di calcolo.</p>
+<!--/journal-->
 <h2>Codici e lingue</h2>
 <p>La <a href="{codes}">pagina dei codici</a> elenca i codici di operatori, camere e
 prestazioni. I collegamenti delle lingue in cima a ogni pagina cambiano la lingua; senza una
