@@ -41,6 +41,68 @@
     if (link && by) link.href = link.getAttribute('href') + '?By=' + encodeURIComponent(by);
   }
 
+  // The journal filter: the current filter shown in its fields, empty fields left out of the
+  // address, and the spreadsheet link for the same filter.
+  function journalFilter(form) {
+    var query = new URLSearchParams(location.search);
+    ['day', 'for', 'by'].forEach(function (name) {
+      if (query.get(name)) form.elements[name].value = query.get(name);
+    });
+    var kept = new URLSearchParams();
+    ['day', 'for', 'by'].forEach(function (name) { if (query.get(name)) kept.set(name, query.get(name)); });
+    var csv = document.getElementById('csv');
+    if (csv && kept.toString()) csv.href = csv.getAttribute('href') + '?' + kept.toString();
+    form.addEventListener('submit', function () {
+      ['day', 'for', 'by'].forEach(function (name) { form.elements[name].disabled = !form.elements[name].value; });
+    });
+    var wanted = location.hash === '#for' || location.hash === '#by' ? form.elements[location.hash.slice(1)] : null;
+    if (wanted) wanted.focus();
+  }
+
+  // The server writes its journal table in English; the page puts the words of its own
+  // language in their place (the data-words texts), and leaves anything else as written.
+  function localizeJournal(section) {
+    var words = JSON.parse(section.dataset.words);
+    all(section, 'th, .JournalPages a').forEach(function (e) {
+      var word = words[e.textContent.trim()];
+      if (word) e.textContent = word;
+    });
+    all(section, '.JournalPages').forEach(function (p) {
+      Array.prototype.forEach.call(p.childNodes, function (node) {
+        if (node.nodeType !== Node.TEXT_NODE) return;
+        node.textContent = node.textContent.replace(/Page (\d+) of (\d+)/, function (_, n, m) {
+          return words.page.replace('{n}', n).replace('{m}', m);
+        });
+      });
+    });
+    all(section, '.JournalSummary').forEach(function (p) {
+      var m = /^(\d+) transactions?((?:, (?:day|room|nurse) [^,]*)*)\.$/.exec(p.textContent.trim());
+      if (!m) return;
+      var text = m[1] === '1' ? words.one : words.many.replace('{n}', m[1]);
+      var names = { day: 'on_day', room: 'in_room', nurse: 'of_nurse' };
+      m[2].split(', ').slice(1).forEach(function (part) {
+        var blank = part.indexOf(' ');
+        text += words[names[part.slice(0, blank)]].replace('{x}', part.slice(blank + 1));
+      });
+      p.textContent = text + '.';
+    });
+    all(section, '.JournalExport a').forEach(function (a) { a.textContent = words.export; });
+    all(section, '.JournalCut').forEach(function (p) { p.textContent = words.cut; });
+  }
+
+  // The report says in English whether the journal kept the transaction; the page says it
+  // in its own language above the report.
+  function journalOutcome() {
+    var said = document.querySelector('.report .Journal');
+    if (!said) return;
+    all(document, '[data-outcome]').forEach(function (p) {
+      if (!said.classList.contains(p.dataset.outcome)) return;
+      p.hidden = false;
+      // A failure keeps the server's line: it carries the reason.
+      if (p.dataset.outcome !== 'NotRecorded') said.hidden = true;
+    });
+  }
+
   function Form(form) {
     this.form = form;
     this.text = form.dataset;
@@ -168,6 +230,11 @@
     keepQueryInLanguageLinks();
     journalLinks();
     recordAnother();
+    journalOutcome();
+    var filter = document.getElementById('filter');
+    if (filter) journalFilter(filter);
+    var journal = document.querySelector('section.journal[data-words]');
+    if (journal) localizeJournal(journal);
     var form = document.getElementById('trans');
     if (form) new Form(form).start();
   });

@@ -15,6 +15,7 @@
 <nav class="menu" aria-label="Main menu"><ul>
 <li><a href="/en-US/index.htm">Home</a></li>
 <li><a href="/en-US/trans.htm">Record</a></li>
+<li><a href="/en-US/journal.htm">Journal</a></li>
 <li><a href="/en-US/codes.htm">Codes</a></li>
 <li><a href="/help/en-US/index.htm">Help</a></li>
 </ul></nav>
@@ -28,12 +29,16 @@
 </header>
 <main id="main">
 <h1>Report of the care transaction</h1>
+<p class="outcome Recorded" data-outcome="Recorded" hidden>Recorded in the care journal.</p>
+<p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Already recorded in the care journal; not recorded again.</p>
+<p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NOT recorded in the care journal. The reason stands below the report.</p>
 <p>The care log wrote this report of the transaction:</p>
 <section class="report" lang="en" aria-label="Report of the care transaction">
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">
 <li><a href="/en-US/trans.htm" id="another">Record another transaction for the same nurse</a></li>
+<li><a href="/en-US/journal.htm" data-journal="today">Today&#x27;s transactions</a></li>
 </ul>
 </main>
 <footer class="foot">

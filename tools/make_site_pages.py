@@ -11,6 +11,7 @@ written: the run fails when a committed page differs from what the tables and te
 import argparse
 import html
 import importlib
+import json
 import re
 import subprocess
 import sys
@@ -81,7 +82,7 @@ def check_layout(tables, catalogs):
                             "site_pages/layout.py does not describe")
     english = catalogs["en-US"]
     for lang, cat in catalogs.items():
-        for name in ("TEXT", "GROUPS"):
+        for name in ("TEXT", "GROUPS", "JOURNAL"):
             missing = set(getattr(english, name)) - set(getattr(cat, name))
             extra = set(getattr(cat, name)) - set(getattr(english, name))
             problems += [f"{lang}: {name} lacks {k!r}" for k in sorted(missing)]
@@ -145,7 +146,6 @@ class Page:
     def frame(self, key, title, main, body_class=""):
         nav = [("home", "nav_home"), ("trans", "nav_trans"), ("journal", "nav_journal"),
                ("codes", "nav_codes"), ("help", "nav_help")]
-        nav = [n for n in nav if layout.JOURNAL or n[0] != "journal"]
         here, chosen = ' aria-current="page"', ' aria-current="true"'
         menu = "\n".join(
             f'<li><a href="{self.url(k)}"{here if k == key else ""}>{self.t(label)}</a></li>'
@@ -199,7 +199,6 @@ def home_page(p, tables):
         ("codes", "menu_codes", None, ""),
         ("help", "menu_help", None, ""),
     ]
-    items = [i for i in items if layout.JOURNAL or i[0] != "journal"]
     lis = []
     for target, label, hint, extra in items:
         href = p.url(target) + {' data-journal="for"': "#for", ' data-journal="by"': "#by"}.get(
@@ -312,8 +311,14 @@ def report_page(p, tables):
     note = p.cat.TEXT["report_language"]
     note_html = f'\n<p class="hint">{p.t("report_language")}</p>' if note else ""
     today = (f'<li><a href="{p.url("journal")}" data-journal="today">{p.t("report_today")}'
-             "</a></li>\n") if layout.JOURNAL else ""
-    main = f"""<p>{p.t("report_intro")}</p>{note_html}
+             "</a></li>\n")
+    j = p.cat.JOURNAL
+    outcomes = "\n".join(
+        f'<p class="outcome {kind}" data-outcome="{kind}" hidden>{esc(j[key])}</p>'
+        for kind, key in (("Recorded", "st_recorded"), ("AlreadyRecorded", "st_already"),
+                          ("NotRecorded", "st_not")))
+    main = f"""{outcomes}
+<p>{p.t("report_intro")}</p>{note_html}
 <section class="report" lang="en" aria-label="{p.t("report_title")}">
 <div method="qvo.PostTrans()"></div>
 </section>
@@ -329,6 +334,43 @@ def wording(row):
     if not row["field"]:
         return row["text"].strip()
     return (row["text"] + "…" + row["after"]).strip()
+
+
+def journal_page(p, tables):
+    j = p.cat.JOURNAL
+    nurses = "\n".join(f'<option value="{c}">{esc(name)}</option>' for c, name in tables.nurses())
+    residents = "\n".join(f'<option value="{c}">{room}-{bed} {esc(name)}</option>'
+                           for c, room, bed, name in tables.residents())
+    words = {k: j[k] for k in ("Recorded", "Time", "By", "For", "Services", "Details", "From",
+                               "First", "Previous", "Next", "Last", "page", "one", "many",
+                               "on_day", "in_room", "of_nurse", "export", "cut")}
+    words_attr = esc(json.dumps(words, ensure_ascii=False, sort_keys=True))
+    main = f"""<p>{esc(j["intro"])}</p>
+<form id="filter" class="filter" action="{p.url("journal")}" method="get">
+<p><label for="day">{esc(j["day"])}</label>
+<input type="date" id="day" name="day"></p>
+<p><label for="for">{esc(j["for"])}</label>
+<select id="for" name="for">
+<option value="">{esc(j["all"])}</option>
+{residents}
+</select></p>
+<p><label for="by">{esc(j["by"])}</label>
+<select id="by" name="by">
+<option value="">{esc(j["all"])}</option>
+{nurses}
+</select></p>
+<p><button type="submit">{esc(j["show"])}</button></p>
+</form>
+<ul class="quick">
+<li><a href="{p.url("journal")}" data-journal="today">{esc(j["today"])}</a></li>
+<li><a href="{p.url("journal")}">{esc(j["everything"])}</a></li>
+<li><a href="/carelog.csv" id="csv">{esc(j["csv"])}</a></li>
+</ul>
+<section class="journal" data-words="{words_attr}">
+<div method="qvo.Journal()"></div>
+</section>
+"""
+    return p.frame("journal", j["title"], main)
 
 
 def codes_page(p, tables):
@@ -392,11 +434,7 @@ def admin_page(p, tables):
 
 
 def help_page(p, tables):
-    text = p.cat.HELP_HTML
-    if not layout.JOURNAL:
-        text = re.sub(r"<!--journal-->.*?<!--/journal-->\n", "", text, flags=re.S)
-    text = text.replace("<!--journal-->\n", "").replace("<!--/journal-->\n", "")
-    return p.frame("help", p.cat.TEXT["help_title"], text.format(**p.links()))
+    return p.frame("help", p.cat.TEXT["help_title"], p.cat.HELP_HTML.format(**p.links()))
 
 
 def port_page(p, tables):
@@ -412,7 +450,8 @@ def welcome_page(p, tables):
 
 
 APP_PAGES = [("index.htm", home_page), ("trans.htm", form_page), ("report.asp", report_page),
-             ("codes.htm", codes_page), ("admin.htm", admin_page), ("welcome.htm", welcome_page)]
+             ("journal.htm", journal_page), ("codes.htm", codes_page), ("admin.htm", admin_page),
+             ("welcome.htm", welcome_page)]
 SUB_PAGES = [("help", "index.htm", help_page), ("help", "er0010.htm", port_page),
              ("updates", "index.htm", updates_page)]
 

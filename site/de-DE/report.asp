@@ -15,6 +15,7 @@
 <nav class="menu" aria-label="Hauptmenü"><ul>
 <li><a href="/de-DE/index.htm">Start</a></li>
 <li><a href="/de-DE/trans.htm">Erfassen</a></li>
+<li><a href="/de-DE/journal.htm">Journal</a></li>
 <li><a href="/de-DE/codes.htm">Codes</a></li>
 <li><a href="/help/de-DE/index.htm">Hilfe</a></li>
 </ul></nav>
@@ -28,6 +29,9 @@
 </header>
 <main id="main">
 <h1>Bericht über die Pflegeleistung</h1>
+<p class="outcome Recorded" data-outcome="Recorded" hidden>Im Journal eingetragen.</p>
+<p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Schon im Journal eingetragen; nicht noch einmal eingetragen.</p>
+<p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NICHT im Journal eingetragen. Den Grund finden Sie unter dem Bericht.</p>
 <p>Das Pflegeprotokoll hat diesen Bericht geschrieben:</p>
 <p class="hint">Berichte stehen immer auf Englisch im Protokoll.</p>
 <section class="report" lang="en" aria-label="Bericht über die Pflegeleistung">
@@ -35,6 +39,7 @@
 </section>
 <ul class="tasks">
 <li><a href="/de-DE/trans.htm" id="another">Weitere Leistung für dieselbe Pflegekraft erfassen</a></li>
+<li><a href="/de-DE/journal.htm" data-journal="today">Heutige Einträge</a></li>
 </ul>
 </main>
 <footer class="foot">

@@ -15,6 +15,7 @@
 <nav class="menu" aria-label="Menú principal"><ul>
 <li><a href="/es-ES/index.htm">Inicio</a></li>
 <li><a href="/es-ES/trans.htm">Registrar</a></li>
+<li><a href="/es-ES/journal.htm">Diario</a></li>
 <li><a href="/es-ES/codes.htm">Códigos</a></li>
 <li><a href="/help/es-ES/index.htm">Ayuda</a></li>
 </ul></nav>
@@ -28,6 +29,9 @@
 </header>
 <main id="main">
 <h1>Informe del cuidado</h1>
+<p class="outcome Recorded" data-outcome="Recorded" hidden>Registrado en el diario de cuidados.</p>
+<p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Ya estaba registrado en el diario; no se ha registrado otra vez.</p>
+<p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NO registrado en el diario. El motivo figura debajo del informe.</p>
 <p>El registro de cuidados ha redactado este informe:</p>
 <p class="hint">Los informes se guardan siempre en inglés en el registro.</p>
 <section class="report" lang="en" aria-label="Informe del cuidado">
@@ -35,6 +39,7 @@
 </section>
 <ul class="tasks">
 <li><a href="/es-ES/trans.htm" id="another">Registrar otro cuidado para el mismo cuidador</a></li>
+<li><a href="/es-ES/journal.htm" data-journal="today">Cuidados de hoy</a></li>
 </ul>
 </main>
 <footer class="foot">

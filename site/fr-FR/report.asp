@@ -15,6 +15,7 @@
 <nav class="menu" aria-label="Menu principal"><ul>
 <li><a href="/fr-FR/index.htm">Accueil</a></li>
 <li><a href="/fr-FR/trans.htm">Saisir</a></li>
+<li><a href="/fr-FR/journal.htm">Journal</a></li>
 <li><a href="/fr-FR/codes.htm">Codes</a></li>
 <li><a href="/help/fr-FR/index.htm">Aide</a></li>
 </ul></nav>
@@ -28,6 +29,9 @@
 </header>
 <main id="main">
 <h1>Compte rendu du soin</h1>
+<p class="outcome Recorded" data-outcome="Recorded" hidden>Enregistré dans le journal de soins.</p>
+<p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Déjà enregistré dans le journal ; pas enregistré une seconde fois.</p>
+<p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>PAS enregistré dans le journal. La raison figure sous le compte rendu.</p>
 <p>Le journal de soins a rédigé ce compte rendu :</p>
 <p class="hint">Les comptes rendus sont toujours rédigés en anglais dans le journal.</p>
 <section class="report" lang="en" aria-label="Compte rendu du soin">
@@ -35,6 +39,7 @@
 </section>
 <ul class="tasks">
 <li><a href="/fr-FR/trans.htm" id="another">Saisir un autre soin pour le même soignant</a></li>
+<li><a href="/fr-FR/journal.htm" data-journal="today">Soins d&#x27;aujourd&#x27;hui</a></li>
 </ul>
 </main>
 <footer class="foot">

@@ -15,6 +15,7 @@
 <nav class="menu" aria-label="Menu principale"><ul>
 <li><a href="/it-IT/index.htm">Inizio</a></li>
 <li><a href="/it-IT/trans.htm">Registra</a></li>
+<li><a href="/it-IT/journal.htm">Diario</a></li>
 <li><a href="/it-IT/codes.htm">Codici</a></li>
 <li><a href="/help/it-IT/index.htm">Aiuto</a></li>
 </ul></nav>
@@ -28,6 +29,9 @@
 </header>
 <main id="main">
 <h1>Resoconto della prestazione</h1>
+<p class="outcome Recorded" data-outcome="Recorded" hidden>Registrata nel diario assistenziale.</p>
+<p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Già registrata nel diario; non registrata una seconda volta.</p>
+<p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NON registrata nel diario. Il motivo si trova sotto il resoconto.</p>
 <p>Il diario assistenziale ha scritto questo resoconto:</p>
 <p class="hint">I resoconti sono sempre scritti in inglese nel diario.</p>
 <section class="report" lang="en" aria-label="Resoconto della prestazione">
@@ -35,6 +39,7 @@
 </section>
 <ul class="tasks">
 <li><a href="/it-IT/trans.htm" id="another">Registrare un&#x27;altra prestazione per lo stesso operatore</a></li>
+<li><a href="/it-IT/journal.htm" data-journal="today">Prestazioni di oggi</a></li>
 </ul>
 </main>
 <footer class="foot">

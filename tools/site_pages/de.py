@@ -210,12 +210,10 @@ was fehlt; abgeschickt wird erst, wenn alles stimmt.</li>
 <p>Die Berichtsseite zeigt, was das Pflegeprotokoll geschrieben hat. <b>Weitere Leistung für
 dieselbe Pflegekraft erfassen</b> öffnet ein neues Formular, in dem dieselben Pflegekräfte
 schon angekreuzt sind.</p>
-<!--journal-->
 <h2>Das Journal</h2>
 <p>Das <a href="{journal}">Journal</a> zeigt alle eingetragenen Leistungen, die neuesten
 zuerst. Wählen Sie einen Tag, einen Bewohner oder eine Pflegekraft, um die Liste
 einzugrenzen, oder laden Sie sie als CSV-Datei für ein Tabellenprogramm herunter.</p>
-<!--/journal-->
 <h2>Codes und Sprachen</h2>
 <p>Die <a href="{codes}">Codeseite</a> listet die Codes der Pflegekräfte, Zimmer und
 Leistungen. Mit den Sprachlinks oben auf jeder Seite wechseln Sie die Sprache; ohne Wahl
@@ -255,3 +253,39 @@ Schaltfläche <b>Updates</b> des Statusfensters höher gezeichnet.</p>
 <p>Bitten Sie Ihren Administrator, das Paket zu installieren; der Server selbst vergleicht
 nur die Versionen.</p>
 """
+
+JOURNAL = {
+    "title": "Journal",
+    "intro": "Alle eingetragenen Leistungen, die neuesten zuerst. Wählen Sie einen Tag, "
+             "einen Bewohner oder eine Pflegekraft.",
+    "day": "Tag",
+    "for": "Bewohner",
+    "by": "Pflegekraft",
+    "all": "Alle",
+    "show": "Anzeigen",
+    "today": "Heute",
+    "everything": "Das ganze Journal",
+    "csv": "Als CSV herunterladen (für Tabellenprogramme)",
+    "Recorded": "Eingetragen",
+    "Time": "Zeitpunkt",
+    "By": "Von",
+    "For": "Für",
+    "Services": "Leistungen",
+    "Details": "Angaben",
+    "From": "Von Rechner",
+    "First": "Erste",
+    "Previous": "Vorige",
+    "Next": "Nächste",
+    "Last": "Letzte",
+    "page": "Seite {n} von {m}",
+    "one": "1 Eintrag",
+    "many": "{n} Einträge",
+    "on_day": ", Tag {x}",
+    "in_room": ", Zimmer {x}",
+    "of_nurse": ", Pflegekraft {x}",
+    "export": "Dasselbe als Tabellendatei (carelog.csv)",
+    "cut": "Nicht alle Einträge dieser Seite passen hierher; carelog.csv enthält alle.",
+    "st_recorded": "Im Journal eingetragen.",
+    "st_already": "Schon im Journal eingetragen; nicht noch einmal eingetragen.",
+    "st_not": "NICHT im Journal eingetragen. Den Grund finden Sie unter dem Bericht.",
+}

@@ -204,12 +204,10 @@ missing; nothing is sent until everything is right.</li>
 </ol>
 <p>The report page shows what the care log wrote. <b>Record another transaction for the same
 nurse</b> opens a new form with the same nurses ticked.</p>
-<!--journal-->
 <h2>The journal</h2>
 <p>The <a href="{journal}">journal</a> lists every recorded transaction, newest first. Choose a
 day, a resident or a nurse to narrow the list, or download it as a CSV file for a
 spreadsheet.</p>
-<!--/journal-->
 <h2>Codes and languages</h2>
 <p>The <a href="{codes}">codes page</a> lists the codes of nurses, rooms and services. The
 language links at the top of every page switch the care log's language; without a choice it
@@ -247,3 +245,40 @@ taller.</p>
 <p>Ask your administrator to install the package; the server itself only compares
 versions.</p>
 """
+
+# The journal page, and the words of the server's journal table that the page shows in its
+# own language (the server writes them in English).
+JOURNAL = {
+    "title": "Journal",
+    "intro": "Every recorded transaction, newest first. Choose a day, a resident or a nurse.",
+    "day": "Day",
+    "for": "Resident",
+    "by": "Nurse",
+    "all": "All",
+    "show": "Show",
+    "today": "Today",
+    "everything": "The whole journal",
+    "csv": "Download as CSV (for spreadsheets)",
+    "Recorded": "Recorded",
+    "Time": "Time of service",
+    "By": "By",
+    "For": "For",
+    "Services": "Services",
+    "Details": "Details",
+    "From": "From",
+    "First": "First",
+    "Previous": "Previous",
+    "Next": "Next",
+    "Last": "Last",
+    "page": "Page {n} of {m}",
+    "one": "1 transaction",
+    "many": "{n} transactions",
+    "on_day": ", day {x}",
+    "in_room": ", room {x}",
+    "of_nurse": ", nurse {x}",
+    "export": "The same as a spreadsheet file (carelog.csv)",
+    "cut": "Not every transaction of this page fits on it; carelog.csv has them all.",
+    "st_recorded": "Recorded in the care journal.",
+    "st_already": "Already recorded in the care journal; not recorded again.",
+    "st_not": "NOT recorded in the care journal. The reason stands below the report.",
+}

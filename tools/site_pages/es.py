@@ -209,12 +209,10 @@ falta; no se envía nada hasta que todo esté bien.</li>
 <p>La página del informe muestra lo que ha escrito el registro. <b>Registrar otro cuidado
 para el mismo cuidador</b> abre un formulario nuevo con los mismos cuidadores ya
 marcados.</p>
-<!--journal-->
 <h2>El diario</h2>
 <p>El <a href="{journal}">diario</a> muestra todos los cuidados registrados, los más recientes
 primero. Elija un día, un residente o un cuidador para acotar la lista, o descárguela como
 archivo CSV para una hoja de cálculo.</p>
-<!--/journal-->
 <h2>Códigos e idiomas</h2>
 <p>La <a href="{codes}">página de códigos</a> recoge los códigos de cuidadores, habitaciones y
 cuidados. Los enlaces de idioma en la parte superior de cada página cambian el idioma; si no
@@ -254,3 +252,39 @@ instalado que figura en <code>Config.qvo</code> (la línea <code>UPDATES=</code>
 <p>Pida a su administrador que instale el paquete; el servidor solo compara las
 versiones.</p>
 """
+
+JOURNAL = {
+    "title": "Diario",
+    "intro": "Todos los cuidados registrados, los más recientes primero. Elija un día, un "
+             "residente o un cuidador.",
+    "day": "Día",
+    "for": "Residente",
+    "by": "Cuidador",
+    "all": "Todos",
+    "show": "Mostrar",
+    "today": "Hoy",
+    "everything": "Todo el diario",
+    "csv": "Descargar en CSV (para hojas de cálculo)",
+    "Recorded": "Registrado",
+    "Time": "Hora del cuidado",
+    "By": "Por",
+    "For": "Para",
+    "Services": "Cuidados",
+    "Details": "Detalles",
+    "From": "Puesto",
+    "First": "Primera",
+    "Previous": "Anterior",
+    "Next": "Siguiente",
+    "Last": "Última",
+    "page": "Página {n} de {m}",
+    "one": "1 cuidado",
+    "many": "{n} cuidados",
+    "on_day": ", día {x}",
+    "in_room": ", habitación {x}",
+    "of_nurse": ", cuidador {x}",
+    "export": "Lo mismo como archivo de hoja de cálculo (carelog.csv)",
+    "cut": "No caben todos los cuidados de esta página; carelog.csv los contiene todos.",
+    "st_recorded": "Registrado en el diario de cuidados.",
+    "st_already": "Ya estaba registrado en el diario; no se ha registrado otra vez.",
+    "st_not": "NO registrado en el diario. El motivo figura debajo del informe.",
+}

@@ -207,12 +207,10 @@ côté ce qui manque ; rien n'est envoyé tant que tout n'est pas correct.</li>
 </ol>
 <p>La page du compte rendu montre ce que le journal a écrit. <b>Saisir un autre soin pour le
 même soignant</b> ouvre un nouveau formulaire où les mêmes soignants sont déjà cochés.</p>
-<!--journal-->
 <h2>Le journal</h2>
 <p>Le <a href="{journal}">journal</a> liste tous les soins enregistrés, les plus récents en
 premier. Choisissez un jour, un résident ou un soignant pour restreindre la liste, ou
 téléchargez-la en fichier CSV pour un tableur.</p>
-<!--/journal-->
 <h2>Codes et langues</h2>
 <p>La <a href="{codes}">page des codes</a> donne les codes des soignants, des chambres et des
 soins. Les liens de langue en haut de chaque page changent la langue ; sans choix, le
@@ -254,3 +252,39 @@ haut.</p>
 <p>Demandez à votre administrateur d'installer le paquet ; le serveur se contente de comparer
 les versions.</p>
 """
+
+JOURNAL = {
+    "title": "Journal",
+    "intro": "Tous les soins enregistrés, les plus récents en premier. Choisissez un jour, "
+             "un résident ou un soignant.",
+    "day": "Jour",
+    "for": "Résident",
+    "by": "Soignant",
+    "all": "Tous",
+    "show": "Afficher",
+    "today": "Aujourd'hui",
+    "everything": "Tout le journal",
+    "csv": "Télécharger en CSV (pour tableur)",
+    "Recorded": "Enregistré",
+    "Time": "Heure du soin",
+    "By": "Par",
+    "For": "Pour",
+    "Services": "Soins",
+    "Details": "Précisions",
+    "From": "Poste",
+    "First": "Première",
+    "Previous": "Précédente",
+    "Next": "Suivante",
+    "Last": "Dernière",
+    "page": "Page {n} sur {m}",
+    "one": "1 soin",
+    "many": "{n} soins",
+    "on_day": ", jour {x}",
+    "in_room": ", chambre {x}",
+    "of_nurse": ", soignant {x}",
+    "export": "La même chose en fichier de tableur (carelog.csv)",
+    "cut": "Tous les soins de cette page n'y tiennent pas ; carelog.csv les contient tous.",
+    "st_recorded": "Enregistré dans le journal de soins.",
+    "st_already": "Déjà enregistré dans le journal ; pas enregistré une seconde fois.",
+    "st_not": "PAS enregistré dans le journal. La raison figure sous le compte rendu.",
+}

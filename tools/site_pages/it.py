@@ -207,12 +207,10 @@ manca; non si invia nulla finché tutto non è corretto.</li>
 <p>La pagina del resoconto mostra ciò che il diario ha scritto. <b>Registrare un'altra
 prestazione per lo stesso operatore</b> apre un nuovo modulo con gli stessi operatori già
 spuntati.</p>
-<!--journal-->
 <h2>Il diario</h2>
 <p>Il <a href="{journal}">diario</a> elenca tutte le prestazioni registrate, le più recenti
 per prime. Scegliete un giorno, un ospite o un operatore per restringere l'elenco, oppure
 scaricatelo come file CSV per un foglio di calcolo.</p>
-<!--/journal-->
 <h2>Codici e lingue</h2>
 <p>La <a href="{codes}">pagina dei codici</a> elenca i codici di operatori, camere e
 prestazioni. I collegamenti delle lingue in cima a ogni pagina cambiano la lingua; senza una
@@ -253,3 +251,40 @@ pulsante <b>Aggiornamenti</b> della finestra di stato viene disegnato più alto.
 <p>Chiedete al vostro amministratore di installare il pacchetto; il server si limita a
 confrontare le versioni.</p>
 """
+
+JOURNAL = {
+    "title": "Diario",
+    "intro": "Tutte le prestazioni registrate, le più recenti per prime. Scegliete un giorno, "
+             "un ospite o un operatore.",
+    "day": "Giorno",
+    "for": "Ospite",
+    "by": "Operatore",
+    "all": "Tutti",
+    "show": "Mostra",
+    "today": "Oggi",
+    "everything": "Tutto il diario",
+    "csv": "Scarica in CSV (per fogli di calcolo)",
+    "Recorded": "Registrata",
+    "Time": "Ora della prestazione",
+    "By": "Da",
+    "For": "Per",
+    "Services": "Prestazioni",
+    "Details": "Dettagli",
+    "From": "Postazione",
+    "First": "Prima",
+    "Previous": "Precedente",
+    "Next": "Successiva",
+    "Last": "Ultima",
+    "page": "Pagina {n} di {m}",
+    "one": "1 prestazione",
+    "many": "{n} prestazioni",
+    "on_day": ", giorno {x}",
+    "in_room": ", camera {x}",
+    "of_nurse": ", operatore {x}",
+    "export": "Lo stesso come file per fogli di calcolo (carelog.csv)",
+    "cut": "Non tutte le prestazioni di questa pagina ci stanno; carelog.csv le contiene "
+           "tutte.",
+    "st_recorded": "Registrata nel diario assistenziale.",
+    "st_already": "Già registrata nel diario; non registrata una seconda volta.",
+    "st_not": "NON registrata nel diario. Il motivo si trova sotto il resoconto.",
+}

@@ -49,6 +49,3 @@ LANGUAGES = [
     ("it-IT", "it", "Italiano"),
     ("es-ES", "es", "Español"),
 ]
-
-# The journal pages come with the server's journal method; until then no page links to them.
-JOURNAL = False
