@@ -45,12 +45,11 @@ bool Says(const Reply& r, std::string_view answer) {
            r.bytes.compare(r.bytes.size() - kPageEnd.size(), kPageEnd.size(), kPageEnd) == 0;
 }
 
-// The install folder: the shipped site (for its journal page) and a transaction page.
+// The install folder: the shipped journal page and a transaction page.
 void MakeSite(const TempFolder& f) {
     namespace fs = std::filesystem;
     for (const char* name : {"journal.htm", "style.css"})
         fs::copy_file(fs::path(SITE_PATH) / name, f / name);
-    fs::copy(fs::path(SITE_PATH) / "inc", f / "inc", fs::copy_options::recursive);
     f.Write("tx.asp", "<p>\r\n<div method=\"qvo.PostTrans()\">x</div>\r\n</p>");
 }
 
