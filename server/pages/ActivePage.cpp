@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/FileCache.h"
 #include "platform/FileSystem.h"
 #include "server/common/Log.h"
 #include "server/common/Splice.h"
@@ -60,7 +61,7 @@ Status ExpandIncludes(std::string& page) {
     Result<std::string> name = FindInclude(page, start, end);
     for (int count = 1; name && start > 0 && count <= kMaxIncludes; ++count) {
         // Anything this long is refused by the splice anyway, so more is never read.
-        Result<std::string> text = fs::ReadTextFile(*name, kPageLimit);
+        Result<std::string> text = fs::ReadTextFileCached(*name, kPageLimit);
         if (!text) return text.failure();
         Result<bool> spliced = SpliceText(page, *text, start, end, kPageLimit);
         if (!spliced) return spliced.failure();

@@ -1,5 +1,6 @@
 #include "PageFiles.h"
 
+#include "platform/FileCache.h"
 #include "platform/FileSystem.h"
 #include "server/common/Globals.h"
 #include "server/common/Log.h"
@@ -68,7 +69,12 @@ Result<int> OpenRequested(std::string_view path, std::string_view fileName) {
 
 PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
                       std::string_view routine) {
-    Result<int> fd = OpenRequested(request.Path, fileName);
+    const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
+    if (location)
+        if (std::optional<std::string> kept = fs::CachedFile(*location))
+            return {true, std::move(*kept)};
+    Result<int> fd =
+        location ? fs::OpenForReading(*location) : Result<int>(MakeFailure(failure::kFileNotFound));
     if (!fd) {
         const int16_t language = LanguageNumber(request.Language);
         const Failure& f = fd.failure();
@@ -82,7 +88,7 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
                               f.description,
                           language)};
     }
-    Result<std::string> text = fs::ReadOpenFile(*fd);
+    Result<std::string> text = fs::ReadOpenFileKeeping(*fd, *location);
     if (!text) {
         ReportError(text.failure().number, std::string(routine));
         return {};

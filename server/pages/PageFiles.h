@@ -27,7 +27,8 @@ bool LanguageFolderExists(const PageRequest& request);
 // missing file (53).
 Result<int> OpenRequested(std::string_view path, std::string_view fileName);
 
-// A page file of the request's folder, read whole, or the answer to send in its place:
+// A page file of the request's folder, read whole (a small one through the kept copies of
+// platform/FileCache.h), or the answer to send in its place:
 // for a missing file (or one outside the install folder) the error page with text 317,
 // unreported; for another open failure a report under `routine` + ": " + description and
 // the error page with text 318; for a read failure a report under `routine` and an empty

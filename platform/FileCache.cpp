@@ -1,0 +1,145 @@
+#include "FileCache.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/FileSystem.h"
+
+namespace pelmora::fs {
+
+namespace {
+
+struct Identity {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    std::timespec mtime;
+    std::timespec ctime;
+
+    static Identity Of(const struct stat& st) {
+        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool operator==(const Identity& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && Same(mtime, o.mtime) &&
+               Same(ctime, o.ctime);
+    }
+    static bool Same(const std::timespec& a, const std::timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+};
+
+bool Settled(const struct stat& st) {
+    std::timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t before = now.tv_sec - kFreshSeconds;
+    return st.st_mtim.tv_sec < before && st.st_ctim.tv_sec < before;
+}
+
+// Least recently used copies go first when a bound would be passed.
+class SmallFileCache {
+  public:
+    std::optional<std::string> Find(const std::string& path, const struct stat& st,
+                                    size_t maxBytes) {
+        std::lock_guard lock(mutex_);
+        auto it = map_.find(path);
+        if (it == map_.end()) return std::nullopt;
+        if (!(it->second.identity == Identity::Of(st))) {
+            Drop(it);
+            return std::nullopt;
+        }
+        order_.splice(order_.end(), order_, it->second.place);
+        ++hits_;
+        const std::string& text = it->second.text;
+        return maxBytes < text.size() ? text.substr(0, maxBytes) : text;
+    }
+
+    void Keep(const std::string& path, const struct stat& st, const std::string& text) {
+        std::lock_guard lock(mutex_);
+        if (auto it = map_.find(path); it != map_.end()) Drop(it);
+        while (!order_.empty() &&
+               (bytes_ + text.size() > kCachedTotal || map_.size() >= kCachedFiles))
+            Drop(map_.find(order_.front()));
+        order_.push_back(path);
+        map_.emplace(path, Entry{Identity::Of(st), text, std::prev(order_.end())});
+        bytes_ += text.size();
+    }
+
+    FileCacheStats Stats() {
+        std::lock_guard lock(mutex_);
+        return {map_.size(), bytes_, hits_};
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        map_.clear();
+        order_.clear();
+        bytes_ = 0;
+        hits_ = 0;
+    }
+
+  private:
+    struct Entry {
+        Identity identity;
+        std::string text;
+        std::list<std::string>::iterator place;
+    };
+    using Map = std::unordered_map<std::string, Entry>;
+
+    void Drop(Map::iterator it) {
+        bytes_ -= it->second.text.size();
+        order_.erase(it->second.place);
+        map_.erase(it);
+    }
+
+    std::mutex mutex_;
+    Map map_;
+    std::list<std::string> order_;
+    size_t bytes_ = 0;
+    uint64_t hits_ = 0;
+};
+
+SmallFileCache& Cache() {
+    static SmallFileCache cache;
+    return cache;
+}
+
+} // namespace
+
+std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes) {
+    const std::string p = ToSystemPath(path);
+    struct stat st {};
+    if (p.find('\0') != std::string::npos || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Cache().Find(p, st, maxBytes);
+}
+
+Result<std::string> ReadOpenFileKeeping(int fd, std::string_view path, size_t maxBytes) {
+    struct stat st {};
+    const bool small = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       static_cast<uint64_t>(st.st_size) <= kCachedFileSize;
+    Result<std::string> text = ReadOpenFile(fd, maxBytes);
+    if (text && small && text->size() == static_cast<size_t>(st.st_size) && Settled(st))
+        Cache().Keep(ToSystemPath(path), st, *text);
+    return text;
+}
+
+Result<std::string> ReadTextFileCached(std::string_view path, size_t maxBytes) {
+    if (std::optional<std::string> kept = CachedFile(path, maxBytes)) return std::move(*kept);
+    Result<int> fd = OpenForReading(path);
+    if (!fd) return fd.failure();
+    return ReadOpenFileKeeping(*fd, path, maxBytes);
+}
+
+FileCacheStats CachedFileStats() {
+    return Cache().Stats();
+}
+
+void ForgetCachedFiles() {
+    Cache().Clear();
+}
+
+} // namespace pelmora::fs

@@ -1,0 +1,47 @@
+#pragma once
+// Small files kept between reads: pages, style sheets, scripts and include files are read
+// again by every request, and one stat is cheaper than opening and reading them.
+//
+// A kept copy is used only while the name still leads to the same file unchanged: the
+// same device and inode, size, modification time and change time (nanoseconds and all),
+// checked by one stat at every use. The change time also moves on a change of owner or
+// permissions, a rename or a new link, so a file that was made unreadable is opened (and
+// refused) again. A file is kept only once both its times lie kFreshSeconds in the past:
+// file times advance in coarse steps, and a file written again within the same step would
+// otherwise look unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/common/Result.h"
+
+namespace pelmora::fs {
+
+inline constexpr size_t kCachedFileSize = 64 * 1024; // the largest file kept
+inline constexpr size_t kCachedTotal = 1024 * 1024;  // all kept copies together
+inline constexpr size_t kCachedFiles = 512;
+inline constexpr int kFreshSeconds = 2;
+
+// The kept copy of the file at `path` (as written, "\" and "/" alike), its first maxBytes
+// bytes, when it is still current; nothing otherwise.
+std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes = SIZE_MAX);
+
+// Reads an open file like ReadOpenFile (and closes it), and keeps a copy of it under
+// `path` when it was read whole and is small and settled enough.
+Result<std::string> ReadOpenFileKeeping(int fd, std::string_view path, size_t maxBytes = SIZE_MAX);
+
+// ReadTextFile through the kept copies.
+Result<std::string> ReadTextFileCached(std::string_view path, size_t maxBytes = SIZE_MAX);
+
+struct FileCacheStats {
+    size_t files = 0;
+    size_t bytes = 0;
+    uint64_t hits = 0;
+};
+FileCacheStats CachedFileStats();
+void ForgetCachedFiles();
+
+} // namespace pelmora::fs
