@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "server/common/Pause.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/PostgresJournalStore.h"
@@ -102,6 +103,29 @@ TEST_F(Journal, RecordsATransactionOnceAroundItsUnchangedReport) {
     EXPECT_EQ(e.report, report.substr(std::string("<p>\r\n").size()));
     EXPECT_EQ(e.recordedAt.size(), 19u);
     EXPECT_EQ(ErrorsLogged(), 0u);
+}
+
+TEST_F(Journal, ATransactionAnsweredInsideAnothersPauseKeepsItsOwnFields) {
+    StartJournal();
+    std::string inner;
+    bool handled = false;
+    EventPump previous = SetEventPump([&] {
+        if (handled) return;
+        handled = true; // the second request arrives while the first one pauses
+        inner = Reply("/report.asp?tid=inner&By=RH1&For=2052");
+    });
+    const std::string outer = Reply("/report.asp?tid=outer&By=JD1&For=2011");
+    SetEventPump(std::move(previous));
+    EXPECT_NE(inner.find(kRecorded), std::string::npos);
+    EXPECT_NE(outer.find(kRecorded), std::string::npos);
+    std::vector<JournalEntry> rows = Entries(); // newest first: the inner one was first
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].tid, "outer");
+    EXPECT_EQ(rows[0].byCodes, "JD1");
+    EXPECT_NE(rows[0].report.find("Ola Brandt"), std::string::npos);
+    EXPECT_EQ(rows[1].tid, "inner");
+    EXPECT_EQ(rows[1].forCodes, "2052");
+    EXPECT_NE(rows[1].report.find("Petra Quist"), std::string::npos);
 }
 
 TEST_F(Journal, LeavesRepliesAsTheyWereWithoutATidOrWhenOff) {
