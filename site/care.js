@@ -16,7 +16,16 @@
   }
   function all(root, selector) { return Array.prototype.slice.call(root.querySelectorAll(selector)); }
 
-  // One id per filled-in form: the journal keeps a transaction once however often it is sent.
+  // One id per filled-in form: the journal keeps a transaction once however often it is sent
+  // (a double click, a reload, the form sent again after going back). A form changed after it
+  // was sent is another transaction and gets an id of its own; the ids sent are remembered
+  // for the browser tab.
+  function wasSent(tid) {
+    try { return sessionStorage.getItem('sent:' + tid) === '1'; } catch (e) { return false; }
+  }
+  function markSent(tid) {
+    try { sessionStorage.setItem('sent:' + tid, '1'); } catch (e) { /* private mode: no memory */ }
+  }
   function newTid() {
     var bytes = new Uint8Array(16);
     crypto.getRandomValues(bytes);
@@ -119,7 +128,13 @@
 
   Form.prototype.start = function () {
     var form = this.form;
-    if (!form.elements.tid.value) form.elements.tid.value = newTid();
+    // The id lives in the history entry, so going back to this form finds it again.
+    var tid = form.elements.tid;
+    var setTid = function (value) {
+      tid.value = value;
+      history.replaceState({ tid: value }, '');
+    };
+    setTid(history.state && history.state.tid ? history.state.tid : newTid());
     var when = document.getElementById('when');
     if (!when.value) when.value = localInputValue(new Date());
     queryValue('By').split(/\s+/).forEach(function (code) {
@@ -131,6 +146,11 @@
         if (field.value.trim() !== '') document.getElementById(field.dataset.service).checked = true;
       });
     });
+    var changed = function () {
+      if (wasSent(tid.value)) setTid(newTid());
+    };
+    form.addEventListener('input', changed);
+    form.addEventListener('change', changed);
     var self = this;
     form.addEventListener('submit', function (event) {
       if (!self.check()) {
@@ -138,13 +158,14 @@
         return;
       }
       self.fill();
+      markSent(form.elements.tid.value);
     });
     // A cleared form is a new one: a new time and a new id.
     form.addEventListener('reset', function () {
       setTimeout(function () {
         self.clearProblems();
         when.value = localInputValue(new Date());
-        form.elements.tid.value = newTid();
+        setTid(newTid());
       }, 0);
     });
   };
