@@ -17,6 +17,10 @@ cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_WERR
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
+echo "== Debian package, unpacked and checked"
+bash scripts/package.sh
+ctest --test-dir build/deb --output-on-failure
+
 echo "== sanitizers (Qt-free core and loader)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_WERROR=ON \
       -DPELMORA_CORE_ONLY=ON -DPELMORA_SANITIZE=ON
