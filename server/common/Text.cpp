@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pelmora {
 
@@ -10,6 +11,9 @@ bool IsLatinUpper(unsigned char u) {
 }
 bool IsLatinLower(unsigned char u) {
     return u >= 0xE0 && u <= 0xFE && u != 0xF7;
+}
+bool HasOtherCase(char c) {
+    return FoldCase(c) != c || UpperCase(c) != c;
 }
 } // namespace
 
@@ -45,17 +49,33 @@ bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
 }
 
+// Pages are searched for markup on every request: the candidates for the first character
+// (at most two bytes fold to it) are found with memchr, and only they are compared
+// ignoring case; a text without letters is found byte for byte.
 size_t InStr(std::string_view s, std::string_view what, size_t start) {
     if (start < 1 || start > s.size() + 1) return 0;
     if (what.empty()) return start;
     if (what.size() > s.size()) return 0;
-    const char first = FoldCase(what[0]);
-    for (size_t i = start - 1; i + what.size() <= s.size(); ++i) {
-        if (FoldCase(s[i]) != first) continue;
-        size_t k = 1;
-        while (k < what.size() && FoldCase(s[i + k]) == FoldCase(what[k]))
-            ++k;
-        if (k == what.size()) return i + 1;
+    if (std::none_of(what.begin(), what.end(), HasOtherCase)) return InStrExact(s, what, start);
+
+    const char lower = FoldCase(what[0]), upper = UpperCase(lower);
+    const bool twoCases = upper != lower && FoldCase(upper) == lower;
+    const char* const base = s.data();
+    const char* const last = base + (s.size() - what.size()); // the last place it may begin
+    auto next = [last](const char* from, char c) -> const char* {
+        if (from > last) return nullptr;
+        return static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(last - from) + 1));
+    };
+    const char* p = next(base + start - 1, lower);
+    const char* q = twoCases ? next(base + start - 1, upper) : nullptr;
+    while (p || q) {
+        const char* at = !q || (p && p < q) ? p : q;
+        if (EqualsIgnoreCase(std::string_view(at + 1, what.size() - 1), what.substr(1)))
+            return static_cast<size_t>(at - base) + 1;
+        if (at == p)
+            p = next(p + 1, lower);
+        else
+            q = next(q + 1, upper);
     }
     return 0;
 }

@@ -55,13 +55,14 @@ std::string Peer(const SocketArray& sockets, int16_t socketIndex) {
 } // namespace
 
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
-    PageRequest request = ParseRequest(requestText);
+    PageRequest request = ParseRequest(requestText, false);
     request.SocketIndex = socketIndex;
     if (LogKeeps(priority::kConnection))
         AddToLog(Peer(sockets, socketIndex) + "Command...<" + request.RequestLine + ">",
                  priority::kConnection);
 
     if (EqualsIgnoreCase(request.FileName, "echo")) {
+        request.RawData = ParseRequest(requestText).RawData;
         Result<std::string> page = DiagnosticPage(sockets, request);
         if (!page) {
             ReportError(page.failure().number, "Winsck_DataArrival");

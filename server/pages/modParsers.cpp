@@ -71,22 +71,22 @@ std::string LanguageFrom(std::string value) {
     return LanguageCode(LanguageNumber(value));
 }
 
-// Every line ending in CR LF, the request line and body lines included, is rendered and
-// may carry the language header; the last such header wins.
-std::string RenderLines(std::string_view text, std::string& languageValue) {
-    std::string raw;
+// Every line ending in CR LF, the request line and body lines included, is rendered (when
+// `raw` is given) and may carry the language header; the last such header wins.
+std::string_view LanguageValue(std::string_view text, std::string* raw) {
+    std::string_view languageValue;
     size_t pos = 1;
     for (size_t end; (end = InStrExact(text, kCrLf, pos)) != 0; pos = end + kCrLf.size()) {
-        const std::string line = Mid(text, pos, end - pos);
+        const std::string_view line = text.substr(pos - 1, end - pos);
         if (StartsWithIgnoreCase(line, kLanguageHeader))
             languageValue = line.substr(kLanguageHeader.size());
-        raw += HtmlEscape(line) + "<br>";
+        if (raw) *raw += HtmlEscape(line) + "<br>";
     }
-    if (pos <= text.size()) raw += HtmlEscape(text.substr(pos - 1)) + "<br>";
-    return raw;
+    if (raw && pos <= text.size()) *raw += HtmlEscape(text.substr(pos - 1)) + "<br>";
+    return languageValue;
 }
 
-Result<PageRequest> Parse(std::string_view text) {
+Result<PageRequest> Parse(std::string_view text, bool withRawData) {
     if (text.size() > kMaxPosition) return OverflowFailure();
     const size_t lineEnd = InStrExact(text, kCrLf);
     if (lineEnd == 0) return MakeFailure(failure::kInvalidCall);
@@ -99,19 +99,18 @@ Result<PageRequest> Parse(std::string_view text) {
     r.Query = std::move(target.query);
     r.Extension = ExtensionOf(r.FileName);
 
-    std::string languageValue;
-    r.RawData = RenderLines(text, languageValue);
-    r.Language = LanguageFrom(languageValue);
-    for (const std::string& value :
-         {r.Method, HtmlEscape(r.Path), r.FileName, HtmlEscape(r.Query), r.Language})
-        r.RawData += value + "<br>";
+    r.Language = LanguageFrom(std::string(LanguageValue(text, withRawData ? &r.RawData : nullptr)));
+    if (withRawData)
+        for (const std::string& value :
+             {r.Method, HtmlEscape(r.Path), r.FileName, HtmlEscape(r.Query), r.Language})
+            r.RawData += value + "<br>";
     return r;
 }
 
 } // namespace
 
-PageRequest ParseRequest(std::string_view requestText) {
-    Result<PageRequest> parsed = Parse(requestText);
+PageRequest ParseRequest(std::string_view requestText, bool withRawData) {
+    Result<PageRequest> parsed = Parse(requestText, withRawData);
     if (parsed) return std::move(*parsed);
     ReportError(parsed.failure().number, "Winsck_DataArrival");
     return PageRequest{};

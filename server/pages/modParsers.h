@@ -24,7 +24,8 @@ struct PageRequest {
 // Parses one request text. Never fails to its caller: a text it cannot parse (no CR LF,
 // or longer than 16-bit positions can count) is reported under "Winsck_DataArrival" and
 // gives the empty record.
-PageRequest ParseRequest(std::string_view requestText);
+// Only the diagnostic page shows the raw data; without `withRawData` it stays empty.
+PageRequest ParseRequest(std::string_view requestText, bool withRawData = true);
 
 // Replaces each of + ! @ # $ % & * = \ / < > ? ' " by "&#" + its code + ";".
 std::string HtmlEscape(std::string_view text);

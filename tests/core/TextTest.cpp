@@ -17,6 +17,46 @@ TEST(Text, InStrIsOneBasedAndIgnoresCase) {
     EXPECT_TRUE(EqualsIgnoreCase("St\xF6rung", "ST\xD6RUNG"));
 }
 
+// Every place, letter case folded byte by byte: what InStr must find, however it searches.
+size_t FoldedEverywhere(std::string_view s, std::string_view what, size_t start) {
+    if (start < 1 || start > s.size() + 1) return 0;
+    if (what.empty()) return start;
+    for (size_t i = start - 1; i + what.size() <= s.size(); ++i)
+        if (EqualsIgnoreCase(s.substr(i, what.size()), what)) return i + 1;
+    return 0;
+}
+
+TEST(Text, InStrFindsWhatAByteByByteSearchFinds) {
+    // Letters with two cases (ASCII and accented), letters with one (ß, ÿ), and markup.
+    const std::string alphabet = "aAdD\xE9\xC9\xDF\xFF<>-!#i v";
+    const std::string needles[] = {"<!--#include ",
+                                   "-->",
+                                   "<div ",
+                                   "</div>",
+                                   "a",
+                                   "A",
+                                   "\xC9",
+                                   "\xE9"
+                                   "a",
+                                   "\xDF",
+                                   "\xFF\xDF",
+                                   "-",
+                                   "aaA"};
+    uint32_t seed = 12345;
+    auto random = [&] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 40); n > 0; --n)
+            text += round % 3 == 0 ? needles[random() % std::size(needles)]
+                                   : std::string(1, alphabet[random() % alphabet.size()]);
+        for (const std::string& what : needles) {
+            const size_t start = 1 + random() % (text.size() + 2);
+            ASSERT_EQ(InStr(text, what, start), FoldedEverywhere(text, what, start))
+                << text << " / " << what << " from " << start;
+        }
+    }
+}
+
 TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
     struct Case {
         const char* text;
