@@ -471,9 +471,28 @@ def check_page(name, text):
     return [f"{name}: {p}" for p in problems]
 
 
+FRENCH_SPACES = re.compile(r" ([:;?!»])|(«) ")
+
+
+def french_spacing(text):
+    """French puts a blank before : ; ? ! and inside « »; a non-breaking one keeps the sign
+    from starting a line."""
+    return FRENCH_SPACES.sub(lambda m: "\u00a0" + m.group(1) if m.group(1) else m.group(2) +
+                             "\u00a0", text)
+
+
+def load_catalog(code):
+    cat = importlib.import_module("site_pages." + code.split("-")[0])
+    if code.startswith("fr"):
+        for name in ("TEXT", "SERVICES", "GROUPS", "JOURNAL"):
+            setattr(cat, name, {k: french_spacing(v) for k, v in getattr(cat, name).items()})
+        for name in ("WELCOME_HTML", "HELP_HTML", "PORT_HTML", "UPDATES_HTML"):
+            setattr(cat, name, french_spacing(getattr(cat, name)))
+    return cat
+
+
 def make_pages(tables):
-    catalogs = {code: importlib.import_module("site_pages." + code.split("-")[0])
-                for code, _, _ in layout.LANGUAGES}
+    catalogs = {code: load_catalog(code) for code, _, _ in layout.LANGUAGES}
     check_layout(tables, catalogs)
     pages = {}
     for code, _, _ in layout.LANGUAGES:

@@ -30,9 +30,9 @@
 <main id="main">
 <h1>Compte rendu du soin</h1>
 <p class="outcome Recorded" data-outcome="Recorded" hidden>Enregistré dans le journal de soins.</p>
-<p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Déjà enregistré dans le journal ; pas enregistré une seconde fois.</p>
+<p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Déjà enregistré dans le journal ; pas enregistré une seconde fois.</p>
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>PAS enregistré dans le journal. La raison figure sous le compte rendu.</p>
-<p>Le journal de soins a rédigé ce compte rendu :</p>
+<p>Le journal de soins a rédigé ce compte rendu :</p>
 <p class="hint">Les comptes rendus sont toujours rédigés en anglais dans le journal.</p>
 <section class="report" lang="en" aria-label="Compte rendu du soin">
 <div method="qvo.PostTrans()"></div>
