@@ -1,6 +1,8 @@
 // The qvo.Journal() block: a page of the journal as an HTML table with links to the other
 // pages and to the spreadsheet export of the same filter.
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "server/common/Log.h"
 #include "server/common/Text.h"
@@ -34,11 +36,12 @@ std::string Cell(std::string_view text) {
     return EscapeHtml(text.substr(0, kLongestCell)) + "...";
 }
 
-// Codes and, under them, what the code table calls them.
-std::string CodesCell(const std::string& codes, std::string (*names)(std::string_view)) {
-    if (codes.empty()) return {};
+// Codes and, when `named`, under them what the code table calls them.
+std::string CodesCell(const std::string& codes, std::string (*names)(std::string_view),
+                      bool named) {
     std::string cell = Cell(codes);
-    if (codes.size() <= kLongestCell) cell += "<br><small>" + Cell(Trim(names(codes))) + "</small>";
+    if (named && !codes.empty() && codes.size() <= kLongestCell)
+        cell += "<br><small>" + Cell(Trim(names(codes))) + "</small>";
     return cell;
 }
 
@@ -53,13 +56,13 @@ std::string DetailsCell(const JournalEntry& e) {
     return cell;
 }
 
-std::string Row(const JournalEntry& e) {
+std::string Row(const JournalEntry& e, bool named) {
     std::string time = e.time;
     ApplyYearRule(time);
     const std::string cells[] = {Cell(e.recordedAt),
                                  Cell(time),
-                                 CodesCell(e.byCodes, NurseNames),
-                                 CodesCell(e.forCodes, PatientNames),
+                                 CodesCell(e.byCodes, NurseNames, named),
+                                 CodesCell(e.forCodes, PatientNames, named),
                                  Cell(e.svcCodes),
                                  DetailsCell(e),
                                  Cell(e.remoteAddress)};
@@ -178,15 +181,24 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
     // page says so.
     const std::string cutNote = Paragraph(
         "JournalCut", "Not every transaction of this page fits on it; carelog.csv has them all.");
-    size_t shown = 0;
-    for (const JournalEntry& e : *rows) {
-        const std::string row = Row(e);
-        if (block.size() + row.size() + tableEnd.size() + cutNote.size() + tail.size() > budget)
-            break;
-        block += row;
-        ++shown;
-    }
-    block += tableEnd;
+    const size_t room = budget > block.size() + tableEnd.size() + cutNote.size() + tail.size()
+                            ? budget - block.size() - tableEnd.size() - cutNote.size() - tail.size()
+                            : 0;
+    // The names of the codes only while a whole page of rows fits with them.
+    auto rowsOf = [&](bool named) {
+        std::string text;
+        size_t shown = 0;
+        for (const JournalEntry& e : *rows) {
+            const std::string row = Row(e, named);
+            if (text.size() + row.size() > room) break;
+            text += row;
+            ++shown;
+        }
+        return std::pair(std::move(text), shown);
+    };
+    auto [table, shown] = rowsOf(true);
+    if (shown < rows->size()) std::tie(table, shown) = rowsOf(false);
+    block += table + tableEnd;
     if (shown < rows->size()) block += cutNote;
     return block + tail;
 }

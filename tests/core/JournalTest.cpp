@@ -353,6 +353,33 @@ TEST_F(Journal, ShowsPagesOfAHundredNewestFirstEscaped) {
               std::string::npos);
 }
 
+TEST_F(Journal, ShowsAWholePageOfTypicalRowsLeavingOutTheNamesWhenTheyDoNotFit) {
+    StartJournal();
+    JournalEntry e;
+    e.recordedAt = "2026-12-01 10:00:00";
+    e.time = "126/12/01 09:55";
+    e.byCodes = "JD1 RH1";
+    e.forCodes = "2011 2052";
+    e.svcCodes = "Comment NursingMin OzLiquid";
+    e.cmt = "Resident was cheerful today and ate well";
+    e.ozl = "8";
+    e.nm = "20";
+    e.remoteAddress = "192.168.10.23";
+    for (int i = 0; i < 100; ++i) {
+        e.tid = "typical" + std::to_string(i);
+        ASSERT_TRUE(journal::CurrentStore()->Record(e).ok());
+    }
+    const std::string page = Reply("/journal.htm");
+    size_t rows = 0;
+    for (size_t at = page.find("<tr><td>"); at != std::string::npos;
+         at = page.find("<tr><td>", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 100u);
+    EXPECT_EQ(page.find("<small>"), std::string::npos);
+    EXPECT_EQ(page.find("Not every transaction"), std::string::npos);
+    EXPECT_NE(page.find("<td>JD1 RH1</td><td>2011 2052</td>"), std::string::npos);
+}
+
 TEST_F(Journal, KeepsTheTableWithinTheRoomThePageHas) {
     StartJournal();
     JournalEntry e;
