@@ -196,12 +196,13 @@ def home_page(p, tables):
         ("journal", "menu_today", None, ' data-journal="today"'),
         ("journal", "menu_by_resident", None, ' data-journal="for"'),
         ("journal", "menu_by_nurse", None, ' data-journal="by"'),
+        ("csv", "menu_csv", None, ""),
         ("codes", "menu_codes", None, ""),
         ("help", "menu_help", None, ""),
     ]
     lis = []
     for target, label, hint, extra in items:
-        href = p.url(target) + {' data-journal="for"': "#for", ' data-journal="by"': "#by"}.get(
+        href = "/carelog.csv" if target == "csv" else p.url(target) + {' data-journal="for"': "#for", ' data-journal="by"': "#by"}.get(
             extra, "")
         hint_html = f' <span class="hint">{p.t(hint)}</span>' if hint else ""
         lis.append(f'<li><a href="{href}"{extra}>{p.t(label)}</a>{hint_html}</li>')
