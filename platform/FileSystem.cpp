@@ -361,6 +361,17 @@ bool FolderExists(std::string_view path) {
     return StatResolved(ToSystemPath(path), st, used) && S_ISDIR(st.st_mode);
 }
 
+bool HasEntry(std::string_view folder, std::string_view name) {
+    if (HasNul(folder) || HasNul(name)) return false;
+    std::string dir = ToSystemPath(folder);
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (dir.empty()) dir = ".";
+    if (name.find_first_of("/\\") == std::string_view::npos && !KeptAsWritten(name))
+        if (std::optional<std::string> entry = Cache().Match(dir, name)) return !entry->empty();
+    return FolderExists(dir + "/" + std::string(name));
+}
+
 Result<int64_t> FileSize(std::string_view path) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     struct stat st {};
@@ -378,7 +389,7 @@ Result<std::timespec> FileTime(std::string_view path) {
     return st.st_mtim;
 }
 
-Result<int> OpenForReading(std::string_view path) {
+Result<int> OpenForReading(std::string_view path, int64_t* size) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     std::string opened;
     int fd = -1;
@@ -392,6 +403,7 @@ Result<int> OpenForReading(std::string_view path) {
         ::close(fd);
         return MakeFailure(failure::kAccessError);
     }
+    if (size) *size = static_cast<int64_t>(st.st_size);
     return fd;
 }
 

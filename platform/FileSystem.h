@@ -43,6 +43,10 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view pat
 // Whether an ordinary file of that name exists (name resolved ignoring case).
 bool FileExists(std::string_view path);
 bool FolderExists(std::string_view path);
+// Whether `folder` has an entry `name` of any kind, ignoring case: one stat of the folder
+// and its cached listing when the folder exists as written, else as FolderExists would
+// find a folder of that name.
+bool HasEntry(std::string_view folder, std::string_view name);
 
 Result<int64_t> FileSize(std::string_view path);
 Result<std::timespec> FileTime(std::string_view path); // last modified
@@ -50,8 +54,9 @@ Result<std::timespec> FileTime(std::string_view path); // last modified
 // Reads the whole file, or its first maxBytes bytes. Never creates it.
 Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_MAX);
 
-// Opens for reading only, to probe or to send from; the caller owns the descriptor.
-Result<int> OpenForReading(std::string_view path);
+// Opens for reading only, to probe or to send from; the caller owns the descriptor. The
+// file's size is put into `size` when one is given.
+Result<int> OpenForReading(std::string_view path, int64_t* size = nullptr);
 
 // Reads an open file from where it stands, whole or its first maxBytes bytes, and closes
 // it, also on a failure.

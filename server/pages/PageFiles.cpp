@@ -40,6 +40,14 @@ bool StaysInside(std::string_view relative) {
 
 } // namespace
 
+std::optional<std::string> WrittenLocation(std::string_view path, std::string_view fileName) {
+    std::string relative;
+    relative.reserve(path.size() + fileName.size());
+    relative.append(path).append(fileName);
+    if (!StaysInside(relative)) return std::nullopt;
+    return fs::ToSystemPath(InstallFolder + relative);
+}
+
 std::optional<std::string> RequestedLocation(std::string_view path, std::string_view fileName) {
     std::string relative;
     relative.reserve(path.size() + fileName.size());
@@ -58,7 +66,7 @@ std::optional<std::string> RequestedLocation(std::string_view path, std::string_
 
 bool LanguageFolderExists(const PageRequest& request) {
     return StaysInside(request.Path) &&
-           fs::FolderExists(InstallFolder + request.Path + request.Language);
+           fs::HasEntry(InstallFolder + request.Path, request.Language);
 }
 
 Result<int> OpenRequested(std::string_view path, std::string_view fileName) {
@@ -69,10 +77,12 @@ Result<int> OpenRequested(std::string_view path, std::string_view fileName) {
 
 PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
                       std::string_view routine) {
-    const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
-    if (location)
-        if (std::optional<std::string> kept = fs::CachedFile(*location))
+    // A kept copy is looked for under the name as written: a file that is there as written
+    // is where the letter-case lookup would lead.
+    if (std::optional<std::string> written = WrittenLocation(request.Path, fileName))
+        if (std::optional<std::string> kept = fs::CachedFile(*written))
             return {true, std::move(*kept)};
+    const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
     Result<int> fd =
         location ? fs::OpenForReading(*location) : Result<int>(MakeFailure(failure::kFileNotFound));
     if (!fd) {

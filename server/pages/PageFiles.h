@@ -18,10 +18,14 @@ namespace pelmora {
 // an absolute location, or holds a NUL byte; the looked-up location is checked again.
 std::optional<std::string> RequestedLocation(std::string_view path, std::string_view fileName);
 
-// Whether the request's folder has a folder for the request's language. Most have none, so
-// this settles the common case with one exact-path attempt and one cached folder lookup,
-// before any file of it is probed.
+// Whether the request's folder has an entry named by the request's language (a file of
+// that name fails the probe of a file inside it). Most have none, so this settles the
+// common case with one stat and the folder's cached listing, before any file is probed.
 bool LanguageFolderExists(const PageRequest& request);
+
+// The location as written, without the letter-case lookup; nothing where
+// RequestedLocation gives nothing for that reason.
+std::optional<std::string> WrittenLocation(std::string_view path, std::string_view fileName);
 
 // Opens a requested file for reading; a location outside the install folder fails as a
 // missing file (53).

@@ -17,15 +17,17 @@ constexpr int64_t kMaxPictureBytes = 500000;
 std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
     // Pictures have no language variants.
     const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
+    // The size is checked before an open failure is answered; an open file tells its own.
     int64_t size = 0;
-    if (location)
+    Result<int> fd = location ? fs::OpenForReading(*location, &size)
+                              : Result<int>(MakeFailure(failure::kFileNotFound));
+    if (!fd && location)
         if (Result<int64_t> length = fs::FileSize(*location); length) size = *length;
     if (size > kMaxPictureBytes) {
+        if (fd) ::close(*fd);
         ReportError(0, "Picture too large: " + fileName);
         return {};
     }
-    Result<int> fd =
-        location ? fs::OpenForReading(*location) : Result<int>(MakeFailure(failure::kFileNotFound));
     if (!fd) {
         const Failure& f = fd.failure();
         if (f.number == failure::kFileNotFound)

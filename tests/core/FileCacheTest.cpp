@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "platform/FileCache.h"
+#include "server/common/Globals.h"
+#include "server/pages/modAspServer.h"
+#include "tests/support/FakeSockets.h"
 #include "tests/support/TempFolder.h"
 
 namespace pelmora {
@@ -31,6 +34,8 @@ class FileCache : public ::testing::Test {
         folder_->Write("same.css", "body { color: red }");
         folder_->Write("cut.css", "0123456789abcdef");
         folder_->Write("big.js", std::string(fs::kCachedFileSize + 1, 'b'));
+        folder_->Write("page.htm", "<p><!--#include file=\"inc.htm\" --></p>");
+        folder_->Write("inc.htm", "included");
         for (const char* name : kChanges)
             folder_->Write(name, std::string("old text of ") + name);
         for (int i = 0; i < kBulk; ++i)
@@ -118,6 +123,31 @@ TEST_F(FileCache, EveryChangeOfTheFileIsSeenAtTheNextRead) {
         EXPECT_EQ(Read(c.name), c.after) << c.name;
     }
     EXPECT_EQ(fs::CachedFileStats().hits, std::size(cases));
+}
+
+TEST_F(FileCache, PagesAndTheirIncludesComeFromKeptCopiesUntilTheyChange) {
+    const std::string previousFolder = InstallFolder;
+    InstallFolder = folder_->path() + "/";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder_->path()); // include names are the current folder's
+    testing::FakeSockets sockets;
+    sockets.Connect(1);
+    PageRequest request;
+    request.Language = "de-DE";
+    request.SocketIndex = 1;
+    auto page = [&] {
+        std::string name = "page.htm";
+        return GetActivePage(sockets, name, request);
+    };
+    EXPECT_EQ(page(), "<p>included</p>");
+    EXPECT_EQ(page(), "<p>included</p>");
+    EXPECT_EQ(fs::CachedFileStats().hits, 2u); // the page and its include
+    FILE* f = std::fopen("inc.htm", "wb");
+    std::fputs("changed!", f);
+    std::fclose(f);
+    EXPECT_EQ(page(), "<p>changed!</p>");
+    std::filesystem::current_path(cwd);
+    InstallFolder = previousFolder;
 }
 
 TEST_F(FileCache, KeepsNoFreshLargeOrPartlyReadFile) {

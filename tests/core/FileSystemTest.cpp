@@ -61,6 +61,26 @@ TEST(FileSystem, ResolvesNamesIgnoringCaseAndBackslashes) {
     EXPECT_EQ(fs::ReadTextFile(deep + "/x.htm").failure().number, 75);
 }
 
+TEST(FileSystem, HasEntryLooksIntoTheFolderIgnoringCase) {
+    TempFolder dir;
+    dir.Write("site/de-DE/a.txt", "x");
+    dir.Write("site/fr-FR", "a file of that name");
+    struct Case {
+        std::string folder;
+        const char* name;
+        bool has;
+    };
+    const Case cases[] = {
+        {dir / "site", "de-DE", true},       {dir / "site/", "DE-de", true},
+        {dir / "site\\", "de-DE", true},     {dir / "site", "fr-FR", true},
+        {dir / "site", "it-IT", false},      {dir / "SITE", "de-DE", true}, // the folder looked up
+        {dir / "SITE", "it-IT", false},      {dir / "none", "de-DE", false},
+        {dir / "site/de-DE", "a.txt", true}, {dir / "site", "de-DE/a.txt", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::HasEntry(c.folder, c.name), c.has) << c.folder << " " << c.name;
+}
+
 TEST(FileSystem, ListsOrdinaryFilesByPatternIgnoringCase) {
     TempFolder dir;
     for (const char* name : {"Up12.cab", "us2.CAB", "U.cab", "Ux.cabx", "readme.txt"})
