@@ -176,6 +176,9 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         afterBatch_.emplace_back(token, step);
     }
 
+    uint64_t NewSerial() { return ++nextSerial_; }
+    int connections = 0; // accepted and not yet closed
+
     int32_t NewRequestId() {
         if (++nextRequestId_ <= 0) nextRequestId_ = 1;
         return nextRequestId_;
@@ -218,6 +221,7 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
     std::deque<std::pair<uint64_t, void (Winsock::*)()>> afterBatch_;
     int dispatching_ = 0;
     uint64_t nextToken_ = 1;
+    uint64_t nextSerial_ = 0;
     int32_t nextRequestId_ = 0;
 };
 
@@ -232,10 +236,15 @@ void Winsock::Close() {
     Release(socket_state::kClosed);
 }
 
+int Winsock::OpenConnections() {
+    return WinsockPoller::Shared()->connections;
+}
+
 void Winsock::Release(int16_t nextState) {
     if (fd_ >= 0) {
         poller_->Remove(fd_, token_);
         ::close(fd_);
+        if (state_ != socket_state::kListening) --poller_->connections;
     }
     if (state_ == socket_state::kListening) poller_->RemoveListener(this);
     for (const Outgoing& o : outgoing_)
@@ -244,6 +253,7 @@ void Winsock::Release(int16_t nextState) {
     fd_ = -1;
     token_ = 0;
     sendCompleteOwed_ = flushPosted_ = watchingWrites_ = acceptStarved_ = false;
+    answered_ = inputEnded_ = false;
     pendingRequestId_ = 0;
     announced_ = 0;
     state_ = nextState;
@@ -298,26 +308,43 @@ Status Winsock::Listen() {
     return Ok{};
 }
 
-Status Winsock::Accept(int32_t requestId) {
-    if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
-    Winsock* listener = poller_->ListenerOf(requestId);
-    if (!listener || requestId == 0) return WinsockFailure(EINVAL);
+int Winsock::TakePending(int32_t requestId, sockaddr_in& peer) {
+    std::shared_ptr<WinsockPoller> poller = WinsockPoller::Shared();
+    Winsock* listener = poller->ListenerOf(requestId);
+    if (!listener || requestId == 0) {
+        errno = EINVAL;
+        return -1;
+    }
     listener->pendingRequestId_ = 0;
-    sockaddr_in peer{};
     socklen_t len = sizeof peer;
     const int fd = ::accept4(listener->fd_, reinterpret_cast<sockaddr*>(&peer), &len,
                              SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        listener->acceptStarved_ = IsStarvation(e);
-        return WinsockFailure(e);
-    }
+    if (fd < 0) listener->acceptStarved_ = IsStarvation(errno);
+    return fd;
+}
+
+Status Winsock::Accept(int32_t requestId) {
+    if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
+    sockaddr_in peer{};
+    const int fd = TakePending(requestId, peer);
+    if (fd < 0) return WinsockFailure(errno);
     if (Status attached = Attach(fd, kConnectionEvents); !attached) return attached;
+    ++poller_->connections;
+    serial_ = poller_->NewSerial();
     remoteHostIP_ = DottedAddress(peer.sin_addr);
     remotePort_ = PortOf(peer);
     localPort_ = BoundPort(fd);
     state_ = socket_state::kConnected;
     return Ok{};
+}
+
+Result<std::string> Winsock::Refuse(int32_t requestId) {
+    if (state_ != socket_state::kListening) return StateFailure(kWinsockInvalidOp);
+    sockaddr_in peer{};
+    const int fd = TakePending(requestId, peer);
+    if (fd < 0) return WinsockFailure(errno);
+    ::close(fd);
+    return DottedAddress(peer.sin_addr);
 }
 
 void Winsock::OnReady(uint32_t events) {
@@ -333,6 +360,7 @@ void Winsock::OnReady(uint32_t events) {
         }
     }
     // The peer's close is an input edge too; only bytes no event has announced count.
+    inputEnded_ = (events & (EPOLLRDHUP | EPOLLHUP)) != 0;
     bool arrived = false;
     if (events & EPOLLIN) {
         if (const int64_t waiting = BytesReceived(); waiting > announced_) {
@@ -402,7 +430,7 @@ Result<std::string> Winsock::GetData(int64_t maxLength) {
 Status Winsock::SendData(std::string bytes) {
     if (state_ != socket_state::kConnected) return StateFailure(kWinsockBadState);
     if (!bytes.empty()) outgoing_.push_back(Outgoing{.bytes = std::move(bytes)});
-    sendCompleteOwed_ = true;
+    sendCompleteOwed_ = answered_ = true;
     PostFlush();
     return Ok{};
 }
@@ -418,7 +446,7 @@ Status Winsock::SendFile(int fd, int64_t size) {
     } else {
         ::close(fd);
     }
-    sendCompleteOwed_ = true;
+    sendCompleteOwed_ = answered_ = true;
     PostFlush();
     return Ok{};
 }

@@ -15,6 +15,8 @@
 
 #include "server/common/Result.h"
 
+struct sockaddr_in;
+
 namespace pelmora {
 
 // The events of an element, each with the element's index. They are delivered from the event
@@ -77,7 +79,20 @@ class Winsock {
     // from the file. The element owns `fd` in every case and closes it when done or closed.
     Status SendFile(int fd, int64_t size);
 
+    // Refuses the pending connection of `requestId` on this listening element: accepted and
+    // closed at once, no element taken. The peer's dotted address, for the log.
+    Result<std::string> Refuse(int32_t requestId);
+
     int16_t State() const { return state_; }
+    // The identity of the connection accepted last on this element: no other connection of
+    // the process, earlier or later, on any element, has the same. 0 before the first.
+    uint64_t Serial() const { return serial_; }
+    // Something has been queued for sending since the connection was accepted.
+    bool Answered() const { return answered_; }
+    // The peer's end of stream came with the event being delivered now.
+    bool InputEnded() const { return inputEnded_; }
+    // Connections accepted and not yet closed, over every element of the process.
+    static int OpenConnections();
     int32_t LocalPort() const { return localPort_; }
     std::string RemoteHostIP() const { return remoteHostIP_; } // kept after close
     int64_t BytesReceived() const;                             // waiting, not yet taken
@@ -112,6 +127,10 @@ class Winsock {
     // the element failed.
     bool SendFront();
 
+    // Takes the pending connection of `requestId` off its listener's queue: the descriptor,
+    // or -1 with errno set.
+    static int TakePending(int32_t requestId, sockaddr_in& peer);
+
     int16_t index_;
     WinsockEvents& events_;
     std::shared_ptr<WinsockPoller> poller_;
@@ -121,6 +140,9 @@ class Winsock {
     int32_t localPort_ = 0;
     std::string remoteHostIP_;
     int32_t remotePort_ = 0;
+    uint64_t serial_ = 0;
+    bool answered_ = false;
+    bool inputEnded_ = false;
     std::deque<Outgoing> outgoing_;
     bool sendCompleteOwed_ = false;
     bool flushPosted_ = false;
