@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -408,10 +409,12 @@ Result<int> OpenForReading(std::string_view path, int64_t* size) {
 }
 
 Result<std::string> ReadOpenFile(int fd, size_t maxBytes) {
+    // One buffer per thread, off the stack: nested pauses would multiply a stack buffer.
+    constexpr size_t kBufferSize = 65536;
+    thread_local const std::unique_ptr<char[]> buf(new char[kBufferSize]);
     std::string text;
-    char buf[65536];
     while (text.size() < maxBytes) {
-        ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - text.size()));
+        ssize_t n = ::read(fd, buf.get(), std::min(kBufferSize, maxBytes - text.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             Failure f = FailureFromErrno(errno, "");
@@ -419,7 +422,7 @@ Result<std::string> ReadOpenFile(int fd, size_t maxBytes) {
             return f;
         }
         if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
+        text.append(buf.get(), static_cast<size_t>(n));
     }
     ::close(fd);
     return text;

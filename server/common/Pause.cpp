@@ -9,15 +9,33 @@ EventPump& Pump() {
     static EventPump pump;
     return pump;
 }
+
+// Pauses nest: a pause lets events run, and one of them may pause again (every care report
+// does). Beyond this depth a pause only waits: a flood of reports would otherwise grow the
+// stack until it overflows. What arrives meanwhile waits for a shallower pause to take it.
+constexpr int kMaxNesting = 64;
+int nesting = 0;
+
+struct Nested {
+    Nested() { ++nesting; }
+    ~Nested() { --nesting; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+};
 } // namespace
 
 EventPump SetEventPump(EventPump pump) {
     return std::exchange(Pump(), std::move(pump));
 }
 
+int PauseNesting() {
+    return nesting;
+}
+
 void Pause(int16_t count) {
+    const Nested nested;
     for (int round = 0; round < 10; ++round) {
-        if (Pump()) Pump()();
+        if (nesting <= kMaxNesting && Pump()) Pump()();
         // The spin only makes the wait last; volatile keeps the compiler from removing it.
         volatile long dividend = 12345678, divisor = 987;
         for (int j = 1; j <= count; ++j) {
