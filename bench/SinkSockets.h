@@ -12,6 +12,7 @@ class SinkSockets : public SocketArray {
   public:
     int16_t State(int16_t) const override { return socket_state::kConnected; }
     std::string RemoteHostIP(int16_t) const override { return "10.0.0.7"; }
+    uint64_t Serial(int16_t) const override { return 1; }
     Result<SocketProperties> Properties(int16_t) const override { return SocketProperties{}; }
     Status SendText(int16_t, std::string bytes) override {
         benchmark::DoNotOptimize(bytes.data());

@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
@@ -42,6 +43,21 @@ std::string EnvironmentEntry(int n) {
     for (int i = 1; environ[i - 1]; ++i)
         if (i == n) return environ[i - 1];
     return {};
+}
+
+void RaiseDescriptorLimit() {
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
+    r.rlim_cur = r.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &r);
+}
+
+long DescriptorLimit() {
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY ||
+        r.rlim_cur > static_cast<rlim_t>(LONG_MAX))
+        return LONG_MAX;
+    return static_cast<long>(r.rlim_cur);
 }
 
 } // namespace pelmora::process

@@ -16,4 +16,10 @@ std::string HostName();
 // The n-th entry (from 1) of the environment as NAME=value; empty beyond the last.
 std::string EnvironmentEntry(int n);
 
+// Raises the soft limit of open descriptors to the hard limit, so that a busy server does
+// not run out long before the system would let it.
+void RaiseDescriptorLimit();
+// The soft limit of open descriptors (a very large number when there is none).
+long DescriptorLimit();
+
 } // namespace pelmora::process

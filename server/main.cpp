@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/Process.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/TerminationSignals.h"
 #include "server/startup/SecondStarts.h"
@@ -8,6 +9,7 @@
 #include "server/status/frmSockets.h"
 
 int main(int argc, char** argv) {
+    pelmora::process::RaiseDescriptorLimit();
     // Before the window toolkit: a second start of this install folder ends here.
     if (pelmora::HandOverToRunningServer()) return 0;
     pelmora::qt::ChooseOffscreenWhenHeadless();

@@ -7,6 +7,7 @@ void ResetProgramState() {
     ServerPort = 0;
     UpdateLevels = {};
     CurrentLanguageCode.clear();
+    RequestTimeout = kDefaultRequestTimeout;
     CurrentLanguage = 0;
     JournalSetting.clear();
     ConfigReady = false;

@@ -1,5 +1,7 @@
 #include "Config.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -56,6 +58,13 @@ Status ReadSettings(const std::string& text) {
     }
     UpdateLevels = levels;
     CurrentLanguage = LanguageNumber(CurrentLanguageCode);
+
+    RequestTimeout = kDefaultRequestTimeout;
+    if (const std::string t = GetConfigValue("REQUESTTIMEOUT=", text); !t.empty()) {
+        Result<int32_t> seconds = RoundToInt32(LeadingNumber(t));
+        if (!seconds) return seconds.failure();
+        RequestTimeout = std::max<int32_t>(0, *seconds);
+    }
     return Ok{};
 }
 

@@ -136,7 +136,7 @@ std::string GetActivePage(SocketArray& sockets, std::string& fileName, const Pag
     ApplyLanguageFolder(fileName, request);
     PageFile file = ReadPageFile(request, fileName, "GetActivePage");
     if (!file.read) return std::move(file.text);
-    if (SocketUnusable(sockets, request.SocketIndex)) return {};
+    if (SocketUnusable(sockets, request)) return {};
 
     std::string& page = file.text;
     Status expanded = ExpandPage(

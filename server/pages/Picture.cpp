@@ -36,7 +36,7 @@ std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRe
             ReportError(f.number, "GetPicture: " + f.description);
         return {};
     }
-    if (SocketUnusable(sockets, request.SocketIndex)) {
+    if (SocketUnusable(sockets, request)) {
         ::close(*fd);
         return {};
     }

@@ -44,6 +44,9 @@ class SocketArray {
     virtual int16_t State(int16_t index) const = 0;
     // The peer's dotted address, still readable after the socket was closed.
     virtual std::string RemoteHostIP(int16_t index) const = 0;
+    // The identity of the connection last accepted on element `index`, which a later
+    // connection on the same index does not share; 0 when there was none.
+    virtual uint64_t Serial(int16_t index) const = 0;
     // Every property the diagnostic page shows; fails for an element that does not exist.
     virtual Result<SocketProperties> Properties(int16_t index) const = 0;
 

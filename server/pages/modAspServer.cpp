@@ -41,10 +41,10 @@ const Route* RouteFor(const PageRequest& request) {
 }
 
 // The state is tested just before the send: a pause inside the answer may have let the
-// browser go away.
-void Send(SocketArray& sockets, int16_t socketIndex, std::string text) {
-    if (SocketUnusable(sockets, socketIndex)) return;
-    if (Status sent = sockets.SendText(socketIndex, std::move(text)); !sent)
+// browser go away, and another take its socket.
+void Send(SocketArray& sockets, const PageRequest& request, std::string text) {
+    if (SocketUnusable(sockets, request)) return;
+    if (Status sent = sockets.SendText(request.SocketIndex, std::move(text)); !sent)
         ReportError(sent.failure().number, "Winsck_DataArrival");
 }
 
@@ -57,6 +57,7 @@ std::string Peer(const SocketArray& sockets, int16_t socketIndex) {
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
     PageRequest request = ParseRequest(requestText, false);
     request.SocketIndex = socketIndex;
+    request.SocketSerial = sockets.Serial(socketIndex);
     if (LogKeeps(priority::kConnection))
         AddToLog(Peer(sockets, socketIndex) + "Command...<" + request.RequestLine + ">",
                  priority::kConnection);
@@ -68,7 +69,7 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
             ReportError(page.failure().number, "Winsck_DataArrival");
             return;
         }
-        Send(sockets, socketIndex, std::move(*page));
+        Send(sockets, request, std::move(*page));
         return;
     }
     const Route* route = RouteFor(request);
@@ -80,12 +81,17 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     }
     std::string fileName = request.FileName;
     std::string answer = route->routine(sockets, fileName, request);
-    if (!route->sendsItself) Send(sockets, socketIndex, std::move(answer));
+    if (!route->sendsItself) Send(sockets, request, std::move(answer));
 }
 
 bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex) {
     const int16_t state = sockets.State(socketIndex);
     return state <= socket_state::kClosed || state >= socket_state::kPeerClosing;
+}
+
+bool SocketUnusable(const SocketArray& sockets, const PageRequest& request) {
+    return SocketUnusable(sockets, request.SocketIndex) ||
+           sockets.Serial(request.SocketIndex) != request.SocketSerial;
 }
 
 void ApplyLanguageFolder(std::string& fileName, const PageRequest& request) {
@@ -102,7 +108,7 @@ std::string GetPassivePage(SocketArray& sockets, std::string& fileName,
     if (fileName.empty()) return {};
     ApplyLanguageFolder(fileName, request);
     PageFile file = ReadPageFile(request, fileName, "GetPassivePage");
-    if (file.read && SocketUnusable(sockets, request.SocketIndex)) return {};
+    if (file.read && SocketUnusable(sockets, request)) return {};
     return std::move(file.text);
 }
 

@@ -23,6 +23,9 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
 
 // True unless the socket's state is 1 to 7: no answer is sent while it is true.
 bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex);
+// Also true when the connection that sent `request` has gone and its socket serves
+// another: a pause while the answer was made may have let that happen.
+bool SocketUnusable(const SocketArray& sockets, const PageRequest& request);
 
 // Puts the request's language code and "\" in front of `fileName` when that variant of the
 // file opens in the request's folder. Never fails.

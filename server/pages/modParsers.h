@@ -19,6 +19,7 @@ struct PageRequest {
     std::string RequestLine;
     std::string RawData; // the request rendered as HTML for the diagnostic page
     int16_t SocketIndex = 0;
+    uint64_t SocketSerial = 0; // the connection that asked, which its index may outlive
 };
 
 // Parses one request text. Never fails to its caller: a text it cannot parse (no CR LF,

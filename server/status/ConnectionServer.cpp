@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <new>
+#include <string_view>
 
 #include "platform/MessageBox.h"
+#include "platform/Process.h"
 #include "server/common/Globals.h"
 #include "server/common/LeadingNumber.h"
 #include "server/common/Log.h"
@@ -34,6 +37,75 @@ Failure NoSuchElement(int16_t index) {
     return {kNoSuchElement, "Control array element '" + std::to_string(index) + "' doesn't exist"};
 }
 
+// Descriptors kept back from connections: the toolkit, the log file, the browser window
+// and the files being read all need some, and the toolkit ends the process without one.
+long DescriptorReserve(long limit) {
+    return std::clamp(limit / 4, 16L, 256L);
+}
+
+int CapFor(long limit) {
+    const long cap = (limit - DescriptorReserve(limit)) / 2;
+    return static_cast<int>(std::clamp(cap, 1L, long{std::numeric_limits<int16_t>::max()}));
+}
+
+// Where the header block of a request ends (after its blank line), or npos. Lines may end
+// in a bare line feed, as some tools send them.
+size_t HeaderEnd(std::string_view text) {
+    for (size_t pos = text.find('\n'); pos != std::string_view::npos; pos = text.find('\n', pos)) {
+        ++pos;
+        if (pos < text.size() && text[pos] == '\n') return pos + 1;
+        if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') return pos + 2;
+    }
+    return std::string_view::npos;
+}
+
+// The Content-Length of a POST request's header block; 0 for any other request.
+size_t BodyLength(std::string_view header) {
+    if (header.size() < 5 || !EqualsIgnoreCase(header.substr(0, 5), "POST ")) return 0;
+    constexpr std::string_view kField = "\ncontent-length:";
+    for (size_t pos = header.find('\n'); pos != std::string_view::npos;
+         pos = header.find('\n', pos + 1)) {
+        if (!EqualsIgnoreCase(header.substr(pos, kField.size()), kField)) continue;
+        size_t length = 0;
+        for (size_t i = pos + kField.size(); i < header.size(); ++i) {
+            if (header[i] == ' ' || header[i] == '\t') continue;
+            if (header[i] < '0' || header[i] > '9') break;
+            length = std::min<size_t>(length * 10 + static_cast<size_t>(header[i] - '0'),
+                                      std::numeric_limits<int32_t>::max());
+        }
+        return length;
+    }
+    return 0;
+}
+
+// A request is whole at the end of its header block and of the body a POST announces. A
+// request line without a protocol version is the oldest form of request: whole at its end.
+bool RequestComplete(std::string_view text) {
+    const size_t firstLine = text.find('\n');
+    if (firstLine == std::string_view::npos) return false;
+    if (text.substr(0, firstLine).find(" HTTP/") == std::string_view::npos) return true;
+    const size_t end = HeaderEnd(text);
+    return end != std::string_view::npos && text.size() - end >= BodyLength(text.substr(0, end));
+}
+
+std::string RefusalText(ConnectionServer::Refusal why) {
+    switch (why) {
+    case ConnectionServer::Refusal::kTooManyConnections:
+        return "Refused: too many connections.";
+    case ConnectionServer::Refusal::kTooLarge:
+        return "Closed: request larger than " + std::to_string(kLargestRequest) + " bytes.";
+    case ConnectionServer::Refusal::kTimedOut:
+        return "Closed: no whole request within " + std::to_string(RequestTimeout) + " seconds.";
+    case ConnectionServer::Refusal::kNothingToSend:
+        break;
+    }
+    return "Closed: nothing to send.";
+}
+
+void LogRefusal(const std::string& address, ConnectionServer::Refusal why) {
+    AddToLog(kCrLf + "[" + address + "]: " + RefusalText(why), priority::kError);
+}
+
 void ShowPortInUse(const std::string& portText) {
     ShowMessage(LoadText("Another internet server or proxy is already using port", " ", 301) +
                 portText + ".  " +
@@ -52,8 +124,11 @@ Status ListenOn(Winsock& listener, int32_t port) {
 } // namespace
 
 ConnectionServer::ConnectionServer(StatusView& view, QObject* parent)
-    : QObject(parent), view_(view) {
+    : QObject(parent), view_(view), connectionCap_(CapFor(process::DescriptorLimit())) {
     winsck_.push_back(std::make_unique<Winsock>(0, *this));
+    receptions_.emplace_back();
+    staleSweep_.setInterval(1000);
+    connect(&staleSweep_, &QTimer::timeout, this, [this] { CloseStaleConnections(); });
 }
 
 ConnectionServer::~ConnectionServer() = default;
@@ -100,6 +175,10 @@ void ConnectionServer::ApplyPort() {
 
 void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
     if (view_.Closing() || index != 0) return;
+    if (Winsock::OpenConnections() >= connectionCap_) {
+        RefuseRequest(requestId);
+        return;
+    }
     const int16_t s = FindFreeSocket();
     if (s < 0) return;
     Winsock& socket = *Element(s);
@@ -108,17 +187,56 @@ void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
                     "Winsck_ConnectionRequest: " + accepted.failure().description);
         return;
     }
+    receptions_[static_cast<size_t>(s)] = Reception{.text = {}, .acceptedTick = ticks_};
+    if (!staleSweep_.isActive()) staleSweep_.start();
     AddToLog(kCrLf + "[" + socket.RemoteHostIP() + "]: Connected on port #" +
                  std::to_string(socket.LocalPort()) + ".",
              priority::kConnection);
 }
 
+void ConnectionServer::RefuseRequest(int32_t requestId) {
+    Result<std::string> address = winsck_[0]->Refuse(requestId);
+    if (!address) {
+        ReportError(address.failure().number,
+                    "Winsck_ConnectionRequest: " + address.failure().description);
+        return;
+    }
+    LogRefusal(*address, Refusal::kTooManyConnections);
+}
+
+void ConnectionServer::Refuse(int16_t index, Refusal why) {
+    Winsock* socket = Element(index);
+    if (!socket || socket->State() == socket_state::kClosed) return;
+    LogRefusal(socket->RemoteHostIP(), why);
+    socket->Close();
+}
+
+void ConnectionServer::CloseStaleConnections() {
+    ++ticks_;
+    if (Winsock::OpenConnections() == 0) {
+        staleSweep_.stop();
+        return;
+    }
+    if (RequestTimeout <= 0) return;
+    for (size_t i = 1; i < winsck_.size(); ++i) {
+        const int16_t state = winsck_[i]->State();
+        const Reception& r = receptions_[i];
+        if ((state == socket_state::kConnected || state == socket_state::kPeerClosing) &&
+            !r.handedOn && ticks_ - r.acceptedTick > RequestTimeout)
+            Refuse(static_cast<int16_t>(i), Refusal::kTimedOut);
+    }
+}
+
 int16_t ConnectionServer::FindFreeSocket() {
     const int32_t count = SocketCount();
     int16_t taken = -1;
-    for (int32_t i = 1; i <= count && taken < 0; ++i)
-        if (winsck_[static_cast<size_t>(i)]->State() == socket_state::kClosed)
-            taken = static_cast<int16_t>(i);
+    // An element in the error state has already given its descriptor back: it is as free
+    // as a closed one, or resets would use up the indexes.
+    for (int32_t i = 1; i <= count && taken < 0; ++i) {
+        Winsock& socket = *winsck_[static_cast<size_t>(i)];
+        if (socket.State() == socket_state::kError) socket.Close();
+        if (socket.State() == socket_state::kClosed) taken = static_cast<int16_t>(i);
+    }
     if (taken < 0) {
         // Indexes are 16-bit: past the last one no element can be created.
         if (count >= std::numeric_limits<int16_t>::max()) {
@@ -127,6 +245,7 @@ int16_t ConnectionServer::FindFreeSocket() {
         }
         taken = static_cast<int16_t>(count + 1);
         winsck_.push_back(std::make_unique<Winsock>(taken, *this));
+        receptions_.emplace_back();
         view_.SetSocketCountText(std::to_string(SocketCount()));
     }
     (void)Element(taken)->SetLocalPort(0);
@@ -134,23 +253,26 @@ int16_t ConnectionServer::FindFreeSocket() {
 }
 
 void ConnectionServer::OnDataArrival(int16_t index, int64_t bytesTotal) {
+    uint64_t handedSerial = 0;
     // Last resort only: whatever the page server leaves uncaught ends here, reported once.
     try {
-        HandleArrival(index, bytesTotal);
+        HandleArrival(index, bytesTotal, handedSerial);
     } catch (const std::bad_alloc&) {
         ReportError(kOutOfMemory, "Winsck_DataArrival");
     } catch (const std::exception&) {
         ReportError(kInternalError, "Winsck_DataArrival");
     }
+    // An answer that sends nothing would leave the client waiting until it gives up, and
+    // hold the connection until then.
+    const Winsock* socket = Element(index);
+    if (handedSerial != 0 && socket->Serial() == handedSerial &&
+        socket->State() == socket_state::kConnected && !socket->Answered())
+        Refuse(index, Refusal::kNothingToSend);
 }
 
-void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal) {
+void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal, uint64_t& handedSerial) {
     if (bytesTotal == 0) {
         AddToLog(kCrLf + "No data!", priority::kArrival);
-        return;
-    }
-    if (bytesTotal > kLargestRequest) {
-        AddToLog(kCrLf + "Too much data!", priority::kArrival);
         return;
     }
     Winsock* socket = Element(index);
@@ -158,13 +280,35 @@ void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal) {
         ReportError(kNoSuchElement, "Winsck_DataArrival");
         return;
     }
+    Reception& reception = receptions_[static_cast<size_t>(index)];
     // Only what this event announced: bytes arriving meanwhile get an event of their own.
+    if (reception.handedOn) {
+        // One request per connection. What follows it is taken and dropped, so that the
+        // close after the answer is orderly and not a reset that could cut the answer off.
+        (void)socket->GetData(bytesTotal);
+        return;
+    }
+    if (static_cast<int64_t>(reception.text.size()) + bytesTotal > kLargestRequest) {
+        AddToLog(kCrLf + "Too much data!", priority::kArrival);
+        Refuse(index, Refusal::kTooLarge);
+        return;
+    }
     Result<std::string> text = socket->GetData(bytesTotal);
     if (!text) {
         ReportError(text.failure().number, "Winsck_DataArrival");
         return;
     }
-    if (handler_) handler_(*this, index, *text);
+    // The whole request usually comes in one arrival, and is then handed on as it came.
+    std::string request = reception.text.empty() ? std::move(*text) : reception.text + *text;
+    if (!RequestComplete(request) && !socket->InputEnded()) {
+        reception.text = std::move(request);
+        return;
+    }
+    reception.text.clear();
+    reception.handedOn = true;
+    if (!handler_) return;
+    handedSerial = socket->Serial();
+    handler_(*this, index, request);
 }
 
 void ConnectionServer::OnSendComplete(int16_t index) {
@@ -212,6 +356,11 @@ int16_t ConnectionServer::State(int16_t index) const {
 std::string ConnectionServer::RemoteHostIP(int16_t index) const {
     const Winsock* socket = Element(index);
     return socket ? socket->RemoteHostIP() : std::string();
+}
+
+uint64_t ConnectionServer::Serial(int16_t index) const {
+    const Winsock* socket = Element(index);
+    return socket ? socket->Serial() : 0;
 }
 
 Result<SocketProperties> ConnectionServer::Properties(int16_t index) const {

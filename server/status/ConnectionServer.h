@@ -3,6 +3,7 @@
 // port box, elements 1 to SocketCount serve one request per connection.
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@ class ConnectionServer : public QObject, public SocketArray, public WinsockEvent
     // SocketArray
     int16_t State(int16_t index) const override;
     std::string RemoteHostIP(int16_t index) const override;
+    uint64_t Serial(int16_t index) const override;
     Result<SocketProperties> Properties(int16_t index) const override;
     Status SendText(int16_t index, std::string bytes) override;
     Status SendFile(int16_t index, int fd, int64_t size) override;
@@ -55,15 +57,44 @@ class ConnectionServer : public QObject, public SocketArray, public WinsockEvent
     // the 16-bit indexes are used up (reported).
     int16_t FindFreeSocket();
 
+    // Why the server itself ends a connection: each is logged at "Errors Only" with the
+    // peer's address.
+    enum class Refusal {
+        kTooManyConnections, // at the cap; refused as it arrives
+        kTooLarge,           // the request passed 32000 bytes
+        kTimedOut,           // no whole request within RequestTimeout seconds
+        kNothingToSend,      // the page server answered without sending anything
+    };
+    // Closes connection `index` for `why`. The one place where the server turns a
+    // connection away: a reply that tells the client why would be sent from here.
+    void Refuse(int16_t index, Refusal why);
+    // Connections accepted at most at a time: half of the descriptors left after a reserve
+    // for the toolkit and the file services (a picture being sent holds a second one).
+    int ConnectionCap() const { return connectionCap_; }
+
   private:
+    // The request of one connection, collected over its arrivals.
+    struct Reception {
+        std::string text;
+        int64_t acceptedTick = 0;
+        bool handedOn = false; // the request has gone to the page server
+    };
+
     Winsock* Element(int16_t index) const;
     void Disconnect(int16_t index);
-    void HandleArrival(int16_t index, int64_t bytesTotal);
+    // Sets `handedSerial` to the connection's identity when it hands a request on.
+    void HandleArrival(int16_t index, int64_t bytesTotal, uint64_t& handedSerial);
+    void RefuseRequest(int32_t requestId);
+    void CloseStaleConnections();
 
     StatusView& view_;
     RequestHandler handler_;
     // Element 0 listens; elements are created when first needed and live as long as this.
     std::vector<std::unique_ptr<Winsock>> winsck_;
+    std::vector<Reception> receptions_; // by element index
+    int connectionCap_;
+    QTimer staleSweep_; // once a second while connections are open
+    int64_t ticks_ = 0;
 };
 
 } // namespace pelmora

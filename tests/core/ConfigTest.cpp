@@ -93,6 +93,27 @@ TEST_F(ConfigTest, ReadsSettingsFromExistingFiles) {
     }
 }
 
+TEST_F(ConfigTest, ReadsTheRequestTimeLimit) {
+    struct Case {
+        const char* text;
+        int32_t seconds;
+    };
+    const Case cases[] = {
+        {"NAME1=X\r\n", 30},           {"REQUESTTIMEOUT=\r\n", 30},
+        {"REQUESTTIMEOUT=5\r\n", 5},   {"requesttimeout= 90.4 s\r\n", 90},
+        {"REQUESTTIMEOUT=0\r\n", 0},   {"REQUESTTIMEOUT=-3\r\n", 0},
+        {"REQUESTTIMEOUT=abc\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        RequestTimeout = 1234;
+        dir.Write("Config.qvo", c.text);
+        ASSERT_TRUE(LoadConfig().ok()) << c.text;
+        EXPECT_EQ(RequestTimeout, c.seconds) << c.text;
+    }
+    dir.Write("Config.qvo", "REQUESTTIMEOUT=3000000000\r\n");
+    EXPECT_FALSE(LoadConfig().ok());
+}
+
 TEST_F(ConfigTest, ReadsOnlyTheFirst32000Characters) {
     dir.Write("Config.qvo", std::string(31987, '#') + "SERVERPORT=81\r\n");
     ASSERT_TRUE(LoadConfig().ok());

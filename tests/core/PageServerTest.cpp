@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "server/common/Pause.h"
 #include "server/common/Splice.h"
 #include "server/localization/Languages.h"
@@ -377,6 +379,21 @@ TEST_F(PageServer, NestedTransactionsEachGetTheirOwnReport) {
     EXPECT_NE(sockets.Reply(4).find("by: <FONT class=Data>Petra Quist </FONT>"), std::string::npos);
     EXPECT_NE(sockets.Reply(kSocket).find("by: <FONT class=Data>Ola Brandt </FONT>"),
               std::string::npos);
+    CurrentTransaction = {};
+}
+
+// The client leaves during the report's pause and a new connection takes its socket: the
+// report must not reach the newcomer, which has asked for something else.
+TEST_F(PageServer, AReportIsDroppedWhenItsConnectionHasGoneDuringThePause) {
+    site.Write("t.asp", "<div method=qvo.PostTrans()></div>");
+    bool reconnected = false;
+    EventPump previous = SetEventPump([&] {
+        if (!std::exchange(reconnected, true)) sockets.Reconnect(kSocket);
+    });
+    HandleRequest(sockets, kSocket, Get("/t.asp?By=JD1"));
+    SetEventPump(std::move(previous));
+    EXPECT_TRUE(reconnected);
+    EXPECT_TRUE(sockets.Sends(kSocket).empty());
     CurrentTransaction = {};
 }
 

@@ -155,51 +155,86 @@ TEST_F(ConnectionServerTest, SimultaneousConnectionsUseOneAndTwoAndSequentialOne
     EXPECT_EQ(log.Count(Connected()), 5u);
 }
 
-TEST_F(ConnectionServerTest, ArrivalsUpTo32000BytesAreHandedOnLargerOnesAreNot) {
+// A whole request of up to 32000 bytes is handed on; a larger one is logged and closed
+// without being read, so that its client's close is seen.
+TEST_F(ConnectionServerTest, RequestsUpTo32000BytesAreHandedOnLargerOnesAreClosed) {
     Listen();
     std::vector<size_t> handed;
-    server.SetRequestHandler(
-        [&](SocketArray&, int16_t, const std::string& text) { handed.push_back(text.size()); });
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
+        handed.push_back(text.size());
+        (void)sockets.SendText(index, "");
+    });
     struct Case {
         size_t size;
         size_t handedOn;
         size_t tooMuch;
     };
     constexpr Case cases[] = {{32000, 1, 0}, {32001, 0, 1}};
+    const std::string head = "GET /a.txt HTTP/1.0\r\nX: ";
     for (const Case& c : cases) {
         handed.clear();
         log.entries.clear();
         auto client = Connect();
-        ASSERT_TRUE(client->Send(std::string(c.size, 'x')));
-        ASSERT_TRUE(RunEventsUntil([&] { return handed.size() + log.Count("\r\nToo much data!"); }))
-            << c.size;
-        RunEventsFor(20ms);
+        ASSERT_TRUE(client->Send(head + std::string(c.size - head.size() - 4, 'x') + "\r\n\r\n"));
+        ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); })) << c.size;
         EXPECT_EQ(handed.size(), c.handedOn) << c.size;
         if (c.handedOn) {
             EXPECT_EQ(handed[0], c.size);
         }
         EXPECT_EQ(log.Count("\r\nToo much data!"), c.tooMuch) << c.size;
+        EXPECT_EQ(log.Count(Entry("Closed: request larger than 32000 bytes.")), c.tooMuch);
         if (c.tooMuch) {
-            EXPECT_EQ(log.entries.back().second, 4);
+            EXPECT_EQ(log.entries.back().second, 1) << "logged at Errors Only";
         }
-        EXPECT_EQ(server.State(1), st::kConnected) << "not answered, not closed: " << c.size;
-        client->Close();
         ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kClosed; })) << c.size;
     }
 }
 
-TEST_F(ConnectionServerTest, ARequestInTwoBlocksGivesTwoCalls) {
+// Arrivals are collected until the request is whole: its header block, and the body that
+// a POST announces. The page server sees it once.
+TEST_F(ConnectionServerTest, ARequestInSeveralArrivalsIsHandedOnOnceWhole) {
     Listen();
     std::vector<std::string> calls;
-    server.SetRequestHandler([&](SocketArray&, int16_t index, const std::string& text) {
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
         calls.push_back(std::to_string(index) + ":" + text);
+        (void)sockets.SendText(index, "");
     });
-    auto client = Connect();
-    ASSERT_TRUE(client->Send("GET /a"));
-    ASSERT_TRUE(RunEventsUntil([&] { return calls.size() == 1; }));
-    ASSERT_TRUE(client->Send("b.htm HTTP/1.0\r\n\r\n"));
-    ASSERT_TRUE(RunEventsUntil([&] { return calls.size() == 2; }));
-    EXPECT_EQ(calls, (std::vector<std::string>{"1:GET /a", "1:b.htm HTTP/1.0\r\n\r\n"}));
+    struct Case {
+        std::vector<std::string> pieces;
+        std::string whole;
+    };
+    const Case cases[] = {
+        {{"GET /a", "b.htm HTTP/1.0\r\n\r\n"}, "GET /ab.htm HTTP/1.0\r\n\r\n"},
+        {{"GET /a.htm HTTP/1.1\r\nHost: x\r\n", "\r\n"}, "GET /a.htm HTTP/1.1\r\nHost: x\r\n\r\n"},
+        {{"GET /a.htm HTTP/1.0\n", "\n"}, "GET /a.htm HTTP/1.0\n\n"},
+        {{"POST /t.asp HTTP/1.1\r\ncontent-length:  5\r\n\r\nab", "c", "de"},
+         "POST /t.asp HTTP/1.1\r\ncontent-length:  5\r\n\r\nabcde"},
+        {{"GET /a.htm\r\n"}, "GET /a.htm\r\n"}, // no version: the request line is all
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        auto client = Connect();
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(client->Send(piece));
+            RunEventsFor(30ms);
+        }
+        ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); })) << c.whole;
+        EXPECT_EQ(calls, std::vector<std::string>{"1:" + c.whole});
+    }
+}
+
+TEST_F(ConnectionServerTest, ConnectionsWithoutAWholeRequestAreClosedAfterTheTimeLimit) {
+    RequestTimeout = 1;
+    Listen();
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (const char* partial : {"", "GET /a.htm HTTP/1.1\r\nHost: x\r\n"}) {
+        clients.push_back(Connect());
+        ASSERT_TRUE(clients.back()->Send(partial));
+    }
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return AnsweredAndClosed(*clients[0]) && AnsweredAndClosed(*clients[1]); }));
+    EXPECT_EQ(log.Count(Entry("Closed: no whole request within 1 seconds.")), 2u);
+    EXPECT_EQ(log.CountContaining("Command...<"), 0u);
 }
 
 TEST_F(ConnectionServerTest, OtherRequestsAreAnsweredWhileAHandlerPauses) {
@@ -228,18 +263,35 @@ TEST_F(ConnectionServerTest, AnEmptyArrivalIsLoggedAsNoData) {
     EXPECT_EQ(log.entries, (std::vector<std::pair<std::string, int16_t>>{{"\r\nNo data!", 4}}));
 }
 
-TEST_F(ConnectionServerTest, FailuresOfTheRequestHandlerAreReportedAndNothingIsSent) {
+// An answer that sends nothing closes the connection instead of leaving its client
+// waiting; so does a failure of the page server.
+TEST_F(ConnectionServerTest, AnAnswerThatSendsNothingClosesTheConnection) {
     Listen();
-    server.SetRequestHandler(
-        [](SocketArray&, int16_t, const std::string&) { throw std::runtime_error("boom"); });
-    auto client = Connect();
-    ASSERT_TRUE(client->Send("GET / HTTP/1.0\r\n\r\n"));
-    ASSERT_TRUE(RunEventsUntil([&] { return log.CountContaining("in Winsck_DataArrival"); }));
-    EXPECT_EQ(log.Count("\r\nError:51 in Winsck_DataArrival"), 1u);
-    EXPECT_EQ(server.State(1), st::kConnected) << "the connection stays open";
+    struct Case {
+        const char* name;
+        ConnectionServer::RequestHandler handler;
+        size_t failures;
+    };
+    const Case cases[] = {
+        {"nothing sent", [](SocketArray&, int16_t, const std::string&) {}, 0},
+        {"failure",
+         [](SocketArray&, int16_t, const std::string&) { throw std::runtime_error("boom"); }, 1},
+    };
+    for (const Case& c : cases) {
+        log.entries.clear();
+        server.SetRequestHandler(c.handler);
+        auto client = Connect();
+        ASSERT_TRUE(client->Send("GET / HTTP/1.0\r\n\r\n"));
+        ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); })) << c.name;
+        EXPECT_EQ(client->Received(), "") << c.name;
+        EXPECT_EQ(log.Count("\r\nError:51 in Winsck_DataArrival"), c.failures) << c.name;
+        EXPECT_EQ(log.entries.back(), std::make_pair(Entry("Closed: nothing to send."), int16_t(1)))
+            << c.name;
+        EXPECT_EQ(server.State(1), st::kClosed) << c.name;
+    }
 }
 
-TEST_F(ConnectionServerTest, AResetIsReportedAndItsElementIsNotReused) {
+TEST_F(ConnectionServerTest, AResetIsReportedAndItsElementIsReused) {
     Listen();
     auto first = Connect();
     ASSERT_TRUE(RunEventsUntil([&] { return log.Count(Connected()) == 1; }));
@@ -254,9 +306,28 @@ TEST_F(ConnectionServerTest, AResetIsReportedAndItsElementIsNotReused) {
     auto second = Connect();
     ASSERT_TRUE(second->Send("GET / HTTP/1.0\r\n\r\n"));
     ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*second); }));
-    EXPECT_EQ(server.SocketCount(), 2);
-    EXPECT_EQ(view.socketCountText, "2");
-    EXPECT_EQ(server.State(1), st::kError);
+    EXPECT_EQ(server.SocketCount(), 1);
+    EXPECT_EQ(view.socketCountText, "1");
+    EXPECT_EQ(server.State(1), st::kClosed);
+}
+
+// A connection's identity outlives it: a later connection on the same index has another.
+TEST_F(ConnectionServerTest, EachConnectionOnAnIndexHasAnIdentityOfItsOwn) {
+    Listen();
+    server.SetRequestHandler(nullptr);
+    std::vector<uint64_t> serials;
+    for (int i = 0; i < 3; ++i) {
+        auto client = Connect();
+        ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kConnected; }));
+        serials.push_back(server.Serial(1));
+        client->Close();
+        ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kClosed; }));
+    }
+    EXPECT_EQ(server.SocketCount(), 1);
+    EXPECT_NE(serials[0], 0u);
+    EXPECT_LT(serials[0], serials[1]);
+    EXPECT_LT(serials[1], serials[2]);
+    EXPECT_EQ(server.Serial(99), 0u);
 }
 
 TEST_F(ConnectionServerTest, SocketErrorsAreToldApart) {

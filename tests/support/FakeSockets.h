@@ -28,10 +28,16 @@ class FakeSockets : public SocketArray {
         p.state = socket_state::kConnected;
     }
     void SetState(int16_t index, int16_t state) { sockets_[index].state = state; }
+    // Another connection on the same index, as after the first one's client left.
+    void Reconnect(int16_t index) { ++serials_[index]; }
 
     int16_t State(int16_t index) const override {
         auto it = sockets_.find(index);
         return it == sockets_.end() ? socket_state::kClosed : it->second.state;
+    }
+    uint64_t Serial(int16_t index) const override {
+        auto it = serials_.find(index);
+        return it == serials_.end() ? 0 : it->second;
     }
     std::string RemoteHostIP(int16_t index) const override {
         auto it = sockets_.find(index);
@@ -77,6 +83,7 @@ class FakeSockets : public SocketArray {
   private:
     std::map<int16_t, SocketProperties> sockets_;
     std::map<int16_t, std::vector<std::string>> sends_;
+    std::map<int16_t, uint64_t> serials_;
     std::vector<int16_t> closed_;
     int filesSent_ = 0;
 };
