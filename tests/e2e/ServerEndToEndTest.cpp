@@ -96,12 +96,13 @@ TEST_F(ServerEndToEnd, AnswersAMissingPageWithTheErrorPageInTheBrowsersLanguage)
 }
 
 TEST_F(ServerEndToEnd, RefusesWhatItDoesNotServe) {
-    Reply big = server_->Request(Get("/img/big.gif"), std::chrono::milliseconds(500));
-    EXPECT_EQ(big.bytes, "");
-    EXPECT_FALSE(big.closedByServer); // nothing sent, the connection is left open
-    Reply refused = server_->Request(Get("/x.html"));
-    EXPECT_EQ(refused.bytes, "");
-    EXPECT_TRUE(refused.closedByServer);
+    // Nothing is sent, and the connection is closed rather than left for the client to give
+    // up on.
+    for (const char* target : {"/img/big.gif", "/img/missing.gif", "/x.html"}) {
+        Reply r = server_->Request(Get(target));
+        EXPECT_EQ(r.bytes, "") << target;
+        EXPECT_TRUE(r.closedByServer) << target;
+    }
     Reply outside = server_->Request(Get("/../../etc/passwd.txt"));
     EXPECT_EQ(outside.bytes.find("root:"), std::string::npos);
     EXPECT_NE(outside.bytes.find("Unable to locate the requested page."), std::string::npos);

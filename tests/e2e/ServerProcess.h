@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/FreePort.h"
@@ -41,6 +42,9 @@ struct ServerOptions {
     // When the tests run as root: the user id to run the server as (through setpriv), so
     // that file permissions apply to it.
     int userWhenRoot = -1;
+    // Soft and hard limit of the server's open descriptors (through prlimit); 0: this
+    // process's.
+    int descriptorLimit = 0;
 };
 
 class ServerProcess {
@@ -76,6 +80,13 @@ class ServerProcess {
             char* argv[] = {setpriv.data(), uid.data(),     gid.data(),
                             groups.data(),  program.data(), nullptr};
             ::posix_spawn(&pid_, setpriv.c_str(), &actions, nullptr, argv, environ);
+        } else if (options.descriptorLimit > 0) {
+            // prlimit, too, replaces itself with the server.
+            std::string prlimit = "/usr/bin/prlimit";
+            std::string limit = "--nofile=" + std::to_string(options.descriptorLimit) + ":" +
+                                std::to_string(options.descriptorLimit);
+            char* argv[] = {prlimit.data(), limit.data(), program.data(), nullptr};
+            ::posix_spawn(&pid_, prlimit.c_str(), &actions, nullptr, argv, environ);
         } else {
             char* argv[] = {program.data(), nullptr};
             ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
@@ -100,6 +111,15 @@ class ServerProcess {
         (void)ExitStatus(std::chrono::seconds(30));
     }
     bool listening() const { return listening_; }
+    // Descriptors the server holds open whose target begins with `kind` ("socket:", a path).
+    int OpenDescriptors(std::string_view kind = "") const {
+        std::error_code ec;
+        int n = 0;
+        for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid_) + "/fd", ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+            n += std::filesystem::read_symlink(it->path(), ec).string().starts_with(kind);
+        return n;
+    }
     std::string StandardError() const { return folder_.Read("bin/stderr.txt"); }
 
     // The exit status once the process has ended (128 + the signal when one ended it);
