@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -312,6 +313,45 @@ TEST_F(ConnectionServerTest, AResetIsReportedAndItsElementIsReused) {
 }
 
 // A connection's identity outlives it: a later connection on the same index has another.
+// The cap follows the descriptor limit at the time the server is made: with 64 descriptors,
+// 16 stay in reserve and half of the rest may be connections.
+TEST_F(ConnectionServerTest, ConnectionsBeyondTheCapAreRefusedAndLogged) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    ConnectionServer capped{view};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(capped.ConnectionCap(), 24);
+    capped.SetRequestHandler(LogFirstLineAndAnswerEmpty);
+
+    port = FreePort();
+    view.portText = std::to_string(port);
+    capped.ApplyPort();
+    ASSERT_EQ(capped.State(0), st::kListening);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < 26; ++i) {
+        clients.push_back(Connect());
+        ASSERT_TRUE(RunEventsUntil([&] {
+            return log.Count(Connected()) + log.Count(Entry("Refused: too many connections.")) ==
+                   clients.size();
+        }));
+    }
+    EXPECT_EQ(log.Count(Connected()), 24u);
+    EXPECT_EQ(capped.SocketCount(), 24) << "a refusal takes no element";
+    EXPECT_EQ(log.entries.back().second, 1);
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*clients.back()); }));
+    EXPECT_EQ(clients.back()->Received(), "");
+
+    clients.front()->Close(); // a place comes free
+    ASSERT_TRUE(RunEventsUntil([&] { return capped.State(1) == st::kClosed; }));
+    auto next = Connect();
+    ASSERT_TRUE(next->Send("GET / HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*next); }));
+    EXPECT_EQ(log.Count(Connected()), 25u);
+}
+
 TEST_F(ConnectionServerTest, EachConnectionOnAnIndexHasAnIdentityOfItsOwn) {
     Listen();
     server.SetRequestHandler(nullptr);
