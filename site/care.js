@@ -223,8 +223,23 @@
     if (!this.codes('s-')) this.problem('services', this.text.errService, null);
     all(this.form, '[data-service]').forEach(this.checkAmount, this);
     if (!this.problems.length) return true;
+    // The summary lists every problem, each a link to its field, for those who cannot see
+    // the marks further down.
     var summary = document.getElementById('summary');
     summary.textContent = this.text.errSummary;
+    var list = document.createElement('ul');
+    this.problems.forEach(function (where) {
+      var field = where.classList.contains('error') ? where.closest('fieldset, section').querySelector('input') : where;
+      var message = where.classList.contains('error') ? where : document.getElementById(where.getAttribute('aria-describedby').split(' ').pop());
+      var link = document.createElement('a');
+      link.href = '#' + field.id;
+      link.textContent = message.textContent;
+      link.addEventListener('click', function (event) { event.preventDefault(); field.focus(); });
+      var item = document.createElement('li');
+      item.appendChild(link);
+      list.appendChild(item);
+    });
+    summary.appendChild(list);
     summary.hidden = false;
     var first = this.problems[0];
     if (first.classList.contains('error')) {

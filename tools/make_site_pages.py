@@ -270,7 +270,7 @@ def form_page(p, tables):
     main = f"""<p>{p.t("trans_intro")}</p>
 <noscript><p class="problem">{p.t("noscript")}</p></noscript>
 <form id="trans" action="{p.url("report")}" method="get" novalidate {messages}>
-<p class="problem" id="summary" role="alert" hidden></p>
+<section class="problem" id="summary" role="alert" hidden></section>
 <input type="hidden" name="Time" value="">
 <input type="hidden" name="By" value="">
 <input type="hidden" name="For" value="">
