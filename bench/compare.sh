@@ -168,24 +168,31 @@ for ((round = 1; round <= rounds; round++)); do
     ql=$(ratio "${rps[qvo]}" "${rps[lighttpd]}")
     qn=$(ratio "${rps[qvo]}" "${rps[nginx]}")
     dq=$(ratio "${rps[details]}" "${rps[qvo]}")
+    # CPU time per request, peer over Qvo-3a: steadier than requests/s on a busy machine.
+    cl=$(ratio "${cpu[lighttpd]}" "${cpu[qvo]}")
+    cn=$(ratio "${cpu[nginx]}" "${cpu[qvo]}")
+    cd=$(ratio "${cpu[qvo]}" "${cpu[details]}")
     line=$(printf '%-11s %-5s' "$t" "$round")
     for s in "${servers[@]}"; do
       line+=$(printf ' | %6d %6dus %5.1fus' "${rps[$s]}" "${p99[$s]}" "${cpu[$s]}")
     done
     printf '%s | %6s %6s %7s\n' "$line" "$ql" "$qn" "$dq"
-    echo "$t $ql $qn $dq" >>"$work/ratios"
+    echo "$t $ql $qn $dq $cl $cn $cd" >>"$work/ratios"
   done
 done
 echo
-echo "== ratios over $rounds rounds: median (lowest-highest)"
+echo "== ratios over $rounds rounds: median (lowest-highest); above 1 is Qvo-3a ahead"
+names=("" "" "requests/s Qvo-3a/lighttpd" "Qvo-3a/nginx" "details/Qvo-3a"
+       "CPU per request lighttpd/Qvo-3a" "nginx/Qvo-3a" "Qvo-3a/details")
 for t in "${targets[@]}"; do
-  line=$t
-  for col in 2 3 4; do
+  line=$(printf '%-11s' "$t")
+  for col in 2 3 4 5 6 7; do
     values=$(awk -v t="$t" -v c="$col" '$1 == t {print $c}' "$work/ratios")
-    line+=$(printf '  %s (%s-%s)' "$(echo "$values" | median)" \
+    ((col == 5)) && line+=$'\n           '
+    line+=$(printf '  %s %s (%s-%s)' "${names[$col]}" "$(echo "$values" | median)" \
       "$(echo "$values" | sort -n | head -1)" "$(echo "$values" | sort -n | tail -1)")
   done
-  echo "$line" | awk '{printf "%-11s Qvo-3a/lighttpd %s %s  Qvo-3a/nginx %s %s  details/Qvo-3a %s %s\n", $1, $2, $3, $4, $5, $6, $7}'
+  echo "$line"
 done
 
 rss() { awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {printf "%.1f MiB (peak %.1f)", r / 1024, h / 1024}' "/proc/$1/status"; }
