@@ -1,14 +1,21 @@
 // Arbitrary request texts (up to the 32000 bytes the connection layer hands on) through the
-// request parser, in memory. Besides memory errors it checks the record's own rules: a text
-// without CR LF gives the empty record, and every parsed record has a known method and
-// language, a folder that ends in "/", a file name without "/" or "?", and the extension
-// that belongs to that file name.
+// request parser, in memory, and on to where the named file would lie. Besides memory
+// errors it checks the record's own rules: a text without CR LF gives the empty record, and
+// every parsed record has a known method and language, a folder that ends in "/", a file
+// name without "/" or "?", and the extension that belongs to that file name. And wherever
+// the request points, plainly or in its language folder, the location it is given lies in
+// the install folder (a small one made once, with a secret beside it).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "server/common/Globals.h"
+#include "server/pages/PageFiles.h"
 #include "server/pages/modParsers.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,9 +30,33 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+struct Site {
+    pelmora::testing::TempFolder beside;
+    pelmora::testing::TempInstallFolder site;
+    std::string root; // resolved, without a trailing separator
+
+    Site() {
+        beside.Write("secret.txt", "secret");
+        site.Write("a.txt", "a");
+        site.Write("Help/Index.htm", "help");
+        site.Write("help/de-DE/index.htm", "hilfe");
+        site.Write("de-DE/a.txt", "german a");
+        root = std::filesystem::canonical(site.path()).string();
+    }
+
+    bool Inside(const std::optional<std::string>& location) const {
+        if (!location) return true;
+        std::error_code ec;
+        const std::string resolved = std::filesystem::weakly_canonical(*location, ec).string();
+        if (ec) return false;
+        return resolved == root || resolved.rfind(root + "/", 0) == 0;
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const Site site;
     if (size > 32000) return 0;
     const std::string text = pelmora::fuzzing::Text(data, size);
     const pelmora::PageRequest r = pelmora::ParseRequest(text);
@@ -53,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(r.Extension == r.FileName.substr(dot + 1), "extension after the first dot");
     Require(EndsWith(r.RawData, r.Language + "<br>"), "raw data ends with the language");
     Require(r.SocketIndex == 0, "the parser leaves the socket index 0");
+
+    Require(site.Inside(pelmora::RequestedLocation(r.Path, r.FileName)) &&
+                site.Inside(pelmora::RequestedLocation(r.Path, r.Language + "\\" + r.FileName)),
+            "a request's file lies in the install folder");
 
     const std::string escaped = pelmora::HtmlEscape(text);
     Require(escaped.find_first_of("+!@$%*=\\/<>?'\"") == std::string::npos,
