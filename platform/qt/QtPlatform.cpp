@@ -47,23 +47,24 @@ bool HasDisplay() {
 }
 
 void InstallMessageBox(MessageLog log) {
-    SetMessageBoxHandler([log = std::move(log)](const std::string& text, const std::string& title) {
-        if (!HasDisplay()) {
-            const QByteArray utf8 = ToQString(text).toUtf8() + '\n';
-            std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stderr);
-            std::fflush(stderr);
-            if (log) log(text);
-            return;
-        }
-        QMessageBox box(QMessageBox::NoIcon,
-                        title.empty() ? QStringLiteral("Qvo-3a") : ToQString(title),
-                        ToQString(text), QMessageBox::Ok);
-        box.exec();
-    });
+    MessageBoxHandler.Install(
+        [log = std::move(log)](const std::string& text, const std::string& title) {
+            if (!HasDisplay()) {
+                const QByteArray utf8 = ToQString(text).toUtf8() + '\n';
+                std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stderr);
+                std::fflush(stderr);
+                if (log) log(text);
+                return;
+            }
+            QMessageBox box(QMessageBox::NoIcon,
+                            title.empty() ? QStringLiteral("Qvo-3a") : ToQString(title),
+                            ToQString(text), QMessageBox::Ok);
+            box.exec();
+        });
 }
 
 void InstallEventPump() {
-    SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    EventPump.Install([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
 }
 
 } // namespace pelmora::qt

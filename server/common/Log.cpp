@@ -1,34 +1,16 @@
 #include "Log.h"
 
-#include <utility>
-
 namespace pelmora {
 
-namespace {
-LogSink& Sink() {
-    static LogSink sink;
-    return sink;
-}
-LogFilter& Filter() {
-    static LogFilter filter;
-    return filter;
-}
-} // namespace
-
-LogSink SetLogSink(LogSink sink) {
-    return std::exchange(Sink(), std::move(sink));
-}
-
-LogFilter SetLogFilter(LogFilter filter) {
-    return std::exchange(Filter(), std::move(filter));
-}
+constinit Hook<void(const std::string&, int16_t)> LogSink;
+constinit Hook<bool(int16_t)> LogFilter([](int16_t) { return true; });
 
 bool LogKeeps(int16_t priority) {
-    return !Filter() || Filter()(priority);
+    return LogFilter(priority);
 }
 
 void AddToLog(const std::string& text, int16_t priority) {
-    if (Sink()) Sink()(text, priority);
+    LogSink(text, priority);
 }
 
 bool ReportError(int32_t number, const std::string& place) {

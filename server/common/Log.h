@@ -4,8 +4,9 @@
 // entry), so the core never depends on the window toolkit.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "server/common/Hook.h"
 
 namespace pelmora {
 
@@ -16,18 +17,15 @@ inline constexpr int16_t kConnection = 3;
 inline constexpr int16_t kArrival = 4;
 } // namespace priority
 
-using LogSink = std::function<void(const std::string& text, int16_t priority)>;
-
-// Replaces the sink; an empty sink drops entries. Returns the previous one.
-LogSink SetLogSink(LogSink sink);
+// Where AddToLog's entries go; while nothing is installed they are dropped.
+extern Hook<void(const std::string& text, int16_t priority)> LogSink;
 
 void AddToLog(const std::string& text, int16_t priority);
 
 // Whether an entry of `priority` would be kept now, so that callers need not build texts
-// that would be dropped at once. The owner of the log sets the filter; without one every
-// entry counts as kept. Returns the previous filter.
-using LogFilter = std::function<bool(int16_t priority)>;
-LogFilter SetLogFilter(LogFilter filter);
+// that would be dropped at once. The owner of the log installs the filter; without one
+// every entry counts as kept.
+extern Hook<bool(int16_t priority)> LogFilter;
 bool LogKeeps(int16_t priority);
 
 // CR LF + "Error:" + number + " in " + place, at priority 1. Always true.

@@ -1,15 +1,10 @@
 #include "Pause.h"
 
-#include <utility>
-
 namespace pelmora {
 
-namespace {
-EventPump& Pump() {
-    static EventPump pump;
-    return pump;
-}
+constinit Hook<void()> EventPump;
 
+namespace {
 // Pauses nest: a pause lets events run, and one of them may pause again (every care report
 // does). Beyond this depth a pause only waits: a flood of reports would otherwise grow the
 // stack until it overflows. What arrives meanwhile waits for a shallower pause to take it.
@@ -24,10 +19,6 @@ struct Nested {
 };
 } // namespace
 
-EventPump SetEventPump(EventPump pump) {
-    return std::exchange(Pump(), std::move(pump));
-}
-
 int PauseNesting() {
     return nesting;
 }
@@ -35,7 +26,7 @@ int PauseNesting() {
 void Pause(int16_t count) {
     const Nested nested;
     for (int round = 0; round < 10; ++round) {
-        if (nesting <= kMaxNesting && Pump()) Pump()();
+        if (nesting <= kMaxNesting) EventPump();
         // The spin only makes the wait last; volatile keeps the compiler from removing it.
         volatile long dividend = 12345678, divisor = 987;
         for (int j = 1; j <= count; ++j) {

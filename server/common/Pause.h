@@ -5,12 +5,12 @@
 // than 64 deep only spin, so the nesting, and with it the stack, stays bounded.
 
 #include <cstdint>
-#include <functional>
+
+#include "server/common/Hook.h"
 
 namespace pelmora {
 
-using EventPump = std::function<void()>;
-EventPump SetEventPump(EventPump pump); // returns the previous pump
+extern Hook<void()> EventPump;
 
 void Pause(int16_t count);
 // How many pauses are running now, one inside the other.

@@ -17,11 +17,6 @@ namespace pelmora {
 
 namespace {
 
-LanguagePicker& Picker() {
-    static LanguagePicker picker;
-    return picker;
-}
-
 std::string ConfigPath() {
     return InstallFolder + std::string(kConfigFileName);
 }
@@ -77,9 +72,7 @@ void WarnAboutXml() {
 
 } // namespace
 
-LanguagePicker SetLanguagePicker(LanguagePicker picker) {
-    return std::exchange(Picker(), std::move(picker));
-}
+constinit Hook<void()> LanguagePicker;
 
 std::string NewConfigText(std::string_view languageCode) {
     std::string t;
@@ -116,7 +109,7 @@ Result<bool> LoadConfig() {
         text = std::move(*read);
         EnsureCrLf(text);
     } else {
-        if (Picker()) Picker()();
+        LanguagePicker();
         text = NewConfigText(LanguageCode(CurrentLanguage));
         if (Status written = fs::WriteTextFile(ConfigPath(), text); !written)
             return written.failure();

@@ -2,10 +2,10 @@
 // Config.qvo: KEY=value lines ended by CR LF, read once at start-up and rewritten one
 // line at a time when the port or the language changes.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "server/common/Hook.h"
 #include "server/common/Result.h"
 
 namespace pelmora {
@@ -15,8 +15,7 @@ inline constexpr size_t kConfigSizeLimit = 32000;
 
 // Shows the language picker modally and returns when it is closed or hidden. The window
 // layer installs it; without one no choice is made (en-US).
-using LanguagePicker = std::function<void()>;
-LanguagePicker SetLanguagePicker(LanguagePicker picker);
+extern Hook<void()> LanguagePicker;
 
 // The text of a new file: ten lines, CR LF after each, with `languageCode` in LANGUAGE1.
 std::string NewConfigText(std::string_view languageCode);

@@ -46,10 +46,10 @@ int RunServer() {
     });
     // Nobody could choose in a picker without a display: a first run then makes no choice,
     // as when the picker is closed (en-US).
-    if (qt::HasDisplay()) SetLanguagePicker(&frmLanguage::ShowModal);
-    SetLogSink(
+    if (qt::HasDisplay()) LanguagePicker.Install(&frmLanguage::ShowModal);
+    LogSink.Install(
         [](const std::string& text, int16_t priority) { StatusWindow().AddToLog(text, priority); });
-    SetLogFilter([](int16_t priority) { return StatusWindow().LogKeeps(priority); });
+    LogFilter.Install([](int16_t priority) { return StatusWindow().LogKeeps(priority); });
     // Any start-up failure: one message box with the system's wording, then the end.
     try {
         if (Status started = StartUp(); !started) {

@@ -121,16 +121,6 @@ bool MovesFocusWithinWindow(const QFocusEvent& focus) {
     return focus.reason() != Qt::ActiveWindowFocusReason && focus.reason() != Qt::PopupFocusReason;
 }
 
-frmSockets::ProcessEnder& Ender() {
-    static frmSockets::ProcessEnder ender = [] {
-        // The other windows close without running their handlers; the listener goes with
-        // the process.
-        std::fflush(nullptr);
-        std::_Exit(0);
-    };
-    return ender;
-}
-
 } // namespace
 
 frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this, this) {
@@ -156,9 +146,10 @@ frmSockets::~frmSockets() {
     delete browser_.data();
 }
 
-frmSockets::ProcessEnder frmSockets::SetProcessEnder(ProcessEnder ender) {
-    return std::exchange(Ender(), std::move(ender));
-}
+constinit Hook<void()> frmSockets::ProcessEnder([] {
+    std::fflush(nullptr);
+    std::_Exit(0);
+});
 
 void frmSockets::CreateButtons() {
     cmdUpdates_ = MakeWithText<QPushButton>(*this, kUpdates);
@@ -485,7 +476,7 @@ void frmSockets::ShutDown() {
     Pause(100);
     connections_.CloseConnections();
     fs::CloseAllFiles();
-    Ender()();
+    ProcessEnder();
 }
 
 // --- StatusView ------------------------------------------------------------------------

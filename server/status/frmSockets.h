@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <string>
 
+#include "server/common/Hook.h"
 #include "server/status/ActivityLog.h"
 #include "server/status/ConnectionServer.h"
 #include "server/status/RefreshPace.h"
@@ -49,9 +49,10 @@ class frmSockets : public QWidget, public StatusView {
     // The browser window while it is open, else null.
     frmBrowser* BrowserWindow() const;
 
-    // The last step of shut-down; tests replace it so the process survives.
-    using ProcessEnder = std::function<void()>;
-    static ProcessEnder SetProcessEnder(ProcessEnder ender);
+    // The last step of shut-down; tests replace it so the process survives. By default the
+    // other windows close without running their handlers and the listener goes with the
+    // process.
+    static Hook<void()> ProcessEnder;
 
     // StatusView
     std::string PortText() const override;

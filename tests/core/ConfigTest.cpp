@@ -26,7 +26,7 @@ class ConfigTest : public ::testing::Test {
         InstallFolder = dir.path() + "/";
     }
     void TearDown() override {
-        SetLanguagePicker(nullptr);
+        LanguagePicker.Install({});
         ResetProgramState();
     }
 
@@ -37,7 +37,7 @@ class ConfigTest : public ::testing::Test {
 
 TEST_F(ConfigTest, FirstRunWritesTheTenLinesWithThePickedLanguage) {
     bool asked = false;
-    SetLanguagePicker([&] {
+    LanguagePicker.Install([&] {
         asked = true;
         CurrentLanguage = 10; // what the picker does on a choice of German
     });

@@ -109,13 +109,12 @@ TEST_F(Journal, ATransactionAnsweredInsideAnothersPauseKeepsItsOwnFields) {
     StartJournal();
     std::string inner;
     bool handled = false;
-    EventPump previous = SetEventPump([&] {
+    const decltype(EventPump)::Scoped pump(EventPump, [&] {
         if (handled) return;
         handled = true; // the second request arrives while the first one pauses
         inner = Reply("/report.asp?tid=inner&By=RH1&For=2052");
     });
     const std::string outer = Reply("/report.asp?tid=outer&By=JD1&For=2011");
-    SetEventPump(std::move(previous));
     EXPECT_NE(inner.find(kRecorded), std::string::npos);
     EXPECT_NE(outer.find(kRecorded), std::string::npos);
     std::vector<JournalEntry> rows = Entries(); // newest first: the inner one was first

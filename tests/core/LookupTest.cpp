@@ -146,11 +146,10 @@ TEST(PostTrans, PausesThreeTimesBeforeReadingItsFields) {
     std::string inner;
     // A second transaction arrives during the first one's first pause and is reported in
     // full there; the first still reports its own fields.
-    EventPump previous = SetEventPump([&] {
+    const decltype(EventPump)::Scoped pump(EventPump, [&] {
         if (pumps++ == 0) inner = PostTrans(WithQuery("By=RH1&Time=199"));
     });
     const std::string outer = PostTrans(WithQuery("By=JD1&Time=101"));
-    SetEventPump(std::move(previous));
     EXPECT_EQ(pumps, 60); // 3 pauses of 10 rounds each, for both calls
     EXPECT_EQ(inner, Report("2099", "Petra Quist ", "", ""));
     EXPECT_EQ(outer, Report("2001", "Ola Brandt ", "", ""));

@@ -319,13 +319,12 @@ TEST_F(PageServer, RefusesOtherExtensionsAndClosesTheSocket) {
 TEST_F(PageServer, EntriesTheLevelWouldDropAreNotMadeAtAll) {
     site.Write("style.css", "css");
     std::vector<int16_t> asked;
-    LogFilter previous = SetLogFilter([&](int16_t priority) {
+    const decltype(LogFilter)::Scoped filter(LogFilter, [&](int16_t priority) {
         asked.push_back(priority);
         return priority <= 2;
     });
     EXPECT_EQ(Answer(Get("/style.css")), "css");
     Answer(Get("/a.html"));
-    SetLogFilter(previous);
     EXPECT_EQ(asked, (std::vector<int16_t>{3, 3}));
     EXPECT_EQ(log.entries, (std::vector<std::pair<std::string, int16_t>>{
                                {"\r\n[10.0.0.7]: Bad file type: html", 2}}));
@@ -369,13 +368,12 @@ TEST_F(PageServer, NestedTransactionsEachGetTheirOwnReport) {
     site.Write("t.asp", "<div method=qvo.PostTrans()></div>");
     sockets.Connect(4);
     bool nested = false;
-    EventPump previous = SetEventPump([&] {
+    const decltype(EventPump)::Scoped pump(EventPump, [&] {
         if (nested) return;
         nested = true;
         HandleRequest(sockets, 4, Get("/t.asp?By=RH1"));
     });
     HandleRequest(sockets, kSocket, Get("/t.asp?By=JD1"));
-    SetEventPump(std::move(previous));
     EXPECT_NE(sockets.Reply(4).find("by: <FONT class=Data>Petra Quist </FONT>"), std::string::npos);
     EXPECT_NE(sockets.Reply(kSocket).find("by: <FONT class=Data>Ola Brandt </FONT>"),
               std::string::npos);
@@ -387,14 +385,12 @@ TEST_F(PageServer, NestedTransactionsEachGetTheirOwnReport) {
 TEST_F(PageServer, AReportIsDroppedWhenItsConnectionHasGoneDuringThePause) {
     site.Write("t.asp", "<div method=qvo.PostTrans()></div>");
     bool reconnected = false;
-    EventPump previous = SetEventPump([&] {
+    const decltype(EventPump)::Scoped pump(EventPump, [&] {
         if (!std::exchange(reconnected, true)) sockets.Reconnect(kSocket);
     });
     HandleRequest(sockets, kSocket, Get("/t.asp?By=JD1"));
-    SetEventPump(std::move(previous));
     EXPECT_TRUE(reconnected);
     EXPECT_TRUE(sockets.Sends(kSocket).empty());
-    CurrentTransaction = {};
 }
 
 } // namespace

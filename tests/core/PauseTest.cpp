@@ -12,21 +12,19 @@ namespace {
 // still returns.
 TEST(Pause, NestsOnlyToABoundedDepth) {
     int deepest = 0, pumped = 0;
-    EventPump previous = SetEventPump([&] {
+    const decltype(EventPump)::Scoped pump(EventPump, [&] {
         deepest = std::max(deepest, PauseNesting());
         if (++pumped < 1000) Pause(0); // a bounded flood: rounds multiply with the depth
     });
     Pause(0);
-    SetEventPump(std::move(previous));
     EXPECT_EQ(deepest, 64);
     EXPECT_EQ(PauseNesting(), 0);
 }
 
 TEST(Pause, RunsTenRoundsOfEvents) {
     int pumped = 0;
-    EventPump previous = SetEventPump([&] { ++pumped; });
+    const decltype(EventPump)::Scoped pump(EventPump, [&] { ++pumped; });
     Pause(5);
-    SetEventPump(std::move(previous));
     EXPECT_EQ(pumped, 10);
 }
 

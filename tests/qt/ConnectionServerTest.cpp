@@ -413,12 +413,11 @@ TEST_F(ConnectionServerTest, ShutDownClosesOpenConnectionsInOrderPausingAfterEac
     server.Close(2);
     log.entries.clear();
     std::vector<std::string> seen; // the states of 1, 2 and 3 at each round of a pause
-    EventPump previous = SetEventPump([&] {
+    const decltype(EventPump)::Scoped pump(EventPump, [&] {
         seen.push_back(std::to_string(server.State(1)) + std::to_string(server.State(2)) +
                        std::to_string(server.State(3)));
     });
     server.CloseConnections();
-    SetEventPump(previous);
     std::vector<std::string> expected(10, "007");
     expected.resize(20, "000");
     EXPECT_EQ(seen, expected);

@@ -140,14 +140,13 @@ TEST_F(LanguagePickerTest, TheScrollBarMovesThePanelToMinusItsValue) {
 
 // A first run: the picker is shown modally before the new Config.qvo is written.
 TEST_F(LanguagePickerTest, AFirstRunWritesTheChosenLanguageIntoTheNewFile) {
-    LanguagePicker previous = SetLanguagePicker(&frmLanguage::ShowModal);
+    const decltype(LanguagePicker)::Scoped picker(LanguagePicker, &frmLanguage::ShowModal);
     QTimer::singleShot(0, [] {
         auto* shown = qobject_cast<frmLanguage*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
         shown->Choose(2);
     });
     Result<bool> existed = LoadConfig();
-    SetLanguagePicker(previous);
     ASSERT_TRUE(existed.ok());
     EXPECT_FALSE(*existed);
     EXPECT_EQ(ConfigText(), NewFileWith("de-DE"));
@@ -155,12 +154,11 @@ TEST_F(LanguagePickerTest, AFirstRunWritesTheChosenLanguageIntoTheNewFile) {
 }
 
 TEST_F(LanguagePickerTest, AFirstRunClosedWithoutAChoiceWritesUsEnglish) {
-    LanguagePicker previous = SetLanguagePicker(&frmLanguage::ShowModal);
+    const decltype(LanguagePicker)::Scoped picker(LanguagePicker, &frmLanguage::ShowModal);
     QTimer::singleShot(0, [] {
         if (QWidget* shown = QApplication::activeModalWidget()) shown->close();
     });
     Result<bool> existed = LoadConfig();
-    SetLanguagePicker(previous);
     ASSERT_TRUE(existed.ok());
     EXPECT_EQ(ConfigText(), NewFileWith("en-US"));
 }

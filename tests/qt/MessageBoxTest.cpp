@@ -31,7 +31,7 @@ template <class Run> std::string StandardErrorOf(Run run) {
 
 TEST(MessageBoxWithoutDisplay, TellsStandardErrorAndTheLogAndAnswersAtOnce) {
     ASSERT_FALSE(qt::HasDisplay());
-    const MessageBoxHandler previous = SetMessageBoxHandler({});
+    const decltype(MessageBoxHandler)::Scoped handler(MessageBoxHandler, {});
     std::vector<std::string> logged;
     qt::InstallMessageBox([&](const std::string& text) { logged.push_back(text); });
     // Should a box be shown after all, close it rather than wait for ever.
@@ -55,7 +55,6 @@ TEST(MessageBoxWithoutDisplay, TellsStandardErrorAndTheLogAndAnswersAtOnce) {
     // Without a log the text still reaches standard error.
     qt::InstallMessageBox();
     EXPECT_EQ(StandardErrorOf([] { ShowMessage("Overflow"); }), "Overflow\n");
-    SetMessageBoxHandler(previous);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST(RenderWindows, WritesPicturesOfEveryWindow) {
     QDir().mkpath(folder);
     ResetProgramState();
     testing::MessageRecorder quiet;
-    frmSockets::ProcessEnder keep = frmSockets::SetProcessEnder([] {});
+    const decltype(frmSockets::ProcessEnder)::Scoped keepRunning(frmSockets::ProcessEnder, [] {});
 
     for (int16_t language : kLanguageNumbers) {
         CurrentLanguage = language;
@@ -91,7 +91,6 @@ TEST(RenderWindows, WritesPicturesOfEveryWindow) {
     QApplication::processEvents();
     Save(*browser, folder, "browser-de-DE");
 
-    frmSockets::SetProcessEnder(keep);
     ResetProgramState();
 }
 

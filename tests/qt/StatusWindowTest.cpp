@@ -451,7 +451,7 @@ TEST_F(StatusWindowTest, ClosingShutsDownInOrderAndEndsTheProcessOnce) {
     QTimer::singleShot(0, &status_, [&] {
         steps.push_back(status_.Closing() ? "paused while closing" : "paused before closing");
     });
-    frmSockets::SetProcessEnder([&] {
+    const decltype(frmSockets::ProcessEnder)::Scoped noting(frmSockets::ProcessEnder, [&] {
         steps.push_back(::fcntl(*held, F_GETFD) == -1 ? "ended, files closed" : "ended, file open");
         ++ended_;
     });

@@ -25,12 +25,8 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         ResetProgramState();
         InstallFolder = folder_.path() + "/";
-        previousEnder_ = frmSockets::SetProcessEnder([this] { ++ended_; });
     }
-    void TearDown() override {
-        frmSockets::SetProcessEnder(previousEnder_);
-        ResetProgramState();
-    }
+    void TearDown() override { ResetProgramState(); }
 
     // Shows `window` and waits (bounded) until it is the active window.
     static void ShowActive(QWidget& window) {
@@ -57,7 +53,8 @@ class WindowTest : public ::testing::Test {
     int ended_ = 0;
 
   private:
-    frmSockets::ProcessEnder previousEnder_;
+    decltype(frmSockets::ProcessEnder)::Scoped counting_{frmSockets::ProcessEnder,
+                                                         [this] { ++ended_; }};
 };
 
 } // namespace pelmora::testing

@@ -14,12 +14,9 @@ namespace pelmora::testing {
 class LogRecorder {
   public:
     LogRecorder()
-        : previous_(SetLogSink([this](const std::string& text, int16_t priority) {
+        : recording_(LogSink, [this](const std::string& text, int16_t priority) {
               entries.emplace_back(text, priority);
-          })) {}
-    ~LogRecorder() { SetLogSink(std::move(previous_)); }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
+          }) {}
 
     // Entries equal to `text`.
     size_t Count(std::string_view text) const {
@@ -38,7 +35,7 @@ class LogRecorder {
     std::vector<std::pair<std::string, int16_t>> entries; // text, priority
 
   private:
-    LogSink previous_;
+    decltype(LogSink)::Scoped recording_;
 };
 
 } // namespace pelmora::testing

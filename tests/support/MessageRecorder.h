@@ -14,21 +14,18 @@ namespace pelmora::testing {
 class MessageRecorder {
   public:
     explicit MessageRecorder(std::function<void()> whileShown = {})
-        : previous_(SetMessageBoxHandler([this, whileShown = std::move(whileShown)](
-                                             const std::string& text, const std::string& title) {
+        : recording_(MessageBoxHandler, [this, whileShown = std::move(whileShown)](
+                                            const std::string& text, const std::string& title) {
               texts.push_back(text);
               titles.push_back(title);
               if (whileShown) whileShown();
-          })) {}
-    ~MessageRecorder() { SetMessageBoxHandler(std::move(previous_)); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
+          }) {}
 
     std::vector<std::string> texts;
     std::vector<std::string> titles; // empty: the program's own title
 
   private:
-    MessageBoxHandler previous_;
+    decltype(MessageBoxHandler)::Scoped recording_;
 };
 
 } // namespace pelmora::testing
