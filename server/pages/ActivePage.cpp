@@ -105,7 +105,7 @@ std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest&
 // The journal records a transaction that carries a tid right after its report is built:
 // nothing lets events run between the two, and the commit is done before the reply.
 std::string Transaction(SocketArray& sockets, const std::string&, const PageRequest& request) {
-    std::string report = PostTrans(request);
+    std::string report = PostTrans(request.Query);
     return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
                                  std::move(report));
 }

@@ -130,13 +130,14 @@ constexpr std::array<CodeRow, 76> kServices = {{
     {"TLCMin", "Non-nursing (TLC) time: ", &Transaction::tlcm, " min. "},
 }};
 
+// `shown` gives the values of the rows that show a field; only the services have such rows.
 template <size_t N>
 std::string Lookup(const std::array<CodeRow, N>& table, std::string_view marker,
-                   std::string_view code) {
+                   std::string_view code, const Transaction* shown = nullptr) {
     for (const CodeRow& row : table) {
         if (!EqualsIgnoreCase(row.code, code)) continue;
         std::string text(row.text);
-        if (row.field) text.append(CurrentTransaction.*row.field).append(row.afterField);
+        if (row.field && shown) text.append(shown->*row.field).append(row.afterField);
         return text;
     }
     if (code.empty()) return {};
@@ -199,8 +200,8 @@ std::string NurseName(std::string_view code) {
 std::string PatientName(std::string_view code) {
     return Lookup(kPatients, "(undefined patient):", code);
 }
-std::string ServiceText(std::string_view code) {
-    return Lookup(kServices, "(undefined code):", code);
+std::string ServiceText(std::string_view code, const Transaction& shown) {
+    return Lookup(kServices, "(undefined code):", code, &shown);
 }
 
 std::string NurseNames(std::string_view codes) {
@@ -209,8 +210,8 @@ std::string NurseNames(std::string_view codes) {
 std::string PatientNames(std::string_view codes) {
     return LookupList(codes, PatientName);
 }
-std::string ServiceTexts(std::string_view codes) {
-    return LookupList(codes, ServiceText);
+std::string ServiceTexts(std::string_view codes, const Transaction& shown) {
+    return LookupList(codes, [&shown](std::string_view code) { return ServiceText(code, shown); });
 }
 
 } // namespace pelmora

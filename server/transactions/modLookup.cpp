@@ -84,22 +84,26 @@ std::string DecodeFormValue(std::string_view raw) {
     return text;
 }
 
-std::string PostTrans(const PageRequest& request) {
-    // Other requests run inside these pauses; this one reads nothing before they end and
-    // lets nothing run after, so its fields are its own.
-    for (int i = 0; i < kPauses; ++i)
-        Pause(kPauseCount);
-
-    Transaction& t = CurrentTransaction;
+Transaction ReadTransaction(std::string_view query) {
+    Transaction t;
     for (const FormField& field : kFormFields)
-        t.*field.value = GetFormField(request.Query, field.name);
+        t.*field.value = GetFormField(query, field.name);
     ApplyYearRule(t.Time);
     for (const FormField& field : kFormFields)
         t.*field.value = AsPlainText(t.*field.value);
     t.By = NurseNames(t.By);
     t.For = PatientNames(t.For);
-    t.Svc = ServiceTexts(t.Svc);
+    t.Svc = ServiceTexts(t.Svc, t);
+    return t;
+}
 
+std::string PostTrans(std::string_view query) {
+    // Other requests run inside these pauses; this one reads nothing before they end, and
+    // its fields live only in this call, so another report made meanwhile cannot touch them.
+    for (int i = 0; i < kPauses; ++i)
+        Pause(kPauseCount);
+
+    const Transaction t = ReadTransaction(query);
     return "Time of transaction: <FONT class=Data>" + t.Time + "</FONT><br>" + kCrLf +
            "Service provided by: <FONT class=Data>" + t.By + "</FONT><br>" + kCrLf +
            "Service provided for: <FONT class=Data>" + t.For + "</FONT><br>" + kCrLf +

@@ -6,16 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "server/pages/modParsers.h"
-
 namespace pelmora {
 
-// The eleven field values of the transaction last reported, named after the form fields.
+// The eleven field values of one transaction, named after the form fields.
 struct Transaction {
     std::string Time, By, For, Svc, cmt, ozl, ozf, vis, nm, trm, tlcm;
 };
-// Empty when the program starts; PostTrans overwrites every field before it uses any.
-inline Transaction CurrentTransaction;
 
 // The decoded value of the first "name=" in the query (a plain substring search, letter
 // case ignored, so it may match inside a longer name), cut at the next "&" before
@@ -28,15 +24,16 @@ std::string GetFormField(std::string_view query, std::string_view name);
 std::string DecodeFormValue(std::string_view raw);
 
 // One code's text, or for an unknown code a marker, the code and a blank; the empty code
-// gives the empty text. Codes are whole texts, letter case ignored.
+// gives the empty text. Codes are whole texts, letter case ignored. Seven service codes
+// show a field of `shown` in their text (Comment its cmt, OzLiquid its ozl, ...).
 std::string NurseName(std::string_view code);
 std::string PatientName(std::string_view code);
-std::string ServiceText(std::string_view code); // reads CurrentTransaction for 7 codes
+std::string ServiceText(std::string_view code, const Transaction& shown);
 
 // The texts of a blank-separated list of codes, joined with nothing between them.
 std::string NurseNames(std::string_view codes);
 std::string PatientNames(std::string_view codes);
-std::string ServiceTexts(std::string_view codes);
+std::string ServiceTexts(std::string_view codes, const Transaction& shown);
 
 // A time written with a two-digit year after "1" (as in 103/06/15) gets its century.
 void ApplyYearRule(std::string& time);
@@ -50,8 +47,12 @@ struct CodeTableRow {
 enum class CodeTable { Nurses, Patients, Services };
 std::vector<CodeTableRow> CodeTableRows(CodeTable table);
 
-// The four-line report of the transaction in the request's query. Pauses three times first,
+// The transaction of a query as its report shows it: each field decoded and made plain text
+// (the year rule applied to Time), then By, For and Svc turned from codes into their texts.
+Transaction ReadTransaction(std::string_view query);
+
+// The four-line report of the transaction in a request's query. Pauses three times first,
 // so other requests may be answered meanwhile; nothing is read before the pauses end.
-std::string PostTrans(const PageRequest& request);
+std::string PostTrans(std::string_view query);
 
 } // namespace pelmora

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "server/common/Pause.h"
-#include "server/pages/modParsers.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {
@@ -45,6 +44,10 @@ TEST(DecodeFormValue, DecodesEachEscapeOnce) {
         EXPECT_EQ(DecodeFormValue(c.raw), c.decoded) << c.raw;
 }
 
+std::string ServiceOfNoTransaction(std::string_view code) {
+    return ServiceText(code, Transaction{});
+}
+
 TEST(CodeTables, LooksUpSingleCodesIgnoringCase) {
     struct Case {
         std::string (*lookup)(std::string_view);
@@ -59,34 +62,36 @@ TEST(CodeTables, LooksUpSingleCodesIgnoringCase) {
         {PatientName, "2011", "Room 201-1 Mr. T. Okafor "},
         {PatientName, "2132", "Room 213-2 Mrs. S. Dowd "},
         {PatientName, "201", "(undefined patient):201 "},
-        {ServiceText, "signl", "Patient signalled for assistance.  "},
-        {ServiceText, "Nutrition", "Nurse provided Nutrition. "},
-        {ServiceText, "DentureAdhesive", "Patient given denture adhesive. "},
-        {ServiceText, "AssistWithPaperwork", "Assist patient with necessary paperwork."},
-        {ServiceText, "AttendedPatientBathedSelf.", "Attended as patient bathed self.  "},
-        {ServiceText, "AttendedPatientBathedSelf", "(undefined code):AttendedPatientBathedSelf "},
-        {ServiceText, "Hand/BodyLotion", "Nurse provided hand/body lotion.  "},
+        {ServiceOfNoTransaction, "signl", "Patient signalled for assistance.  "},
+        {ServiceOfNoTransaction, "Nutrition", "Nurse provided Nutrition. "},
+        {ServiceOfNoTransaction, "DentureAdhesive", "Patient given denture adhesive. "},
+        {ServiceOfNoTransaction, "AssistWithPaperwork", "Assist patient with necessary paperwork."},
+        {ServiceOfNoTransaction, "AttendedPatientBathedSelf.",
+         "Attended as patient bathed self.  "},
+        {ServiceOfNoTransaction, "AttendedPatientBathedSelf",
+         "(undefined code):AttendedPatientBathedSelf "},
+        {ServiceOfNoTransaction, "Hand/BodyLotion", "Nurse provided hand/body lotion.  "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.lookup(c.code), c.text) << c.code;
 }
 
-TEST(CodeTables, ServiceRowsShowTheCurrentTransaction) {
-    CurrentTransaction = {};
-    EXPECT_EQ(ServiceTexts("OzLiquid"), "Oz of Liquid provided:  ");
-    EXPECT_EQ(ServiceTexts("Comment"), " ");
-    CurrentTransaction.cmt = "fine";
-    CurrentTransaction.ozl = "8";
-    CurrentTransaction.ozf = "4";
-    CurrentTransaction.vis = "son";
-    CurrentTransaction.nm = "15";
-    CurrentTransaction.trm = "5";
-    CurrentTransaction.tlcm = "7";
-    EXPECT_EQ(ServiceTexts("Comment OzLiquid OzFood Visitor NursingMin TrainingMin TLCMin"),
+TEST(CodeTables, ServiceRowsShowTheFieldsOfTheirTransaction) {
+    const Transaction empty;
+    EXPECT_EQ(ServiceTexts("OzLiquid", empty), "Oz of Liquid provided:  ");
+    EXPECT_EQ(ServiceTexts("Comment", empty), " ");
+    Transaction filled;
+    filled.cmt = "fine";
+    filled.ozl = "8";
+    filled.ozf = "4";
+    filled.vis = "son";
+    filled.nm = "15";
+    filled.trm = "5";
+    filled.tlcm = "7";
+    EXPECT_EQ(ServiceTexts("Comment OzLiquid OzFood Visitor NursingMin TrainingMin TLCMin", filled),
               "fine Oz of Liquid provided: 8 Oz Food provided: 4 "
               "Patient received visitor(s): son Nursing time: 15 min. "
               "Training time: 5 min. Non-nursing (TLC) time: 7 min. ");
-    CurrentTransaction = {};
 }
 
 TEST(CodeTables, JoinsListsWithNothingBetween) {
@@ -96,9 +101,9 @@ TEST(CodeTables, JoinsListsWithNothingBetween) {
     EXPECT_EQ(NurseNames(" JD1  RH1 "), "Ola Brandt Petra Quist ");
     EXPECT_EQ(NurseNames("JD1 JD1"), "Ola Brandt Ola Brandt ");
     EXPECT_EQ(PatientNames("2052 2011"), "Room 205-2 Mr. H. Lomax Room 201-1 Mr. T. Okafor ");
-    EXPECT_EQ(ServiceTexts("Signl Check"),
+    EXPECT_EQ(ServiceTexts("Signl Check", Transaction{}),
               "Patient signalled for assistance.  Nurse checked on patient.  ");
-    EXPECT_EQ(ServiceTexts("AssistWithPaperwork Admit"),
+    EXPECT_EQ(ServiceTexts("AssistWithPaperwork Admit", Transaction{}),
               "Assist patient with necessary paperwork.Admitted patient to facility.  ");
 }
 
@@ -108,12 +113,6 @@ std::string Report(const std::string& time, const std::string& by, const std::st
            "Service provided by: <FONT class=Data>" + by + "</FONT><br>\r\n" +
            "Service provided for: <FONT class=Data>" + forWhom + "</FONT><br>\r\n" +
            "Services: <FONT class=Data>" + services + "</FONT>\r\n";
-}
-
-PageRequest WithQuery(std::string query) {
-    PageRequest r;
-    r.Query = std::move(query);
-    return r;
 }
 
 TEST(PostTrans, ReportsTheFieldsOfItsQuery) {
@@ -136,9 +135,17 @@ TEST(PostTrans, ReportsTheFieldsOfItsQuery) {
         {"By=%3Cx%3E", Report("", "(undefined nurse):&lt;x&gt; ", "", "")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PostTrans(WithQuery(c.query)), c.report) << c.query;
-    EXPECT_EQ(CurrentTransaction.By, "(undefined nurse):&lt;x&gt; ");
-    CurrentTransaction = {};
+        EXPECT_EQ(PostTrans(c.query), c.report) << c.query;
+}
+
+TEST(PostTrans, ReadsEachFieldAsItsReportShowsIt) {
+    const Transaction t = ReadTransaction("By=%3Cx%3E&Time=103/06/15&Svc=Comment&cmt=a%3Cb&nm=5");
+    EXPECT_EQ(t.By, "(undefined nurse):&lt;x&gt; ");
+    EXPECT_EQ(t.Time, "2003/06/15");
+    EXPECT_EQ(t.Svc, "a&lt;b ");
+    EXPECT_EQ(t.cmt, "a&lt;b");
+    EXPECT_EQ(t.nm, "5");
+    EXPECT_EQ(t.For, "");
 }
 
 TEST(PostTrans, PausesThreeTimesBeforeReadingItsFields) {
@@ -147,14 +154,12 @@ TEST(PostTrans, PausesThreeTimesBeforeReadingItsFields) {
     // A second transaction arrives during the first one's first pause and is reported in
     // full there; the first still reports its own fields.
     const decltype(EventPump)::Scoped pump(EventPump, [&] {
-        if (pumps++ == 0) inner = PostTrans(WithQuery("By=RH1&Time=199"));
+        if (pumps++ == 0) inner = PostTrans("By=RH1&Time=199");
     });
-    const std::string outer = PostTrans(WithQuery("By=JD1&Time=101"));
+    const std::string outer = PostTrans("By=JD1&Time=101");
     EXPECT_EQ(pumps, 60); // 3 pauses of 10 rounds each, for both calls
     EXPECT_EQ(inner, Report("2099", "Petra Quist ", "", ""));
     EXPECT_EQ(outer, Report("2001", "Ola Brandt ", "", ""));
-    EXPECT_EQ(CurrentTransaction.Time, "2001");
-    CurrentTransaction = {};
 }
 
 } // namespace

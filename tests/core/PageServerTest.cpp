@@ -207,7 +207,7 @@ TEST_F(PageServer, ReplacesMethodBlocksByTheirResults) {
                              "<div method=hdx.PostUpdates() class=x>y</div>D"
                              "<div method=qvo.Other()></div>E"
                              "<div method=qvo.PostTrans(x)></div>F");
-    const std::string report = PostTrans(PageRequest{});
+    const std::string report = PostTrans("");
     EXPECT_EQ(Answer(Get("/care/t.asp")),
               "<div>plain</div>A" + report + "BHello thereCDE" + report + "F");
 }
@@ -377,7 +377,6 @@ TEST_F(PageServer, NestedTransactionsEachGetTheirOwnReport) {
     EXPECT_NE(sockets.Reply(4).find("by: <FONT class=Data>Petra Quist </FONT>"), std::string::npos);
     EXPECT_NE(sockets.Reply(kSocket).find("by: <FONT class=Data>Ola Brandt </FONT>"),
               std::string::npos);
-    CurrentTransaction = {};
 }
 
 // The client leaves during the report's pause and a new connection takes its socket: the

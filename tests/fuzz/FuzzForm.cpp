@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (query.find_first_of("+%") == std::string::npos)
         Require(decoded == query, "a value without + and % stays as it is");
 
-    pelmora::Transaction& t = pelmora::CurrentTransaction;
+    pelmora::Transaction t;
     std::string* values[] = {&t.Time, &t.By,  &t.For, &t.Svc, &t.cmt, &t.ozl,
                              &t.ozf,  &t.vis, &t.nm,  &t.trm, &t.tlcm};
     for (size_t i = 0; i < std::size(kFields); ++i) {
@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)pelmora::NurseNames(t.By);
     (void)pelmora::PatientNames(t.For);
-    (void)pelmora::ServiceTexts(t.Svc);
+    (void)pelmora::ServiceTexts(t.Svc, t);
     return 0;
 }
