@@ -28,7 +28,6 @@
 #include "server/common/Text.h"
 #include "server/localization/Languages.h"
 #include "server/localization/LocalizeForm.h"
-#include "server/pages/ServerPages.h"
 #include "server/pages/modAspServer.h"
 #include "server/resources/WindowKit.h"
 #include "server/status/OptionButton.h"
@@ -492,20 +491,6 @@ void frmSockets::SetHostText(const std::string& text) {
 }
 void frmSockets::SetSocketCountText(const std::string& text) {
     txtSocketCount_->setText(qt::ToQString(text));
-}
-
-// The page server builds these pieces of its own pages; the window offers them as its
-// public operations, over its own socket array.
-Result<std::string> frmSockets::SocketInfoHTML(int16_t socketIndex) const {
-    return pelmora::SocketInfoHTML(connections_, socketIndex);
-}
-
-std::string frmSockets::EnvironmentInfoHTML(int16_t socketIndex) const {
-    return pelmora::EnvironmentInfoHTML(socketIndex);
-}
-
-std::string frmSockets::HTMLCopyrightFooter() const {
-    return pelmora::HTMLCopyrightFooter();
 }
 
 } // namespace pelmora

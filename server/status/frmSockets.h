@@ -43,9 +43,6 @@ class frmSockets : public QWidget, public StatusView {
     void ShowAtStartup();
 
     ConnectionServer& Connections() { return connections_; }
-    Result<std::string> SocketInfoHTML(int16_t socketIndex) const;
-    std::string EnvironmentInfoHTML(int16_t socketIndex) const;
-    std::string HTMLCopyrightFooter() const;
     // The browser window while it is open, else null.
     frmBrowser* BrowserWindow() const;
 
