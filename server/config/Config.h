@@ -33,7 +33,11 @@ Result<bool> LoadConfig();
 // when missing). True when the file was rewritten. Refusals are shown by message box.
 bool SaveConfigValue(std::string_view key, std::string_view value);
 
-// The new text for SaveConfigValue, or nothing when the splice is refused. Exposed so the
+// SaveConfigValue's edit, made in `text`: the line of LANGUAGE1 or SERVERPORT (`key` in any
+// case) replaces that key's line, else goes before NAME1, else at the end; any other key
+// leaves the text as it is. True when the text is to be written; false when the splice was
+// refused (the text then holds the too-large marker) or the key's line has no CR LF; a
+// failure, with the text unchanged, when a position does not fit in 16 bits. Exposed so the
 // line rules can be tested on texts.
 Result<bool> ApplyConfigValue(std::string& text, std::string_view key, std::string_view value);
 

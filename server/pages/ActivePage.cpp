@@ -1,3 +1,7 @@
+// Active pages: the include directives are expanded first, then each method block
+// (qvo.PostTrans, qvo.welcome, qvo.PostUpdates, qvo.Journal) is replaced by what its server
+// method returns. Both steps are bounded (kMaxIncludes, kPageLimit, kMaxNonGrowingResults),
+// so no page text can keep the server in a loop.
 #include <unistd.h>
 
 #include <array>
@@ -19,6 +23,9 @@ namespace {
 // A page only grows while it stays below this length; what would cross it becomes the
 // too-large marker.
 constexpr long kPageLimit = 32000;
+// At most this many include directives are expanded in one page, those of included texts
+// counted with the rest; later ones stay in the page as written. It is what ends a file
+// that includes itself, and keeps one request from reading more than a few files.
 constexpr int kMaxIncludes = 10;
 // A method result may contain its own block again. One that makes the page grow ends at the
 // size limit with its marker; one no longer than its block never would, so those results

@@ -1,3 +1,5 @@
+// Pictures (gif, jpg, ico): checked for size first, then sent straight from the open
+// file, with every failure reported in the log and answered with nothing.
 #include <unistd.h>
 
 #include <optional>

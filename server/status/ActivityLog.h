@@ -23,9 +23,10 @@ class ActivityLog {
     ActivityLog();
 
     // Keeps `text` unless its priority is above 2 while only errors are logged; true when
-    // it was kept. When the log would pass kLimit, its oldest L + kSlack characters go
-    // first (all of them when it holds fewer), and of an entry longer than kLimit only the
-    // newest kLimit characters are kept.
+    // it was kept. Of an entry longer than kLimit only the newest kLimit characters are
+    // kept. When the log and the entry together would pass kLimit, the log's oldest
+    // characters go first: as many as the entry has plus kSlack, or all of them when it
+    // holds fewer.
     bool Add(std::string_view text, int16_t priority, bool errorsOnly);
     static bool Keeps(int16_t priority, bool errorsOnly);
 

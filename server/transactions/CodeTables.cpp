@@ -1,3 +1,5 @@
+// The built-in code tables of nurses, residents and services, the lookups of single codes
+// and of blank-separated lists, and the rows as the page generator prints them.
 #include <array>
 #include <utility>
 

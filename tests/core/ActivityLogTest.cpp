@@ -53,10 +53,10 @@ TEST(ActivityLog, TrimsTheOldestEntryLengthPlusSlack) {
     };
     constexpr Case cases[] = {
         {31990, 10, 32000, 0},    // exactly at the limit: no trim
-        {31990, 11, 29990, 2011}, // one more: L + 2,000 go
-        {31990, 20, 29990, 2020}, // the worked example
+        {31990, 11, 29990, 2011}, // one more: the entry's length + 2,000 go
+        {31990, 20, 29990, 2020}, // the entry's 20 and the 2,000 of slack go
         {20000, 15000, 18000, 17000},
-        {15000, 18000, 18000, 15000}, // fewer than L + 2,000 held: the whole log goes
+        {15000, 18000, 18000, 15000}, // fewer than entry + 2,000 held: the whole log goes
         {100, 32000, 32000, 100},
     };
     for (const Case& c : cases) {

@@ -45,7 +45,7 @@ constexpr ParseCase kParseCases[] = {
      "", "", "en-US"},
     {"nothing decoded", "GET /a%20b/c%2Ed.htm HTTP/1.0\r\n", "Get", "a%20b/", "c%2Ed.htm", "htm",
      "", "en-US"},
-    {"worked example",
+    {"subfolder, query and language",
      "GET /care/trans.asp?Time=1&By=NF1 HTTP/1.1\r\nHost: h\r\n"
      "Accept-Language: de-DE,de;q=0.5\r\n\r\n",
      "Get", "care/", "trans.asp", "asp", "Time=1&By=NF1", "de-DE"},
