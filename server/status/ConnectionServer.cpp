@@ -123,12 +123,14 @@ Status ListenOn(Winsock& listener, int32_t port) {
 
 } // namespace
 
-ConnectionServer::ConnectionServer(StatusView& view, QObject* parent)
-    : QObject(parent), view_(view), connectionCap_(CapFor(process::DescriptorLimit())) {
+ConnectionServer::ConnectionServer(StatusView& view)
+    : view_(view), connectionCap_(CapFor(process::DescriptorLimit())) {
     winsck_.push_back(std::make_unique<Winsock>(0, *this));
     receptions_.emplace_back();
     staleSweep_.setInterval(1000);
-    connect(&staleSweep_, &QTimer::timeout, this, [this] { CloseStaleConnections(); });
+    // The timer is a member, so the sweep cannot outlive this.
+    QObject::connect(&staleSweep_, &QTimer::timeout, &staleSweep_,
+                     [this] { CloseStaleConnections(); });
 }
 
 ConnectionServer::~ConnectionServer() = default;

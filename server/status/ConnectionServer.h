@@ -2,7 +2,6 @@
 // The socket control array of the status window: element 0 listens on the port of the
 // port box, elements 1 to SocketCount serve one request per connection.
 
-#include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -15,14 +14,13 @@
 
 namespace pelmora {
 
-class ConnectionServer : public QObject, public SocketArray, public WinsockEvents {
-    Q_OBJECT
+class ConnectionServer : public SocketArray, public WinsockEvents {
   public:
     // Answers one arrival; the page server's HandleRequest in the program.
     using RequestHandler =
         std::function<void(SocketArray& sockets, int16_t index, const std::string& text)>;
 
-    explicit ConnectionServer(StatusView& view, QObject* parent = nullptr);
+    explicit ConnectionServer(StatusView& view);
     ~ConnectionServer() override;
 
     void SetRequestHandler(RequestHandler handler);

@@ -122,7 +122,7 @@ bool MovesFocusWithinWindow(const QFocusEvent& focus) {
 
 } // namespace
 
-frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this, this) {
+frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this) {
     setWindowTitle(QStringLiteral("QVO NET-3a Status"));
     setWindowIcon(kit::ApplicationIcon());
     kit::UseWindowFont(*this);
