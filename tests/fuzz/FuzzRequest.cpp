@@ -33,7 +33,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 struct Site {
     pelmora::testing::TempFolder beside;
     pelmora::testing::TempInstallFolder site;
-    std::string root; // resolved, without a trailing separator
+    std::string root; // without a trailing separator
 
     Site() {
         beside.Write("secret.txt", "secret");
@@ -41,15 +41,16 @@ struct Site {
         site.Write("Help/Index.htm", "help");
         site.Write("help/de-DE/index.htm", "hilfe");
         site.Write("de-DE/a.txt", "german a");
-        root = std::filesystem::canonical(site.path()).string();
+        root = site.path();
     }
 
+    // The folder holds no links, so a location stays inside when its written form does once
+    // ".." segments are taken into account. Judged without a system call, so that a name
+    // too long for the system is judged too.
     bool Inside(const std::optional<std::string>& location) const {
         if (!location) return true;
-        std::error_code ec;
-        const std::string resolved = std::filesystem::weakly_canonical(*location, ec).string();
-        if (ec) return false;
-        return resolved == root || resolved.rfind(root + "/", 0) == 0;
+        const std::string normal = std::filesystem::path(*location).lexically_normal().string();
+        return normal == root || normal.rfind(root + "/", 0) == 0;
     }
 };
 
