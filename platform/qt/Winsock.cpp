@@ -147,10 +147,10 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         return ::epoll_ctl(epfd_, EPOLL_CTL_MOD, fd, &ev) == 0;
     }
 
-    void Remove(int fd, uint64_t token) {
-        ::epoll_ctl(epfd_, EPOLL_CTL_DEL, fd, nullptr);
-        targets_.erase(token);
-    }
+    // For a descriptor about to be closed: the close takes it out of the set (nothing else
+    // holds it: descriptors are close-on-exec and never duplicated), and an event of it
+    // already in a batch finds no target under its token, which is never reused.
+    void Forget(uint64_t token) { targets_.erase(token); }
 
     // Runs `step` on the element from the event loop, unless its registration has gone.
     void Post(uint64_t token, void (Winsock::*step)()) {
@@ -242,7 +242,7 @@ int Winsock::OpenConnections() {
 
 void Winsock::Release(int16_t nextState) {
     if (fd_ >= 0) {
-        poller_->Remove(fd_, token_);
+        poller_->Forget(token_);
         ::close(fd_);
         if (state_ != socket_state::kListening) --poller_->connections;
     }
@@ -308,7 +308,7 @@ Status Winsock::Listen() {
     return Ok{};
 }
 
-int Winsock::TakePending(int32_t requestId, sockaddr_in& peer) {
+int Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort) {
     std::shared_ptr<WinsockPoller> poller = WinsockPoller::Shared();
     Winsock* listener = poller->ListenerOf(requestId);
     if (!listener || requestId == 0) {
@@ -316,6 +316,8 @@ int Winsock::TakePending(int32_t requestId, sockaddr_in& peer) {
         return -1;
     }
     listener->pendingRequestId_ = 0;
+    // The listener listens on every local address, so a connection it accepts has its port.
+    if (localPort) *localPort = listener->localPort_;
     socklen_t len = sizeof peer;
     const int fd = ::accept4(listener->fd_, reinterpret_cast<sockaddr*>(&peer), &len,
                              SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -326,14 +328,15 @@ int Winsock::TakePending(int32_t requestId, sockaddr_in& peer) {
 Status Winsock::Accept(int32_t requestId) {
     if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
     sockaddr_in peer{};
-    const int fd = TakePending(requestId, peer);
+    int32_t localPort = 0;
+    const int fd = TakePending(requestId, peer, &localPort);
     if (fd < 0) return WinsockFailure(errno);
     if (Status attached = Attach(fd, kConnectionEvents); !attached) return attached;
     ++poller_->connections;
     serial_ = poller_->NewSerial();
     remoteHostIP_ = DottedAddress(peer.sin_addr);
     remotePort_ = PortOf(peer);
-    localPort_ = BoundPort(fd);
+    localPort_ = localPort;
     state_ = socket_state::kConnected;
     return Ok{};
 }
@@ -341,7 +344,7 @@ Status Winsock::Accept(int32_t requestId) {
 Result<std::string> Winsock::Refuse(int32_t requestId) {
     if (state_ != socket_state::kListening) return StateFailure(kWinsockInvalidOp);
     sockaddr_in peer{};
-    const int fd = TakePending(requestId, peer);
+    const int fd = TakePending(requestId, peer, nullptr);
     if (fd < 0) return WinsockFailure(errno);
     ::close(fd);
     return DottedAddress(peer.sin_addr);
@@ -404,8 +407,9 @@ void Winsock::OnListenerReady() {
 Result<std::string> Winsock::GetData(int64_t maxLength) {
     if (state_ != socket_state::kConnected && state_ != socket_state::kPeerClosing)
         return StateFailure(kWinsockBadState);
-    int64_t waiting = BytesReceived();
-    if (maxLength >= 0) waiting = std::min(waiting, maxLength);
+    // A bounded take (the length a data event announced) reads up to it: what is waiting
+    // is at least that much, and asking the kernel again would cost a call per request.
+    const int64_t waiting = maxLength >= 0 ? maxLength : BytesReceived();
     std::string data(static_cast<size_t>(waiting), '\0');
     size_t got = 0;
     while (got < data.size()) {

@@ -129,7 +129,8 @@ class Winsock {
 
     // Takes the pending connection of `requestId` off its listener's queue: the descriptor,
     // or -1 with errno set.
-    static int TakePending(int32_t requestId, sockaddr_in& peer);
+    // `localPort` receives the listener's port.
+    static int TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort);
 
     int16_t index_;
     WinsockEvents& events_;

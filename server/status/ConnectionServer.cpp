@@ -191,9 +191,10 @@ void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
     }
     receptions_[static_cast<size_t>(s)] = Reception{.text = {}, .acceptedTick = ticks_};
     if (!staleSweep_.isActive()) staleSweep_.start();
-    AddToLog(kCrLf + "[" + socket.RemoteHostIP() + "]: Connected on port #" +
-                 std::to_string(socket.LocalPort()) + ".",
-             priority::kConnection);
+    if (LogKeeps(priority::kConnection))
+        AddToLog(kCrLf + "[" + socket.RemoteHostIP() + "]: Connected on port #" +
+                     std::to_string(socket.LocalPort()) + ".",
+                 priority::kConnection);
 }
 
 void ConnectionServer::RefuseRequest(int32_t requestId) {
@@ -325,7 +326,8 @@ void ConnectionServer::Disconnect(int16_t index) {
     Winsock* socket = Element(index);
     if (!socket) return;
     socket->Close();
-    AddToLog(kCrLf + "[" + socket->RemoteHostIP() + "]: Disconnected.", priority::kConnection);
+    if (LogKeeps(priority::kConnection))
+        AddToLog(kCrLf + "[" + socket->RemoteHostIP() + "]: Disconnected.", priority::kConnection);
 }
 
 void ConnectionServer::OnError(int16_t index, int32_t number, const std::string& description) {

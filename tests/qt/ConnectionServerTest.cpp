@@ -11,6 +11,7 @@
 
 #include "LoopbackSupport.h"
 #include "server/common/Globals.h"
+#include "server/common/Log.h"
 #include "server/common/Pause.h"
 #include "server/common/Text.h"
 #include "server/config/Config.h"
@@ -112,6 +113,20 @@ TEST_F(ConnectionServerTest, TheFirstConnectionCreatesElementOneAndIsAnswered) {
         {Connected(), 3},
         {Entry("Command...<GET /index.htm HTTP/1.1>"), 3},
         {Entry("Disconnected."), 3}};
+    EXPECT_EQ(log.entries, expected);
+}
+
+TEST_F(ConnectionServerTest, AtErrorsOnlyConnectionEntriesAreNotMade) {
+    const decltype(LogFilter)::Scoped filter(LogFilter,
+                                             [](int16_t priority) { return priority <= 2; });
+    Listen();
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kClosed; }));
+    // Only the test's own handler logs (without asking the filter).
+    const std::vector<std::pair<std::string, int16_t>> expected = {
+        {Entry("Command...<GET /index.htm HTTP/1.1>"), 3}};
     EXPECT_EQ(log.entries, expected);
 }
 
