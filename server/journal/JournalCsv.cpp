@@ -11,9 +11,33 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCsvFileName = "carelog.csv";
 
+// A decimal number with an optional sign, which a spreadsheet program reads as that number.
+bool IsPlainNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(whole) && digits(fraction);
+}
+
+// A spreadsheet program runs a cell that begins with = + - or @ as a formula, a tab or a
+// carriage return before them included; every value here was typed on some machine of the
+// ward. An apostrophe in front makes the program show such a cell as the text it is.
+std::string ShownAsText(std::string_view utf8) {
+    if (utf8.empty() || std::string_view("=+-@\t\r").find(utf8[0]) == std::string_view::npos ||
+        IsPlainNumber(utf8))
+        return std::string(utf8);
+    return "'" + std::string(utf8);
+}
+
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-std::string CsvField(std::string_view utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
+std::string CsvField(std::string_view value) {
+    const std::string utf8 = ShownAsText(value);
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
     return "\"" + ReplaceAll(utf8, "\"", "\"\"") + "\"";
 }
 
