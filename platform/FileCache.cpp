@@ -109,11 +109,13 @@ SmallFileCache& Cache() {
 
 } // namespace
 
-std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes) {
+std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes,
+                                      std::timespec* modified) {
     const std::string p = ToSystemPath(path);
     struct stat st {};
     if (p.find('\0') != std::string::npos || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
+    if (modified) *modified = st.st_mtim;
     return Cache().Find(p, st, maxBytes);
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@ inline constexpr size_t kCachedFiles = 512;
 inline constexpr int kFreshSeconds = 2;
 
 // The kept copy of the file at `path` (as written, "\" and "/" alike), its first maxBytes
-// bytes, when it is still current; nothing otherwise.
-std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes = SIZE_MAX);
+// bytes, when it is still current; nothing otherwise. With `modified`, also the file's time.
+std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes = SIZE_MAX,
+                                      std::timespec* modified = nullptr);
 
 // Reads an open file like ReadOpenFile (and closes it), and keeps a copy of it under
 // `path` when it was read whole and is small and settled enough.

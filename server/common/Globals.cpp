@@ -10,6 +10,7 @@ void ResetProgramState() {
     RequestTimeout = kDefaultRequestTimeout;
     CurrentLanguage = 0;
     JournalSetting.clear();
+    HttpHeaders = false;
     ConfigReady = false;
     UpdatesAvailable = false;
 }

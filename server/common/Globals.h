@@ -17,6 +17,7 @@ inline std::string JournalSetting;            // JOURNAL as read; empty when mis
 // REQUESTTIMEOUT: seconds a connection may take to send its whole request; 0: no limit.
 inline constexpr int32_t kDefaultRequestTimeout = 30;
 inline int32_t RequestTimeout = kDefaultRequestTimeout;
+inline bool HttpHeaders = false; // HTTPHEADERS: framed replies
 inline bool ConfigReady = false;
 inline bool UpdatesAvailable = false;
 

@@ -60,6 +60,10 @@ Status ReadSettings(const std::string& text) {
         if (!seconds) return seconds.failure();
         RequestTimeout = std::max<int32_t>(0, *seconds);
     }
+    // Missing or 0 keeps the bare replies; a value too large for a number counts as on.
+    const Result<int32_t> headers =
+        RoundToInt32(LeadingNumber(GetConfigValue("HTTPHEADERS=", text)));
+    HttpHeaders = !headers || *headers != 0;
     return Ok{};
 }
 

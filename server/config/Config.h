@@ -25,8 +25,8 @@ std::string NewConfigText(std::string_view languageCode);
 std::string GetConfigValue(std::string_view key, std::string_view text);
 
 // Reads (or, on a first run, creates) Config.qvo in InstallFolder and sets ServerPort,
-// UpdateLevels, CurrentLanguageCode and CurrentLanguage. True when the file existed. Any
-// failure goes to the caller (start-up ends on it).
+// UpdateLevels, CurrentLanguageCode, CurrentLanguage and HttpHeaders. True when the file existed.
+// Any failure goes to the caller (start-up ends on it).
 Result<bool> LoadConfig();
 
 // Rewrites the line of LANGUAGE1 or SERVERPORT (inserting it before NAME1, or at the end,

@@ -13,6 +13,7 @@
 #include "server/common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/pages/PageFiles.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
 
@@ -144,12 +145,15 @@ std::string GetActivePage(SocketArray& sockets, std::string& fileName, const Pag
     PageFile file = ReadPageFile(request, fileName, "GetActivePage");
     if (!file.read) return std::move(file.text);
     if (SocketUnusable(sockets, request)) return {};
+    // The page is made anew for every request, so its file's time says nothing about it.
+    if (request.Frame) request.Frame->lastModified.reset();
 
     std::string& page = file.text;
     Status expanded = ExpandPage(
         page, [&](std::string_view name) { return RunMethod(sockets, name, page, request); });
     if (!expanded) {
         ReportError(expanded.failure().number, "GetActivePage");
+        NoteFailure(request.Frame, http_status::kServerError);
         return {};
     }
     return std::move(page);

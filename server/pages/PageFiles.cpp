@@ -5,6 +5,7 @@
 #include "server/common/Globals.h"
 #include "server/common/Log.h"
 #include "server/localization/Languages.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/ServerPages.h"
 
 namespace pelmora {
@@ -79,12 +80,17 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
                       std::string_view routine) {
     // A kept copy is looked for under the name as written: a file that is there as written
     // is where the letter-case lookup would lead.
-    if (std::optional<std::string> written = WrittenLocation(request.Path, fileName))
-        if (std::optional<std::string> kept = fs::CachedFile(*written))
+    if (std::optional<std::string> written = WrittenLocation(request.Path, fileName)) {
+        std::timespec modified{};
+        if (std::optional<std::string> kept = fs::CachedFile(*written, SIZE_MAX, &modified)) {
+            NoteKept(request.Frame, modified.tv_sec);
             return {true, std::move(*kept)};
+        }
+    }
     const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
     Result<int> fd =
         location ? fs::OpenForReading(*location) : Result<int>(MakeFailure(failure::kFileNotFound));
+    const bool decides = NoteOpen(request.Frame, fd);
     if (!fd) {
         const int16_t language = LanguageNumber(request.Language);
         const Failure& f = fd.failure();
@@ -101,6 +107,7 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
     Result<std::string> text = fs::ReadOpenFileKeeping(*fd, *location);
     if (!text) {
         ReportError(text.failure().number, std::string(routine));
+        if (decides) NoteFailure(request.Frame, http_status::kServerError);
         return {};
     }
     return {true, std::move(*text)};

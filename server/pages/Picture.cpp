@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "server/common/Log.h"
 #include "server/pages/PageFiles.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/modAspServer.h"
 
 namespace pelmora {
@@ -14,6 +15,22 @@ namespace pelmora {
 namespace {
 // Bounds what one picture may cost; exactly this many bytes are still served.
 constexpr int64_t kMaxPictureBytes = 500000;
+
+// Sent from the file itself, not copied into a buffer first; the socket takes the
+// descriptor over. With a status line and header the file's bytes follow the header, and
+// a HEAD or a picture the browser already holds gets the header alone.
+Status SendPicture(SocketArray& sockets, const PageRequest& request, int fd, int64_t size) {
+    ReplyFrame* frame = request.Frame;
+    if (!frame) return sockets.SendFile(request.SocketIndex, fd, size);
+    NoteOpen(frame, fd);
+    Status sent = sockets.SendText(request.SocketIndex,
+                                   ReplyHead(*frame, ContentTypeFor(request.Extension), size));
+    if (!sent || frame->head || NotModified(*frame)) {
+        ::close(fd);
+        return sent;
+    }
+    return sockets.SendFile(request.SocketIndex, fd, size);
+}
 } // namespace
 
 std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
@@ -28,6 +45,7 @@ std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRe
     if (size > kMaxPictureBytes) {
         if (fd) ::close(*fd);
         ReportError(0, "Picture too large: " + fileName);
+        NoteFailure(request.Frame, http_status::kNotFound);
         return {};
     }
     if (!fd) {
@@ -36,15 +54,14 @@ std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRe
             ReportError(f.number, "Picture not found: " + fileName);
         else
             ReportError(f.number, "GetPicture: " + f.description);
+        NoteFailure(request.Frame, http_status::kNotFound);
         return {};
     }
     if (SocketUnusable(sockets, request)) {
         ::close(*fd);
         return {};
     }
-    // Sent from the file itself, not copied into a buffer first; the socket takes the
-    // descriptor over.
-    if (Status sent = sockets.SendFile(request.SocketIndex, *fd, size); !sent)
+    if (Status sent = SendPicture(sockets, request, *fd, size); !sent)
         ReportError(sent.failure().number, "GetPicture");
     return {};
 }

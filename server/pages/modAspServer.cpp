@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <ctime>
+#include <optional>
+
 #include "server/common/Log.h"
 #include "server/common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/pages/PageFiles.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/ServerPages.h"
 
 namespace pelmora {
@@ -52,12 +56,21 @@ std::string Peer(const SocketArray& sockets, int16_t socketIndex) {
     return kCrLf + "[" + sockets.RemoteHostIP(socketIndex) + "]: ";
 }
 
+// The answer as the bare mode sends it, or with its status line and header.
+std::string Framed(const std::optional<ReplyFrame>& frame, std::string_view contentType,
+                   std::string answer) {
+    return frame ? FramedReply(*frame, contentType, std::move(answer)) : std::move(answer);
+}
+
 } // namespace
 
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
-    PageRequest request = ParseRequest(requestText, false);
+    std::optional<ReplyFrame> frame = FrameOf(requestText, std::time(nullptr));
+    PageRequest request =
+        frame ? ParseFramedRequest(requestText, false) : ParseRequest(requestText, false);
     request.SocketIndex = socketIndex;
     request.SocketSerial = sockets.Serial(socketIndex);
+    if (frame) request.Frame = &*frame;
     if (LogKeeps(priority::kConnection))
         AddToLog(Peer(sockets, socketIndex) + "Command...<" + request.RequestLine + ">",
                  priority::kConnection);
@@ -67,21 +80,28 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         Result<std::string> page = DiagnosticPage(sockets, request);
         if (!page) {
             ReportError(page.failure().number, "Winsck_DataArrival");
+            if (frame) Send(sockets, request, ShortReply(*frame, http_status::kServerError));
             return;
         }
-        Send(sockets, request, std::move(*page));
+        Send(sockets, request, Framed(frame, kHtmlType, std::move(*page)));
         return;
     }
     const Route* route = RouteFor(request);
     if (!route) {
         AddToLog(Peer(sockets, socketIndex) + "Bad file type: " + request.Extension,
                  priority::kRefused);
-        sockets.Close(socketIndex);
+        if (frame)
+            Send(sockets, request, ShortReply(*frame, http_status::kForbidden));
+        else
+            sockets.Close(socketIndex);
         return;
     }
     std::string fileName = request.FileName;
     std::string answer = route->routine(sockets, fileName, request);
-    if (!route->sendsItself) Send(sockets, request, std::move(answer));
+    if (!route->sendsItself)
+        Send(sockets, request, Framed(frame, ContentTypeFor(request.Extension), std::move(answer)));
+    else if (frame && frame->status != http_status::kOk)
+        Send(sockets, request, ShortReply(*frame, frame->status));
 }
 
 bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex) {

@@ -4,7 +4,9 @@
 // its own failures, reports them once and answers by its fixed rule; none ever throws.
 //
 // Replies carry no status line and no header: the page text or the picture bytes alone,
-// ended by the connection server closing the socket once the send is complete.
+// ended by the connection server closing the socket once the send is complete. With
+// HTTPHEADERS on, a request naming HTTP/1.0 or 1.1 gets a status line and a header in front
+// of those same bytes, and a short reply where the bare mode sends nothing (ReplyFrame.h).
 
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,8 @@
 
 namespace pelmora {
 
+struct ReplyFrame;
+
 struct PageRequest {
     std::string Method;    // "Post" or "Get"
     std::string Language;  // "en-US", "de-DE", "fr-FR", "it-IT" or "es-ES"
@@ -20,6 +22,9 @@ struct PageRequest {
     std::string RawData; // the request rendered as HTML for the diagnostic page
     int16_t SocketIndex = 0;
     uint64_t SocketSerial = 0; // the connection that asked, which its index may outlive
+    // Set by the dispatcher for a reply with status line and header (HTTPHEADERS); the
+    // routines that answer report their outcome through it. Null for a bare reply.
+    ReplyFrame* Frame = nullptr;
 };
 
 // Parses one request text. Never fails to its caller: a text it cannot parse (no CR LF,

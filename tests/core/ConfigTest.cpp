@@ -114,6 +114,30 @@ TEST_F(ConfigTest, ReadsTheRequestTimeLimit) {
     EXPECT_FALSE(LoadConfig().ok());
 }
 
+TEST_F(ConfigTest, HttpHeadersIsOnlyOnForANumberOtherThanZero) {
+    struct Case {
+        const char* text;
+        bool on;
+    };
+    const Case cases[] = {
+        {"SERVERPORT=80\r\n", false},
+        {"HTTPHEADERS=0\r\n", false},
+        {"HTTPHEADERS=\r\n", false},
+        {"HTTPHEADERS=yes\r\n", false},
+        {"HTTPHEADERS=0.4\r\n", false},
+        {"HTTPHEADERS=1\r\n", true},
+        {"httpheaders= 1 (framed replies)\r\n", true},
+        {"HTTPHEADERS=1", true},
+        {"HTTPHEADERS=2\r\n", true},
+        {"HTTPHEADERS=1e99\r\n", true},
+    };
+    for (const Case& c : cases) {
+        dir.Write("Config.qvo", c.text);
+        ASSERT_TRUE(LoadConfig().ok()) << c.text;
+        EXPECT_EQ(HttpHeaders, c.on) << c.text;
+    }
+}
+
 TEST_F(ConfigTest, ReadsOnlyTheFirst32000Characters) {
     dir.Write("Config.qvo", std::string(31987, '#') + "SERVERPORT=81\r\n");
     ASSERT_TRUE(LoadConfig().ok());

@@ -1,0 +1,362 @@
+#include "ReplyFrame.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+#include "server/common/Globals.h"
+#include "server/common/Result.h"
+#include "server/common/Text.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::string_view kVersions[] = {" HTTP/1.0", " HTTP/1.1"};
+constexpr std::string_view kConditionHeader = "If-Modified-Since:";
+constexpr std::string_view kPlainType = "text/plain; charset=windows-1252";
+
+struct ContentKind {
+    std::string_view extension;
+    std::string_view type;
+};
+// The extensions the dispatcher answers; "/" is a folder's default document.
+constexpr ContentKind kContentKinds[] = {
+    {"htm", kHtmlType},   {"asp", kHtmlType},    {"/", kHtmlType},
+    {"txt", kPlainType},  {"css", "text/css"},   {"js", "text/javascript"},
+    {"gif", "image/gif"}, {"jpg", "image/jpeg"}, {"ico", "image/x-icon"},
+};
+
+struct StatusText {
+    int16_t status;
+    std::string_view reason;
+};
+constexpr StatusText kStatusTexts[] = {
+    {http_status::kOk, "OK"},
+    {http_status::kNotModified, "Not Modified"},
+    {http_status::kForbidden, "Forbidden"},
+    {http_status::kNotFound, "Not Found"},
+    {http_status::kContentTooLarge, "Content Too Large"},
+    {http_status::kServerError, "Internal Server Error"},
+};
+
+constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
+                                                       "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 7> kLongDayNames = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string_view ReasonFor(int16_t status) {
+    for (const StatusText& s : kStatusTexts)
+        if (s.status == status) return s.reason;
+    return "Internal Server Error";
+}
+
+std::string_view RequestLineOf(std::string_view text) {
+    const size_t end = text.find("\r\n");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end);
+}
+
+std::string_view MethodOf(std::string_view requestLine) {
+    return requestLine.substr(0, requestLine.find(' '));
+}
+
+bool IsFramed(std::string_view requestLine) {
+    for (std::string_view version : kVersions)
+        if (requestLine.size() >= version.size() &&
+            EqualsIgnoreCase(requestLine.substr(requestLine.size() - version.size()), version))
+            return true;
+    return false;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The value of the last If-Modified-Since line of the header block (the lines after the
+// request line, up to the empty line), header name in any letter case.
+std::optional<std::string_view> ConditionValue(std::string_view text) {
+    std::optional<std::string_view> value;
+    size_t pos = text.find("\r\n");
+    while (pos != std::string_view::npos) {
+        pos += 2;
+        const size_t end = text.find("\r\n", pos);
+        if (end == std::string_view::npos || end == pos) break;
+        const std::string_view line = text.substr(pos, end - pos);
+        if (StartsWithIgnoreCase(line, kConditionHeader))
+            value = TrimBlanks(line.substr(kConditionHeader.size()));
+        pos = end;
+    }
+    return value;
+}
+
+std::string Header(std::string_view name, std::string_view value) {
+    std::string line(name);
+    line.append(": ").append(value).append("\r\n");
+    return line;
+}
+
+std::string Head(int16_t status, std::string_view type, int64_t length,
+                 std::optional<int64_t> lastModified, int64_t now) {
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " ";
+    head.append(ReasonFor(status)).append("\r\n");
+    head += Header("Date", HttpDate(now));
+    if (status != http_status::kNotModified) {
+        head += Header("Content-Type", type);
+        head += Header("Content-Length", std::to_string(length));
+    }
+    // A file changed "in the future" (a clock set back) is dated now, never later.
+    if (lastModified)
+        head += Header("Last-Modified", HttpDate(std::min(*lastModified, now)));
+    else
+        head += Header("Cache-Control", "no-cache");
+    head += Header("Connection", "close");
+    head += "\r\n";
+    return head;
+}
+
+// --- Dates --------------------------------------------------------------------------
+
+// A small cursor over a date text; every reader fails (false) rather than guess.
+class DateReader {
+  public:
+    explicit DateReader(std::string_view s) : s_(s) {}
+    bool AtEnd() const { return s_.empty(); }
+    bool Literal(std::string_view what) {
+        if (s_.substr(0, what.size()) != what) return false;
+        s_.remove_prefix(what.size());
+        return true;
+    }
+    bool Digits(size_t count, int& value) {
+        if (s_.size() < count) return false;
+        value = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (s_[i] < '0' || s_[i] > '9') return false;
+            value = value * 10 + (s_[i] - '0');
+        }
+        s_.remove_prefix(count);
+        return true;
+    }
+    template <size_t N> bool Name(const std::array<std::string_view, N>& names, int& index) {
+        for (size_t i = 0; i < N; ++i)
+            if (Literal(names[i])) {
+                index = static_cast<int>(i);
+                return true;
+            }
+        return false;
+    }
+    bool Time(int& hour, int& minute, int& second) {
+        return Digits(2, hour) && Literal(":") && Digits(2, minute) && Literal(":") &&
+               Digits(2, second);
+    }
+
+  private:
+    std::string_view s_;
+};
+
+struct CivilTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+bool IsLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool Valid(const CivilTime& t) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1970 || t.month < 0 || t.month > 11 || t.day < 1) return false;
+    const int days = kDays[t.month] + (t.month == 1 && IsLeap(t.year) ? 1 : 0);
+    return t.day <= days && t.hour <= 23 && t.minute <= 59 && t.second <= 60;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (month 0 to 11).
+int64_t DaysSince1970(int year, int month, int day) {
+    const int y = year - (month < 2 ? 1 : 0);
+    const int64_t era = y / 400;
+    const int64_t yearOfEra = y - era * 400;
+    const int64_t shifted = (month + 10) % 12; // March is 0
+    const int64_t dayOfYear = (153 * shifted + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+std::optional<int64_t> Seconds(const CivilTime& t) {
+    if (!Valid(t)) return std::nullopt;
+    const int second = t.second == 60 ? 59 : t.second; // a leap second is its minute's last
+    return DaysSince1970(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + second;
+}
+
+// "Sun, 06 Nov 1994 08:49:37 GMT"
+std::optional<int64_t> FixDate(std::string_view s) {
+    DateReader r(s);
+    CivilTime t;
+    int weekday = 0;
+    if (r.Name(kDayNames, weekday) && r.Literal(", ") && r.Digits(2, t.day) && r.Literal(" ") &&
+        r.Name(kMonthNames, t.month) && r.Literal(" ") && r.Digits(4, t.year) && r.Literal(" ") &&
+        r.Time(t.hour, t.minute, t.second) && r.Literal(" GMT") && r.AtEnd())
+        return Seconds(t);
+    return std::nullopt;
+}
+
+// "Sunday, 06-Nov-94 08:49:37 GMT": a two-digit year is the most recent one that is not
+// more than 50 years ahead.
+std::optional<int64_t> Rfc850Date(std::string_view s, int64_t now) {
+    DateReader r(s);
+    CivilTime t;
+    int weekday = 0;
+    if (!(r.Name(kLongDayNames, weekday) && r.Literal(", ") && r.Digits(2, t.day) &&
+          r.Literal("-") && r.Name(kMonthNames, t.month) && r.Literal("-") && r.Digits(2, t.year) &&
+          r.Literal(" ") && r.Time(t.hour, t.minute, t.second) && r.Literal(" GMT") && r.AtEnd()))
+        return std::nullopt;
+    const std::time_t nowTime = static_cast<std::time_t>(now);
+    std::tm today{};
+    if (!::gmtime_r(&nowTime, &today)) return std::nullopt;
+    const int currentYear = today.tm_year + 1900;
+    int year = currentYear - currentYear % 100 + t.year;
+    if (year > currentYear + 50) year -= 100;
+    t.year = year;
+    return Seconds(t);
+}
+
+// "Sun Nov  6 08:49:37 1994"
+std::optional<int64_t> AscDate(std::string_view s) {
+    DateReader r(s);
+    CivilTime t;
+    int weekday = 0;
+    if (!(r.Name(kDayNames, weekday) && r.Literal(" ") && r.Name(kMonthNames, t.month) &&
+          r.Literal(" ")))
+        return std::nullopt;
+    if (!r.Digits(2, t.day) && !(r.Literal(" ") && r.Digits(1, t.day))) return std::nullopt;
+    if (r.Literal(" ") && r.Time(t.hour, t.minute, t.second) && r.Literal(" ") &&
+        r.Digits(4, t.year) && r.AtEnd())
+        return Seconds(t);
+    return std::nullopt;
+}
+
+std::optional<int64_t> ParseDate(std::string_view text, int64_t now) {
+    if (auto t = FixDate(text)) return t;
+    if (auto t = Rfc850Date(text, now)) return t;
+    return AscDate(text);
+}
+
+} // namespace
+
+std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now) {
+    if (!HttpHeaders) return std::nullopt;
+    const std::string_view line = RequestLineOf(requestText);
+    if (!IsFramed(line)) return std::nullopt;
+    ReplyFrame frame;
+    frame.now = now;
+    const std::string_view method = MethodOf(line);
+    frame.head = EqualsIgnoreCase(method, "HEAD");
+    // Conditions apply to reading only; a POST is answered whole.
+    if (frame.head || EqualsIgnoreCase(method, "GET"))
+        if (std::optional<std::string_view> value = ConditionValue(requestText))
+            if (std::optional<int64_t> since = ParseDate(*value, now); since && *since <= now)
+                frame.ifModifiedSince = since;
+    return frame;
+}
+
+PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
+    const std::string_view line = RequestLineOf(requestText);
+    const std::string_view method = MethodOf(line);
+    if (EqualsIgnoreCase(method, "GET") || EqualsIgnoreCase(method, "POST"))
+        return ParseRequest(requestText, withRawData);
+    std::string served = "GET";
+    served.append(requestText.substr(method.size()));
+    PageRequest request = ParseRequest(served, withRawData);
+    if (!request.RequestLine.empty()) request.RequestLine = line; // not the empty record
+    return request;
+}
+
+bool NoteOpen(ReplyFrame* frame, const Result<int>& fd) {
+    if (!frame || frame->fileDecided) return false;
+    frame->fileDecided = true;
+    if (fd) {
+        struct stat st {};
+        if (::fstat(*fd, &st) == 0) frame->lastModified = st.st_mtime;
+        return true;
+    }
+    const int32_t number = fd.failure().number;
+    const bool missing = number == failure::kFileNotFound || number == failure::kPathNotFound;
+    frame->status = missing ? http_status::kNotFound : http_status::kServerError;
+    return true;
+}
+
+bool NoteKept(ReplyFrame* frame, int64_t modified) {
+    if (!frame || frame->fileDecided) return false;
+    frame->fileDecided = true;
+    frame->lastModified = modified;
+    return true;
+}
+
+void NoteFailure(ReplyFrame* frame, int16_t status) {
+    if (frame) frame->status = status;
+}
+
+bool NotModified(const ReplyFrame& frame) {
+    return frame.status == http_status::kOk && frame.lastModified && frame.ifModifiedSince &&
+           std::min(*frame.lastModified, frame.now) <= *frame.ifModifiedSince;
+}
+
+std::string_view ContentTypeFor(std::string_view extension) {
+    for (const ContentKind& kind : kContentKinds)
+        if (EqualsIgnoreCase(kind.extension, extension)) return kind.type;
+    return "application/octet-stream";
+}
+
+std::string ReplyHead(const ReplyFrame& frame, std::string_view contentType, int64_t length) {
+    const int16_t status = NotModified(frame) ? http_status::kNotModified : frame.status;
+    return Head(status, contentType, length, frame.lastModified, frame.now);
+}
+
+std::string FramedReply(const ReplyFrame& frame, std::string_view contentType, std::string answer) {
+    if (frame.status != http_status::kOk && answer.empty()) return ShortReply(frame, frame.status);
+    // An error page stands in for whatever was asked for.
+    if (frame.status != http_status::kOk) contentType = kHtmlType;
+    std::string reply = ReplyHead(frame, contentType, static_cast<int64_t>(answer.size()));
+    if (frame.head || NotModified(frame)) return reply;
+    reply.reserve(reply.size() + answer.size());
+    reply += answer;
+    return reply;
+}
+
+std::string ShortReply(const ReplyFrame& frame, int16_t status) {
+    std::string body = std::to_string(status) + " ";
+    body.append(ReasonFor(status)).append("\r\n");
+    std::string reply =
+        Head(status, kPlainType, static_cast<int64_t>(body.size()), std::nullopt, frame.now);
+    if (!frame.head) reply += body;
+    return reply;
+}
+
+std::string OversizeReply(std::string_view received, int64_t now) {
+    std::optional<ReplyFrame> frame = FrameOf(received, now);
+    return frame ? ShortReply(*frame, http_status::kContentTooLarge) : std::string();
+}
+
+std::string HttpDate(int64_t secondsSince1970) {
+    const std::time_t t = static_cast<std::time_t>(secondsSince1970);
+    std::tm tm{};
+    if (!::gmtime_r(&t, &tm)) return HttpDate(0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3s, %02d %.3s %04d %02d:%02d:%02d GMT",
+                  kDayNames[static_cast<size_t>(tm.tm_wday)].data(), tm.tm_mday,
+                  kMonthNames[static_cast<size_t>(tm.tm_mon)].data(), tm.tm_year + 1900, tm.tm_hour,
+                  tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+std::optional<int64_t> ParseHttpDate(std::string_view text) {
+    return ParseDate(text, static_cast<int64_t>(std::time(nullptr)));
+}
+
+} // namespace pelmora

@@ -1,0 +1,89 @@
+#pragma once
+// Real HTTP/1.1 replies, switched on by HTTPHEADERS. Today's browsers and tools accept a
+// reply without status line and header only on port 80, which only root may use; with the
+// key on, a request whose request line ends in " HTTP/1.0" or " HTTP/1.1" gets a status
+// line and a header in front of exactly the bytes the bare reply carries. Every other
+// request, and every request while the key is off, keeps the bare reply byte for byte.
+//
+// This piece only builds texts; the dispatcher and the picture routine send them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/common/Result.h"
+#include "server/pages/modParsers.h"
+
+namespace pelmora {
+
+namespace http_status {
+inline constexpr int16_t kOk = 200;
+inline constexpr int16_t kNotModified = 304;
+inline constexpr int16_t kForbidden = 403;
+inline constexpr int16_t kNotFound = 404;
+inline constexpr int16_t kContentTooLarge = 413;
+inline constexpr int16_t kServerError = 500;
+} // namespace http_status
+
+// What the framing knows of one request, and what the routines that answer it report: the
+// status of their answer and the time of the file they served.
+struct ReplyFrame {
+    bool head = false; // HEAD: the headers of the GET, without the body
+    // If-Modified-Since of a GET or HEAD, when it is a valid date not later than now.
+    std::optional<int64_t> ifModifiedSince;
+    int64_t now = 0; // seconds since 1970, the reply's Date
+
+    int16_t status = http_status::kOk;
+    // The served file's last change, for plain files and pictures only.
+    std::optional<int64_t> lastModified;
+    bool fileDecided = false; // the request's own file decides, not one a method inserts
+};
+
+// The frame of a request when HTTPHEADERS is on and its request line (up to the first
+// CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
+std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now);
+
+// Parses a framed request. Its method word is read as "GET" unless it is GET or POST, so
+// that HEAD (and any other method, which the bare mode serves as a GET) names its target
+// instead of losing the target's first characters; the request line stays as received.
+PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = true);
+
+// Reports the opening of the request's own page file or picture (not of a file that a
+// server method inserts later): its time when it opened, else 404 for a missing file or
+// folder and 500 for any other failure. True when this file decides the reply.
+bool NoteOpen(ReplyFrame* frame, const Result<int>& fd);
+// The same for a file answered from a kept copy, with the file's time.
+bool NoteKept(ReplyFrame* frame, int64_t modified);
+void NoteFailure(ReplyFrame* frame, int16_t status);
+
+// True when the file reported by NoteOpen is not newer than If-Modified-Since.
+bool NotModified(const ReplyFrame& frame);
+
+// The Content-Type of a reply by extension (letter case ignored); a page the server builds
+// itself (an error page, the diagnostic page) is HTML.
+std::string_view ContentTypeFor(std::string_view extension);
+inline constexpr std::string_view kHtmlType = "text/html; charset=windows-1252";
+
+// The status line and header block, through the empty line, of a reply with a body of
+// `length` bytes. Replies without a file time are marked not to be cached.
+std::string ReplyHead(const ReplyFrame& frame, std::string_view contentType, int64_t length);
+
+// The whole reply for a text answer of a route: the status and file time come from the
+// frame; an error status with an empty answer gets a short body naming the status; a
+// 304 and a HEAD carry no body.
+std::string FramedReply(const ReplyFrame& frame, std::string_view extension, std::string answer);
+
+// A status line, header and short body for a reply that the bare mode leaves empty.
+std::string ShortReply(const ReplyFrame& frame, int16_t status);
+
+// The refusal of a request of more than 32000 bytes: the 413 reply when HTTPHEADERS is on
+// and the received start of the request is framed, else an empty text (nothing is sent).
+std::string OversizeReply(std::string_view received, int64_t now);
+
+// HTTP dates (IMF-fixdate, "Sun, 06 Nov 1994 08:49:37 GMT"): seconds since 1970 to text,
+// and text to seconds; the obsolete RFC 850 and asctime forms are read too.
+std::string HttpDate(int64_t secondsSince1970);
+std::optional<int64_t> ParseHttpDate(std::string_view text);
+
+} // namespace pelmora

@@ -1,0 +1,180 @@
+// The real server program with HTTPHEADERS on, off and missing, over the same files: framed
+// replies carry exactly the bytes of the bare ones, and the bare ones stay as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+
+#include <array>
+#include <memory>
+
+#include "ServerProcess.h"
+#include "server/pages/ReplyFrame.h"
+#include "tests/support/HttpReply.h"
+#include "tests/support/RequestText.h"
+
+namespace pelmora {
+namespace {
+
+using testing::Get;
+using testing::HttpReply;
+using testing::ParseHttpReply;
+using testing::Reply;
+using testing::ServerProcess;
+using testing::TempFolder;
+
+constexpr int64_t kFileTime = 1767225600; // Thu, 01 Jan 2026 00:00:00 GMT
+constexpr auto kShortWait = std::chrono::milliseconds(500);
+
+enum Server { kKeyMissing, kKeyOff, kKeyOn };
+
+void WriteSite(const TempFolder& f) {
+    f.Write("style.css", "body { color: #123; }\r\n");
+    f.Write("notes.txt", "caf\xE9\r\n");
+    f.Write("trans.js", "var x = 1;\r\n");
+    f.Write("index.htm", "<title>Care</title><!--#include file=\"inc/head.htm\" -->");
+    f.Write("inc/head.htm", "<p>H</p>");
+    f.Write("broken.htm", "<!--#include file=\"gone.htm\"-->");
+    f.Write("img/a.gif", std::string("GIF89a\0\xFF\r\n", 10));
+    f.Write("img/photo.jpg", std::string(500000, 'J'));
+    f.Write("img/big.gif", std::string(500001, 'B'));
+    f.Write("favicon.ico", "ICO");
+    std::filesystem::create_directories(f / "folder.txt");
+    for (const char* file : {"style.css", "img/a.gif", "img/photo.jpg"}) {
+        const timespec times[2] = {{kFileTime, 0}, {kFileTime, 0}};
+        ::utimensat(AT_FDCWD, (f / file).c_str(), times, 0);
+    }
+}
+
+class FramedRepliesEndToEnd : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const char* lines[] = {"", "HTTPHEADERS=0\r\n", "HTTPHEADERS=1\r\n"};
+        for (int i = 0; i < 3; ++i) {
+            folders_[i] = std::make_unique<TempFolder>();
+            WriteSite(*folders_[i]);
+            servers_[i] = std::make_unique<ServerProcess>(*folders_[i],
+                                                          testing::ServerOptions{.config = lines[i]});
+        }
+    }
+    static void TearDownTestSuite() {
+        for (int i = 0; i < 3; ++i) {
+            servers_[i].reset();
+            folders_[i].reset();
+        }
+    }
+    static Reply Ask(Server s, const std::string& request,
+                     std::chrono::milliseconds quiet = std::chrono::milliseconds(3000)) {
+        return servers_[s]->Request(request, quiet);
+    }
+
+    static std::array<std::unique_ptr<TempFolder>, 3> folders_;
+    static std::array<std::unique_ptr<ServerProcess>, 3> servers_;
+};
+
+std::array<std::unique_ptr<TempFolder>, 3> FramedRepliesEndToEnd::folders_;
+std::array<std::unique_ptr<ServerProcess>, 3> FramedRepliesEndToEnd::servers_;
+
+TEST_F(FramedRepliesEndToEnd, StatusTypeAndLengthFrameTheBareBytes) {
+    for (auto& server : servers_)
+        ASSERT_TRUE(server->listening());
+    const std::string html = "text/html; charset=windows-1252";
+    struct Case {
+        std::string request;
+        int status;
+        std::string type;
+        bool bareSends; // false: the bare mode sends nothing and leaves the connection open
+    };
+    const Case cases[] = {
+        {Get("/style.css"), 200, "text/css", true},
+        {Get("/notes.txt"), 200, "text/plain; charset=windows-1252", true},
+        {Get("/trans.js"), 200, "text/javascript", true},
+        {Get("/index.htm"), 200, html, true},
+        {Get("/"), 200, html, true},
+        {Get("/img/a.gif"), 200, "image/gif", true},
+        {Get("/img/photo.jpg"), 200, "image/jpeg", true},
+        {Get("/favicon.ico"), 200, "image/x-icon", true},
+        {Get("/missing.css", "de-DE"), 404, html, true},
+        {Get("/nofolder/page.htm"), 404, html, true},
+        {Get("/folder.txt"), 500, html, true},
+        {"GET /style.css HTTP/1.0\r\n\r\n", 200, "text/css", true},
+        {"get /style.css http/1.1\r\nhOsT: x\r\n\r\n", 200, "text/css", true},
+        {Get("/broken.htm"), 500, "text/plain; charset=windows-1252", true},
+        {Get("/x.html"), 403, "text/plain; charset=windows-1252", true},
+        {Get("/img/missing.gif"), 404, "text/plain; charset=windows-1252", false},
+        {Get("/img/big.gif"), 404, "text/plain; charset=windows-1252", false},
+    };
+    for (const Case& c : cases) {
+        const auto quiet = c.bareSends ? std::chrono::milliseconds(3000) : kShortWait;
+        const Reply missing = Ask(kKeyMissing, c.request, quiet);
+        const Reply off = Ask(kKeyOff, c.request, quiet);
+        EXPECT_EQ(off.bytes, missing.bytes) << c.request;
+        EXPECT_EQ(off.closedByServer, missing.closedByServer) << c.request;
+        EXPECT_EQ(missing.closedByServer, c.bareSends || c.status == 403) << c.request;
+
+        const Reply on = Ask(kKeyOn, c.request);
+        EXPECT_TRUE(on.closedByServer) << c.request;
+        const HttpReply framed = ParseHttpReply(on.bytes);
+        ASSERT_TRUE(framed.wellFormed) << c.request << on.bytes.substr(0, 300);
+        EXPECT_EQ(framed.status, c.status) << c.request;
+        EXPECT_EQ(framed.Header("Content-Type"), c.type) << c.request;
+        EXPECT_EQ(framed.Header("Content-Length"), std::to_string(framed.body.size())) << c.request;
+        EXPECT_EQ(framed.Header("Connection"), "close") << c.request;
+        EXPECT_TRUE(ParseHttpDate(framed.Header("Date"))) << c.request;
+        if (c.status == 200 && c.type == html) {
+            EXPECT_EQ(framed.Header("Cache-Control"), "no-cache") << c.request;
+        }
+        if (!missing.bytes.empty()) {
+            EXPECT_EQ(framed.body, missing.bytes) << c.request;
+        }
+    }
+}
+
+TEST_F(FramedRepliesEndToEnd, UnchangedFilesAreNotModifiedAndHeadHasNoBody) {
+    const std::string stamp = HttpDate(kFileTime);
+    const HttpReply css = ParseHttpReply(Ask(kKeyOn, Get("/style.css")).bytes);
+    EXPECT_EQ(css.Header("Last-Modified"), stamp);
+    struct Case {
+        std::string request;
+        int status;
+        std::string length; // empty: none
+    };
+    const Case cases[] = {
+        {"GET /style.css HTTP/1.1\r\nIf-Modified-Since: " + stamp + "\r\n\r\n", 304, ""},
+        {"GET /img/photo.jpg HTTP/1.1\r\nif-modified-since: " + stamp + "\r\n\r\n", 304, ""},
+        {"GET /img/photo.jpg HTTP/1.1\r\nIF-MODIFIED-SINCE: " + HttpDate(kFileTime - 60) +
+             "\r\n\r\n",
+         200, "500000"},
+        {"GET /style.css HTTP/1.1\r\nIf-Modified-Since: not a date\r\n\r\n", 200,
+         css.Header("Content-Length")},
+        {"GET /style.css HTTP/1.1\r\nIf-Modified-Since: \r\n\r\n", 200,
+         css.Header("Content-Length")},
+        {"HEAD /style.css HTTP/1.1\r\n\r\n", 200, css.Header("Content-Length")},
+        {"HEAD /img/photo.jpg HTTP/1.0\r\n\r\n", 200, "500000"},
+        {"HEAD /index.htm HTTP/1.1\r\n\r\n", 200,
+         ParseHttpReply(Ask(kKeyOn, Get("/index.htm")).bytes).Header("Content-Length")},
+        {"HEAD /x.html HTTP/1.1\r\n\r\n", 403, "15"},
+    };
+    for (const Case& c : cases) {
+        const Reply r = Ask(kKeyOn, c.request);
+        EXPECT_TRUE(r.closedByServer) << c.request;
+        const HttpReply reply = ParseHttpReply(r.bytes);
+        ASSERT_TRUE(reply.wellFormed) << c.request;
+        EXPECT_EQ(reply.status, c.status) << c.request;
+        EXPECT_EQ(reply.Header("Content-Length"), c.length) << c.request;
+        const bool bodiless = c.status == 304 || c.request.starts_with("HEAD");
+        EXPECT_EQ(reply.body.size(), bodiless ? 0u : std::stoul(c.length)) << c.request;
+    }
+}
+
+TEST_F(FramedRepliesEndToEnd, RequestsWithoutAVersionKeepTheBareReply) {
+    for (const char* request : {"GET /style.css\r\n\r\n", "HEAD /style.css\r\n\r\n",
+                                "GET /style.css HTTP/2\r\n\r\n", "GET /img/a.gif\r\n\r\n"}) {
+        const Reply bare = Ask(kKeyMissing, request);
+        EXPECT_FALSE(bare.bytes.starts_with("HTTP/")) << request;
+        EXPECT_EQ(Ask(kKeyOn, request).bytes, bare.bytes) << request;
+    }
+}
+
+} // namespace
+} // namespace pelmora
