@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core
           libsqlite3-dev libpq-dev postgresql
-          python3 dpkg-dev desktop-file-utils systemd)
+          python3 dpkg-dev desktop-file-utils systemd
+          chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
