@@ -436,12 +436,24 @@ frmBrowser* frmSockets::BrowserWindow() const {
     return browser_ && !browser_->isHidden() ? browser_.data() : nullptr;
 }
 
+// An installed page, its folders separated by "\" below the install folder. While replies are
+// framed and the server listens, the built-in browser takes it from the server itself, on any port,
+// so that its links lead into the application and its language variants and includes apply;
+// otherwise it opens the file.
+std::string frmSockets::InstalledPage(std::string_view relative) const {
+    constexpr std::string_view kHomePage = "index.htm";
+    const std::string home = qt::FromQString(txtHostName_->text());
+    if (HttpHeaders && StartsWithIgnoreCase(home, "http:") && home.ends_with(kHomePage))
+        return home.substr(0, home.size() - kHomePage.size()) + ReplaceAll(relative, "\\", "/");
+    return InstallFolder + std::string(relative);
+}
+
 void frmSockets::OpenHelp() {
-    OpenBrowser({InstallFolder + "help\\index.htm", "Address: help/index.htm", false});
+    OpenBrowser({InstalledPage("help\\index.htm"), "Address: help/index.htm", false});
 }
 
 void frmSockets::OpenUpdates() {
-    OpenBrowser({InstallFolder + "updates\\index.htm", "Address: \\updates\\index.htm", true});
+    OpenBrowser({InstalledPage("updates\\index.htm"), "Address: \\updates\\index.htm", true});
 }
 
 void frmSockets::OpenHomePage() {

@@ -93,6 +93,7 @@ class frmSockets : public QWidget, public StatusView {
     void ShowEntireLog();
 
     void OpenBrowser(const BrowserOpening& opening);
+    std::string InstalledPage(std::string_view relative) const;
     void OpenHelp();
     void OpenUpdates();
     void OpenHomePage();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWebEngineView>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -377,6 +378,47 @@ TEST_F(StatusWindowTest, TheHomePageLabelOpensAKnownAddressMaximized) {
         QTest::qWaitFor([&] { return browser->AddressText() == "http://127.0.0.1:9/index.htm"; },
                         testing::kBrowserWaitMs))
         << browser->AddressText();
+}
+
+TEST_F(StatusWindowTest, WithFramedRepliesTheBuiltInBrowserShowsTheServersPagesOnAnyPort) {
+    WriteFile("index.htm", "<html><head><title>Care home</title></head></html>");
+    WriteFile("help/index.htm", "<html><head><title>Help pages</title></head></html>");
+    WriteFile("updates/index.htm", "<html><head><title>Update pages</title></head></html>");
+    HttpHeaders = true;
+    ServerPort = testing::FreePort();
+    frmSockets status;
+    ShowActive(status);
+    const std::string port = std::to_string(ServerPort);
+    const std::string listening = Child<QLineEdit>(status, "txtHostName")->text().toStdString();
+    ASSERT_TRUE(listening.starts_with("http://") && listening.ends_with(":" + port + "/index.htm"))
+        << listening;
+    // The machine's name may not resolve everywhere; the address is the server's own.
+    const std::string base = "http://127.0.0.1:" + port + "/";
+    struct Case {
+        const char* control;
+        const char* page;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"lblHomePage", "index.htm", "Care home"},
+        {"cmdHelp", "help/index.htm", "Help pages"},
+        {"cmdUpdates", "updates/index.htm", "Update pages"},
+    };
+    for (const Case& c : cases) {
+        status.SetHostText(base + "index.htm");
+        QTest::mouseClick(Child(status, c.control), Qt::LeftButton);
+        frmBrowser* browser = status.BrowserWindow();
+        ASSERT_NE(browser, nullptr) << c.control;
+        auto* view = browser->findChild<QWebEngineView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return view->title() == c.title; }, testing::kBrowserWaitMs))
+            << c.control << ": " << view->title().toStdString();
+        EXPECT_EQ(browser->AddressText(), base + c.page) << c.control;
+        browser->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(StatusWindowTest, AnOpenBrowserIsReusedAndAClosedOneReplaced) {
