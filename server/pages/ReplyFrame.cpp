@@ -25,9 +25,16 @@ struct ContentKind {
 };
 // The extensions the dispatcher answers; "/" is a folder's default document.
 constexpr ContentKind kContentKinds[] = {
-    {"htm", kHtmlType},   {"asp", kHtmlType},    {"/", kHtmlType},
-    {"txt", kPlainType},  {"css", "text/css"},   {"js", "text/javascript"},
-    {"gif", "image/gif"}, {"jpg", "image/jpeg"}, {"ico", "image/x-icon"},
+    {"htm", kHtmlType},
+    {"asp", kHtmlType},
+    {"/", kHtmlType},
+    {"txt", kPlainType},
+    {"css", "text/css"},
+    {"js", "text/javascript"},
+    {"gif", "image/gif"},
+    {"jpg", "image/jpeg"},
+    {"ico", "image/x-icon"},
+    {"csv", "text/csv; charset=utf-8"}, // the journal, which is written in UTF-8
 };
 
 struct StatusText {

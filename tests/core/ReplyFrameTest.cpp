@@ -1,7 +1,7 @@
 // Replies with status line and header (HTTPHEADERS): the pieces, then whole requests through
 // the page server, each compared with the bare reply of the same request.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -160,6 +160,7 @@ TEST(ReplyFrame, ContentTypesFollowTheExtension) {
         {"gif", "image/gif"},
         {"jpg", "image/jpeg"},
         {"ico", "image/x-icon"},
+        {"csv", "text/csv; charset=utf-8"},
     };
     for (const auto& [extension, type] : types)
         EXPECT_EQ(ContentTypeFor(extension), type) << extension;

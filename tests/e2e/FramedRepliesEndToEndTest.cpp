@@ -53,8 +53,8 @@ class FramedRepliesEndToEnd : public ::testing::Test {
         for (int i = 0; i < 3; ++i) {
             folders_[i] = std::make_unique<TempFolder>();
             WriteSite(*folders_[i]);
-            servers_[i] = std::make_unique<ServerProcess>(*folders_[i],
-                                                          testing::ServerOptions{.config = lines[i]});
+            servers_[i] = std::make_unique<ServerProcess>(
+                *folders_[i], testing::ServerOptions{.config = lines[i]});
         }
     }
     static void TearDownTestSuite() {
@@ -94,6 +94,7 @@ TEST_F(FramedRepliesEndToEnd, StatusTypeAndLengthFrameTheBareBytes) {
         {Get("/img/a.gif"), 200, "image/gif", true},
         {Get("/img/photo.jpg"), 200, "image/jpeg", true},
         {Get("/favicon.ico"), 200, "image/x-icon", true},
+        {Get("/carelog.csv"), 200, "text/csv; charset=utf-8", true},
         {Get("/missing.css", "de-DE"), 404, html, true},
         {Get("/nofolder/page.htm"), 404, html, true},
         {Get("/folder.txt"), 500, html, true},

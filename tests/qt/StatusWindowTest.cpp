@@ -418,7 +418,7 @@ TEST_F(StatusWindowTest, WithFramedRepliesTheBuiltInBrowserShowsTheServersPagesO
         browser->close();
         QApplication::processEvents();
     }
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_.texts.empty());
 }
 
 TEST_F(StatusWindowTest, AnOpenBrowserIsReusedAndAClosedOneReplaced) {
