@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <limits>
 #include <new>
@@ -17,6 +18,7 @@
 #include "server/common/Text.h"
 #include "server/config/Config.h"
 #include "server/localization/Languages.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/status/modLan.h"
 
 namespace pelmora {
@@ -211,7 +213,26 @@ void ConnectionServer::Refuse(int16_t index, Refusal why) {
     Winsock* socket = Element(index);
     if (!socket || socket->State() == socket_state::kClosed) return;
     LogRefusal(socket->RemoteHostIP(), why);
+    if (why == Refusal::kTooLarge && AnswerTooLarge(index)) return;
     socket->Close();
+}
+
+// With framed replies (HTTPHEADERS) a request that names HTTP/1.0 or 1.1 is told why: 413,
+// and the connection closes once that is sent. What has arrived is taken and dropped, and so
+// is what follows, so that the close is orderly and not a reset that could cut the answer off.
+bool ConnectionServer::AnswerTooLarge(int16_t index) {
+    if (!HttpHeaders) return false;
+    Winsock& socket = *Element(index);
+    Reception& reception = receptions_[static_cast<size_t>(index)];
+    Result<std::string> start = socket.GetData(kLargestRequest);
+    if (!start) return false;
+    const std::string reply = OversizeReply(reception.text + *start, std::time(nullptr));
+    if (reply.empty()) return false;
+    while (socket.BytesReceived() > 0 && socket.GetData(kLargestRequest)) {
+    }
+    reception.text.clear();
+    reception.handedOn = true;
+    return socket.SendData(reply).ok();
 }
 
 void ConnectionServer::CloseStaleConnections() {

@@ -83,6 +83,8 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     // Sets `handedSerial` to the connection's identity when it hands a request on.
     void HandleArrival(int16_t index, int64_t bytesTotal, uint64_t& handedSerial);
     void RefuseRequest(int32_t requestId);
+    // The 413 reply of an over-large request, when one is due; false: just close.
+    bool AnswerTooLarge(int16_t index);
     void CloseStaleConnections();
 
     StatusView& view_;

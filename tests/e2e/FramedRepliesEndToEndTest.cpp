@@ -24,7 +24,6 @@ using testing::ServerProcess;
 using testing::TempFolder;
 
 constexpr int64_t kFileTime = 1767225600; // Thu, 01 Jan 2026 00:00:00 GMT
-constexpr auto kShortWait = std::chrono::milliseconds(500);
 
 enum Server { kKeyMissing, kKeyOff, kKeyOn };
 
@@ -63,10 +62,7 @@ class FramedRepliesEndToEnd : public ::testing::Test {
             folders_[i].reset();
         }
     }
-    static Reply Ask(Server s, const std::string& request,
-                     std::chrono::milliseconds quiet = std::chrono::milliseconds(3000)) {
-        return servers_[s]->Request(request, quiet);
-    }
+    static Reply Ask(Server s, const std::string& request) { return servers_[s]->Request(request); }
 
     static std::array<std::unique_ptr<TempFolder>, 3> folders_;
     static std::array<std::unique_ptr<ServerProcess>, 3> servers_;
@@ -83,7 +79,7 @@ TEST_F(FramedRepliesEndToEnd, StatusTypeAndLengthFrameTheBareBytes) {
         std::string request;
         int status;
         std::string type;
-        bool bareSends; // false: the bare mode sends nothing and leaves the connection open
+        bool bareSends; // false: the bare mode closes the connection without a byte
     };
     const Case cases[] = {
         {Get("/style.css"), 200, "text/css", true},
@@ -100,18 +96,18 @@ TEST_F(FramedRepliesEndToEnd, StatusTypeAndLengthFrameTheBareBytes) {
         {Get("/folder.txt"), 500, html, true},
         {"GET /style.css HTTP/1.0\r\n\r\n", 200, "text/css", true},
         {"get /style.css http/1.1\r\nhOsT: x\r\n\r\n", 200, "text/css", true},
-        {Get("/broken.htm"), 500, "text/plain; charset=windows-1252", true},
-        {Get("/x.html"), 403, "text/plain; charset=windows-1252", true},
+        {Get("/broken.htm"), 500, "text/plain; charset=windows-1252", false},
+        {Get("/x.html"), 403, "text/plain; charset=windows-1252", false},
         {Get("/img/missing.gif"), 404, "text/plain; charset=windows-1252", false},
         {Get("/img/big.gif"), 404, "text/plain; charset=windows-1252", false},
     };
     for (const Case& c : cases) {
-        const auto quiet = c.bareSends ? std::chrono::milliseconds(3000) : kShortWait;
-        const Reply missing = Ask(kKeyMissing, c.request, quiet);
-        const Reply off = Ask(kKeyOff, c.request, quiet);
+        const Reply missing = Ask(kKeyMissing, c.request);
+        const Reply off = Ask(kKeyOff, c.request);
         EXPECT_EQ(off.bytes, missing.bytes) << c.request;
         EXPECT_EQ(off.closedByServer, missing.closedByServer) << c.request;
-        EXPECT_EQ(missing.closedByServer, c.bareSends || c.status == 403) << c.request;
+        EXPECT_TRUE(missing.closedByServer) << c.request;
+        EXPECT_EQ(missing.bytes.empty(), !c.bareSends) << c.request;
 
         const Reply on = Ask(kKeyOn, c.request);
         EXPECT_TRUE(on.closedByServer) << c.request;
@@ -175,6 +171,61 @@ TEST_F(FramedRepliesEndToEnd, RequestsWithoutAVersionKeepTheBareReply) {
         EXPECT_FALSE(bare.bytes.starts_with("HTTP/")) << request;
         EXPECT_EQ(Ask(kKeyOn, request).bytes, bare.bytes) << request;
     }
+}
+
+// A request padded by one header line to exactly `size` bytes.
+std::string RequestOfSize(size_t size, const std::string& line = "GET /style.css HTTP/1.1") {
+    const std::string head = line + "\r\nX-Pad: ";
+    return head + std::string(size - head.size() - 4, 'p') + "\r\n\r\n";
+}
+
+TEST_F(FramedRepliesEndToEnd, ARequestOver32000BytesIsRefusedWith413WhenFramed) {
+    const std::string post = "POST /index.htm HTTP/1.1\r\nContent-Length: 40000\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status; // 0: closed without a byte
+    };
+    const Case cases[] = {
+        {"exactly 32000 bytes", RequestOfSize(32000), 200},
+        {"32001 bytes", RequestOfSize(32001), 413},
+        {"a header block of 100000 bytes", RequestOfSize(100000), 413},
+        {"a POST body beyond the limit", post + std::string(40000, 'b'), 413},
+        {"HEAD", RequestOfSize(40000, "HEAD /style.css HTTP/1.0"), 413},
+        {"no version", "GET /" + std::string(40000, 'a') + ".css\r\n\r\n", 0},
+        {"a request line longer than the limit",
+         "GET /" + std::string(40000, 'a') + ".css HTTP/1.1\r\n\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        const Reply bare = Ask(kKeyMissing, c.request);
+        EXPECT_TRUE(bare.closedByServer) << c.name;
+        EXPECT_EQ(bare.bytes.empty(), c.status != 200) << c.name;
+        const Reply r = Ask(kKeyOn, c.request);
+        EXPECT_TRUE(r.closedByServer) << c.name;
+        if (c.status == 0) {
+            EXPECT_EQ(r.bytes, "") << c.name;
+            continue;
+        }
+        const HttpReply reply = ParseHttpReply(r.bytes);
+        ASSERT_TRUE(reply.wellFormed) << c.name << ": " << r.bytes;
+        EXPECT_EQ(reply.status, c.status) << c.name;
+        EXPECT_EQ(reply.Header("Connection"), "close") << c.name;
+        EXPECT_EQ(reply.Header("Content-Length"),
+                  c.request.starts_with("HEAD") ? "23" : std::to_string(reply.body.size()))
+            << c.name;
+        if (c.request.starts_with("HEAD")) {
+            EXPECT_EQ(reply.body, "") << c.name;
+        }
+    }
+    // A request that crosses the limit in its second piece.
+    testing::LoopbackClient client(servers_[kKeyOn]->port());
+    ASSERT_TRUE(client.Connected());
+    const std::string request = RequestOfSize(50000);
+    client.Send(request.substr(0, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client.Send(request.substr(20000));
+    EXPECT_TRUE(client.ReadUntilEnd(std::chrono::milliseconds(3000)));
+    EXPECT_EQ(ParseHttpReply(client.Received()).status, 413) << client.Received();
 }
 
 } // namespace
