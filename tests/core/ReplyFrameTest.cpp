@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <random>
 
 #include "server/common/Globals.h"
 #include "server/pages/ReplyFrame.h"
@@ -342,6 +343,69 @@ TEST_F(FramedPageServer, TheRequestLineIsLoggedAsReceived) {
     Answer("HEAD /style.css HTTP/1.1\r\n\r\n", true);
     ASSERT_FALSE(log.entries.empty());
     EXPECT_EQ(log.entries.back().first, "\r\n[10.0.0.7]: Command...<HEAD /style.css HTTP/1.1>");
+}
+
+// Requests built at random from methods, targets, versions and conditions, well formed and
+// not: every framed one gets one well-formed reply whose length is its body's, and every
+// other one exactly the bare reply.
+TEST_F(FramedPageServer, EveryRandomRequestGetsAWellFormedOrTheBareReply) {
+    std::mt19937 random(20261218);
+    const auto pick = [&](const std::vector<std::string>& parts) {
+        return parts[random() % parts.size()];
+    };
+    const std::vector<std::string> methods = {"GET ", "HEAD ", "POST ", "get ", "DELETE ",
+                                              "",     "HEAD",  " ",     "G "};
+    const std::vector<std::string> targets = {"/",
+                                              "/style.css",
+                                              "/index.htm",
+                                              "/broken.htm",
+                                              "/img/a.gif",
+                                              "/img/big.gif",
+                                              "/x.html",
+                                              "/missing.js",
+                                              "/any/echo",
+                                              "/loop.txt",
+                                              "/folder.txt",
+                                              "/sub/page.htm",
+                                              "/nofolder/",
+                                              "/a b.htm",
+                                              "",
+                                              "/%00.txt",
+                                              std::string("/\0.gif", 6)};
+    const std::vector<std::string> versions = {" HTTP/1.1", " HTTP/1.0",  " http/1.1", "",
+                                               " HTTP/2",   " HTTP/1.1 ", " HTTP"};
+    const std::vector<std::string> headers = {
+        "If-Modified-Since: " + HttpDate(kNewYear2026) + "\r\n",
+        "if-modified-since:" + HttpDate(std::time(nullptr)) + "\r\n",
+        "IF-MODIFIED-SINCE: \r\n",
+        "If-Modified-Since: Sun, 31 Feb 2026 00:00:00 GMT\r\n",
+        "If-Modified-Since: " + std::string(200, '9') + "\r\n",
+        "Accept-Language: de-DE\r\n",
+        "Content-Length: 5\r\n",
+        "X: y\r\n",
+        "\r\n",
+        ""};
+    for (int i = 0; i < 600; ++i) {
+        std::string text = pick(methods) + pick(targets) + pick(versions) + "\r\n";
+        for (int h = static_cast<int>(random() % 4); h > 0; --h)
+            text += pick(headers);
+        text += random() % 5 ? "\r\n" : "";
+        HttpHeaders = true;
+        const bool framed = FrameOf(text, std::time(nullptr)).has_value();
+        HttpHeaders = false;
+        const std::string reply = Answer(text, true);
+        if (!framed) {
+            EXPECT_EQ(reply, Answer(text, false)) << text;
+            continue;
+        }
+        const HttpReply r = ParseHttpReply(reply);
+        ASSERT_TRUE(r.wellFormed) << text << "\n" << reply.substr(0, 400);
+        if (r.status == 304 || text.starts_with("HEAD ")) {
+            EXPECT_EQ(r.body, "") << text;
+        } else {
+            EXPECT_EQ(r.Header("Content-Length"), std::to_string(r.body.size())) << text;
+        }
+    }
 }
 
 TEST(ReplyFrame, AnOversizedRequestIsRefusedWith413OnlyWhenFramed) {
