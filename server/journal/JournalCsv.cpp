@@ -3,6 +3,7 @@
 #include "server/common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
+#include "server/pages/ReplyFrame.h"
 
 namespace pelmora::journal {
 
@@ -62,6 +63,8 @@ std::string JournalCsv(const PageRequest& request) {
              : Result<std::vector<JournalEntry>>(open.failure());
     if (!rows) {
         ReportFailure(rows.failure());
+        // A framed reply says so in its status too, so no program takes the page for data.
+        NoteFailure(request.Frame, http_status::kServerError);
         return FailurePage(rows.failure());
     }
     std::string csv(kByteOrderMark);

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "server/common/Globals.h"
 #include "server/common/Pause.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
@@ -411,6 +412,18 @@ TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
     EXPECT_NE(Reply("/carelog.csv?day=x").find("the day must be written YYYY-MM-DD"),
               std::string::npos);
     EXPECT_EQ(Reply("/other.csv"), ""); // only the journal's file
+}
+
+TEST_F(Journal, AnswersAnExportThatCannotBeReadWithAServerErrorWhenFramed) {
+    folder_.Write("CareLog.db", std::string(8192, 'x'));
+    StartJournal();
+    HttpHeaders = true;
+    const std::string reply = ReplyTo("GET /carelog.csv HTTP/1.1\r\nHost: carehost\r\n\r\n");
+    HttpHeaders = false;
+    EXPECT_EQ(reply.rfind("HTTP/1.1 500 ", 0), 0u) << reply;
+    EXPECT_NE(reply.find("text/html"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("The care journal cannot be read: file is not a database"),
+              std::string::npos);
 }
 
 TEST(JournalSetting, ChoosesTheStore) {
