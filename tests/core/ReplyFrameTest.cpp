@@ -1,8 +1,6 @@
 // Replies with status line and header (HTTPHEADERS): the pieces, then whole requests through
 // the page server, each compared with the bare reply of the same request.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/modAspServer.h"
 #include "tests/support/FakeSockets.h"
+#include "tests/support/FramedSite.h"
 #include "tests/support/HttpReply.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/RequestText.h"
@@ -24,7 +23,7 @@ using testing::Get;
 using testing::HttpReply;
 using testing::ParseHttpReply;
 
-constexpr int64_t kNewYear2026 = 1767225600; // Thu, 01 Jan 2026 00:00:00 GMT
+constexpr int64_t kNewYear2026 = testing::kFramedSiteFileTime; // Thu, 01 Jan 2026 00:00:00 GMT
 constexpr int64_t kNow = kNewYear2026 + 86400 * 30;
 
 class HeadersOn {
@@ -172,25 +171,7 @@ constexpr int16_t kSocket = 4;
 // The page server with the key on, next to the same request with the key off.
 class FramedPageServer : public ::testing::Test {
   protected:
-    FramedPageServer() {
-        site.Write("style.css", "body { color: #123; }\r\n");
-        site.Write("notes.txt", "caf\xE9\r\n");
-        site.Write("trans.js", "var x = 1;\r\n");
-        site.Write("empty.txt", "");
-        site.Write("index.htm", "<title>Care</title><!--#include file=\"inc.htm\"-->");
-        site.Write("inc.htm", "<p>included</p>");
-        site.Write("broken.htm", "<!--#include file=\"gone.htm\"-->");
-        site.Write("sub/page.htm", "<div method=qvo.welcome()></div>!");
-        site.Write("img/a.gif", std::string("GIF89a\0\xFF", 8));
-        site.Write("img/big.gif", std::string(500001, 'B'));
-        site.Write("favicon.ico", "ICO");
-        std::filesystem::create_directories(site / "folder.txt");
-        std::filesystem::create_symlink("loop.txt", site / "loop.txt");
-        for (const char* file : {"style.css", "img/a.gif"}) {
-            const timespec times[2] = {{kNewYear2026, 0}, {kNewYear2026, 0}};
-            ::utimensat(AT_FDCWD, (site / file).c_str(), times, 0);
-        }
-    }
+    FramedPageServer() { testing::WriteFramedSite(site); }
 
     // Everything sent for one request, joined; "(nothing)" when nothing was sent.
     std::string Answer(const std::string& text, bool framed) {

@@ -1,15 +1,13 @@
 // The real server program with HTTPHEADERS on, off and missing, over the same files: framed
 // replies carry exactly the bytes of the bare ones, and the bare ones stay as they were.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <fcntl.h>
 
 #include <array>
 #include <memory>
 
 #include "ServerProcess.h"
 #include "server/pages/ReplyFrame.h"
+#include "tests/support/FramedSite.h"
 #include "tests/support/HttpReply.h"
 #include "tests/support/RequestText.h"
 
@@ -23,27 +21,9 @@ using testing::Reply;
 using testing::ServerProcess;
 using testing::TempFolder;
 
-constexpr int64_t kFileTime = 1767225600; // Thu, 01 Jan 2026 00:00:00 GMT
+constexpr int64_t kFileTime = testing::kFramedSiteFileTime;
 
 enum Server { kKeyMissing, kKeyOff, kKeyOn };
-
-void WriteSite(const TempFolder& f) {
-    f.Write("style.css", "body { color: #123; }\r\n");
-    f.Write("notes.txt", "caf\xE9\r\n");
-    f.Write("trans.js", "var x = 1;\r\n");
-    f.Write("index.htm", "<title>Care</title><!--#include file=\"inc/head.htm\" -->");
-    f.Write("inc/head.htm", "<p>H</p>");
-    f.Write("broken.htm", "<!--#include file=\"gone.htm\"-->");
-    f.Write("img/a.gif", std::string("GIF89a\0\xFF\r\n", 10));
-    f.Write("img/photo.jpg", std::string(500000, 'J'));
-    f.Write("img/big.gif", std::string(500001, 'B'));
-    f.Write("favicon.ico", "ICO");
-    std::filesystem::create_directories(f / "folder.txt");
-    for (const char* file : {"style.css", "img/a.gif", "img/photo.jpg"}) {
-        const timespec times[2] = {{kFileTime, 0}, {kFileTime, 0}};
-        ::utimensat(AT_FDCWD, (f / file).c_str(), times, 0);
-    }
-}
 
 class FramedRepliesEndToEnd : public ::testing::Test {
   protected:
@@ -51,7 +31,7 @@ class FramedRepliesEndToEnd : public ::testing::Test {
         const char* lines[] = {"", "HTTPHEADERS=0\r\n", "HTTPHEADERS=1\r\n"};
         for (int i = 0; i < 3; ++i) {
             folders_[i] = std::make_unique<TempFolder>();
-            WriteSite(*folders_[i]);
+            testing::WriteFramedSite(*folders_[i]);
             servers_[i] = std::make_unique<ServerProcess>(
                 *folders_[i], testing::ServerOptions{.config = lines[i]});
         }
