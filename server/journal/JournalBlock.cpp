@@ -32,8 +32,8 @@ constexpr Detail kDetails[] = {
 };
 
 std::string Cell(std::string_view text) {
-    if (text.size() <= kLongestCell) return EscapeHtml(text);
-    return EscapeHtml(text.substr(0, kLongestCell)) + "...";
+    if (text.size() <= kLongestCell) return EscapeHtmlKeepingReferences(text);
+    return EscapeHtmlKeepingReferences(text.substr(0, kLongestCell)) + "...";
 }
 
 // Codes and, when `named`, under them what the code table calls them.

@@ -1,9 +1,9 @@
 // carelog.csv: the journal for spreadsheet programs.
-#include "server/common/Cp1252.h"
 #include "server/common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/pages/ReplyFrame.h"
+#include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {
 
@@ -76,7 +76,10 @@ std::string JournalCsv(const PageRequest& request) {
         for (const JournalColumn& column : kJournalColumns) {
             if (!first) csv += ',';
             first = false;
-            csv += CsvField(Cp1252ToUtf8(e.*column.field));
+            std::string value = e.*column.field;
+            // The time as the report and the journal page show it.
+            if (column.field == &JournalEntry::time) ApplyYearRule(value);
+            csv += CsvField(Utf8WithReferences(value));
         }
         csv += kCrLf;
     }

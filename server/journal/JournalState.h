@@ -26,4 +26,20 @@ Result<JournalFilter> FilterOf(const PageRequest& request);
 // & < > " ' as character references.
 std::string EscapeHtml(std::string_view text);
 
+// A page in Windows-1252 makes the browser send a character that code page lacks as a
+// decimal character reference (&#321;). Such a reference at the start of `text`: its
+// length and the code point; a length of 0 when none stands there.
+struct CharacterReference {
+    size_t length = 0;
+    char32_t codePoint = 0;
+};
+CharacterReference CharacterReferenceAt(std::string_view text);
+
+// EscapeHtml, but the browser's references kept, so that they show as the characters that
+// were typed, as they do in the transaction report.
+std::string EscapeHtmlKeepingReferences(std::string_view text);
+
+// UTF-8 of a Windows-1252 text, the browser's references as the characters they stand for.
+std::string Utf8WithReferences(std::string_view text);
+
 } // namespace pelmora::journal

@@ -455,3 +455,37 @@ TEST(JournalSetting, ChoosesTheStore) {
 
 } // namespace
 } // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// Only what a browser makes of a character outside Windows-1252 is read as a reference.
+TEST(JournalText, ReadsTheReferencesABrowserSendsAndNoOthers) {
+    struct Case {
+        std::string_view text, utf8, html;
+    };
+    const Case cases[] = {
+        {"&#321;", "\xC5\x81", "&#321;"},
+        {"&#256;x", "\xC4\x80x", "&#256;x"},
+        {"&#20013;", "\xE4\xB8\xAD", "&#20013;"},
+        {"&#128512;", "\xF0\x9F\x98\x80", "&#128512;"},
+        {"&#1114111;", "\xF4\x8F\xBF\xBF", "&#1114111;"},
+        // a byte of the code page, "=" among them, was typed as it stands
+        {"&#255;", "&#255;", "&amp;#255;"},
+        {"&#61;1", "&#61;1", "&amp;#61;1"},
+        {"&#1114112;", "&#1114112;", "&amp;#1114112;"}, // beyond Unicode
+        {"&#55296;", "&#55296;", "&amp;#55296;"},       // a surrogate
+        {"&#00000321;", "&#00000321;", "&amp;#00000321;"},
+        {"&#321", "&#321", "&amp;#321"},
+        {"&#;", "&#;", "&amp;#;"},
+        {"&#x141;", "&#x141;", "&amp;#x141;"},
+        {"<&&#321;\xF3&#", "<&\xC5\x81\xC3\xB3&#", "&lt;&amp;&#321;\xF3&amp;#"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(journal::Utf8WithReferences(c.text), c.utf8) << c.text;
+        EXPECT_EQ(journal::EscapeHtmlKeepingReferences(c.text), c.html) << c.text;
+    }
+}
+
+} // namespace
+} // namespace pelmora

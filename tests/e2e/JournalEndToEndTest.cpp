@@ -279,6 +279,29 @@ TEST_P(JournalEndToEnd, CsvCellsAFormulaCouldHideInShowAsText) {
     EXPECT_NE(csv.bytes.find(",'=1,'@A1,"), std::string::npos) << csv.bytes;
 }
 
+// The pages are Windows-1252, so a browser sends a letter that code page lacks as a decimal
+// character reference. The report shows the letter; the journal page and the CSV must too.
+TEST_P(JournalEndToEnd, LettersTheBrowserSentAsReferencesShowAsLetters) {
+    auto server = StartServer();
+    // What Chromium sends for the comment "Łódź 中 & &#65;" and the time 2026/12/18 20:29.
+    ASSERT_TRUE(Says(server->Request(Get("/tx.asp?tid=pl1&Time=126%2F12%2F18+20%3A29&By=JD1"
+                                         "&Svc=Comment&cmt=%26%23321%3B%F3d%26%23378%3B+"
+                                         "%26%2320013%3B+%26+%26%2365%3B")),
+                     kRecorded));
+    const Reply page = server->Request(Get("/journal.htm"));
+    EXPECT_NE(page.bytes.find("Comment: &#321;\xF3"
+                              "d&#378; &#20013; &amp; &amp;#65;</td>"),
+              std::string::npos)
+        << page.bytes;
+    const Reply csv = server->Request(Get("/carelog.csv"));
+    EXPECT_NE(csv.bytes.find(",Comment,\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA \xE4\xB8\xAD & &#65;,"),
+              std::string::npos)
+        << csv.bytes;
+    // The time as the report and the journal page give it, not as the form wrote it.
+    EXPECT_NE(csv.bytes.find(",127.0.0.1,2026/12/18 20:29,JD1,"), std::string::npos) << csv.bytes;
+}
+
 TEST_P(JournalEndToEnd, AnswersBadInputNotRecordedAndRecordsNothing) {
     auto server = StartServer();
     const std::string query = "&By=JD1&For=2011";
