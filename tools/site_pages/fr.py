@@ -158,7 +158,7 @@ SERVICES = {
     "CleanRm": "Chambre nettoyée",
     "MadeBed": "Lit fait",
     "MadeOccupiedBed": "Lit fait avec le résident couché",
-    "Spot-clean": "Linge ou chambre détaché",
+    "Spot-clean": "Détachage du linge ou de la chambre",
     "Deliveries": "Livraisons",
     "Ambulate": "Marche",
     "PhysicalRehab": "Rééducation",
