@@ -7,8 +7,9 @@ packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core
           libsqlite3-dev libpq-dev postgresql
-          python3 dpkg-dev desktop-file-utils systemd
-          chromium)
+          python3 dpkg-dev desktop-file-utils systemd chromium nodejs)
+# Debian's nodejs needs its npm package beside it; other builds of nodejs bring npm along.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

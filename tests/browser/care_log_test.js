@@ -1,0 +1,365 @@
+// The care log in the system's Chromium against the real server program: a nurse's way
+// through the form to the report and the journal, the language variants, the error page,
+// the checks before sending, and a screenshot of every page in every language.
+//
+//   node care_log_test.js --server <Qvo-3a.exe> --site <site folder> --screenshots <folder>
+//   node care_log_test.js --base http://127.0.0.1:8080 (a server already running)
+//
+// The server runs on a copy of the site in a temporary folder, on a loopback port that is
+// not 80, with HTTP replies switched on (browsers take bare replies only on port 80).
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const LANGUAGES = [
+  { folder: 'en-US', html: 'en', home: 'Care Log', record: 'Record a care transaction',
+    missing: 'Unable to locate the requested page.' },
+  { folder: 'de-DE', html: 'de', home: 'Pflegeprotokoll', record: 'Pflegeleistung erfassen',
+    missing: 'Nicht imstande, die erbetene Seite zu errichten.' },
+  { folder: 'fr-FR', html: 'fr', home: 'Journal de soins', record: 'Saisir un soin',
+    missing: 'Incapable de plac la page demandée.' },
+  { folder: 'it-IT', html: 'it', home: 'Diario assistenziale', record: 'Registrare una prestazione',
+    missing: 'Incapace posizionare la pagina chiesta.' },
+  { folder: 'es-ES', html: 'es', home: 'Registro de cuidados', record: 'Registrar un cuidado',
+    missing: 'Incapaz establecer la página solicitada.' },
+];
+const PAGES = ['index.htm', 'trans.htm', 'report.asp', 'codes.htm', 'journal.htm', 'admin.htm',
+               'help/index.htm', 'help/er0010.htm', 'updates/index.htm'];
+const SCREENS = [{ width: 1280, height: 800 }, { width: 768, height: 1024 }];
+
+function option(name, fallback) {
+  const i = process.argv.indexOf('--' + name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+}
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    const found = childProcess.spawnSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' });
+    if (found.status === 0) return found.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
+}
+
+function portIsFree(port) {
+  return new Promise((resolve) => {
+    const probe = net.createServer();
+    probe.once('error', () => resolve(false));
+    probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
+  });
+}
+
+// The server takes ports up to 32767; this range lies apart from the C++ tests' ports and
+// below the kernel's ephemeral ports.
+async function freePort() {
+  for (let attempt = 0; attempt < 50; attempt++) {
+    const port = 30000 + Math.floor(Math.random() * 2700);
+    if (await portIsFree(port)) return port;
+  }
+  throw new Error('no free loopback port between 30000 and 32700');
+}
+
+function connects(port) {
+  return new Promise((resolve) => {
+    const s = net.connect(port, '127.0.0.1');
+    s.once('connect', () => { s.destroy(); resolve(true); });
+    s.once('error', () => resolve(false));
+  });
+}
+
+// A copy of the shipped site with the server in its bin/, so the server serves the copy and
+// the work tree stays as it is.
+async function startServer(serverPath, siteDir) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pelmora-browser-'));
+  const skip = new Set(['bin', 'Config.qvo', 'CareLog.db', 'QVO-Log.txt', 'LoadLog.txt']);
+  fs.cpSync(siteDir, folder, {
+    recursive: true,
+    filter: (src) => path.dirname(src) !== siteDir || !skip.has(path.basename(src)),
+  });
+  fs.mkdirSync(path.join(folder, 'bin'));
+  fs.copyFileSync(serverPath, path.join(folder, 'bin', 'Qvo-3a.exe'));
+  fs.chmodSync(path.join(folder, 'bin', 'Qvo-3a.exe'), 0o755);
+  const port = await freePort();
+  let config = fs.readFileSync(path.join(siteDir, 'Config.qvo.template'), 'latin1')
+    .replace(/^SERVERPORT=.*$/m, 'SERVERPORT=' + port + '\r')
+    .replace(/^HTTPHEADERS=.*\r?\n/m, '');
+  config += 'HTTPHEADERS=1\r\n';
+  fs.writeFileSync(path.join(folder, 'Config.qvo'), config, 'latin1');
+  const server = childProcess.spawn(path.join(folder, 'bin', 'Qvo-3a.exe'), [], {
+    cwd: folder,
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+    stdio: ['ignore', 'inherit', 'inherit'],
+  });
+  for (let i = 0; i < 100 && !(await connects(port)); i++) {
+    if (server.exitCode !== null) throw new Error('the server ended at start-up');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return { folder, port, server, base: `http://127.0.0.1:${port}` };
+}
+
+let site, browser;
+// The query of the transaction the first test recorded: its report, shown again, says it is
+// already in the journal, so the screenshots show a whole report without recording more.
+let reportQuery = '?By=JD1';
+const screenshots = path.resolve(option('screenshots', path.join(__dirname, '../../build/screenshots')));
+
+test.before(async () => {
+  site = option('base') ? { base: option('base') }
+                        : await startServer(path.resolve(option('server')), path.resolve(option('site')));
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--no-first-run', '--disable-sync'],
+  });
+  fs.mkdirSync(screenshots, { recursive: true });
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (site && site.server) {
+    site.server.kill('SIGTERM');
+    await new Promise((r) => (site.server.exitCode !== null ? r() : site.server.once('exit', r)));
+    fs.rmSync(site.folder, { recursive: true, force: true });
+  }
+});
+
+// A page of the browser with the language a browser of that country sends; every script
+// error fails the test.
+async function openPage(language, viewport = SCREENS[0]) {
+  const context = await browser.newContext({
+    viewport, locale: language, extraHTTPHeaders: { 'Accept-Language': language + ',en;q=0.5' },
+  });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
+
+async function closePage(page) {
+  assert.deepEqual(page.errors, [], 'script errors on ' + page.url());
+  await page.context().close();
+}
+
+function localTime(d) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}T${two(d.getHours())}:${two(d.getMinutes())}`;
+}
+
+test('a nurse records a transaction from the home page and reads the report', async () => {
+  const page = await openPage('en-US');
+  await page.goto(site.base + '/');
+  await page.getByRole('link', { name: 'Record a care transaction' }).click();
+  await page.getByLabel('Ola Brandt').check();
+  await page.getByLabel('Mr. H. Lomax').check();
+  await page.getByLabel('Resident called for help').check();
+  await page.locator('#f-ozl').fill('8');
+  assert.equal(await page.getByRole('checkbox', { name: 'Liquid', exact: true }).isChecked(), true,
+               'typing an amount ticks its service');
+  const comment = 'Asked for the window to be opened ' + Date.now();
+  await page.locator('#f-cmt').fill(comment);
+  await page.locator('#when').fill('2026-03-05T09:15');
+  const tid = await page.locator('input[name=tid]').inputValue();
+  assert.match(tid, /^[0-9a-f]{32}$/);
+  // Now, so the time check accepts it; the year rule turns 126 back into 2026.
+  const now = new Date();
+  await page.locator('#when').fill(localTime(now));
+  await Promise.all([page.waitForURL(/report\.asp\?/), page.getByRole('button', { name: 'Record' }).click()]);
+
+  reportQuery = new URL(page.url()).search;
+  const query = new URL(page.url()).searchParams;
+  assert.equal(query.get('Time').slice(0, 4), String(now.getFullYear() - 1900) + '/');
+  assert.equal(query.get('By'), 'JD1');
+  assert.equal(query.get('For'), '2052');
+  assert.equal(query.get('Svc'), 'Signl OzLiquid Comment');
+  assert.equal(query.get('tid'), tid);
+  const report = await page.locator('.report').innerText();
+  assert.match(report, new RegExp('Time of transaction: ' + now.getFullYear() + '/'));
+  assert.match(report, /Service provided by: Ola Brandt/);
+  assert.match(report, /Service provided for: Room 205-2 Mr\. H\. Lomax/);
+  assert.match(report, new RegExp('Patient signalled for assistance\\. +Oz of Liquid provided: 8 ' + comment));
+
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true, 'the journal kept it');
+  await page.reload();
+  assert.equal(await page.locator('.outcome.AlreadyRecorded').isVisible(), true,
+               'the same form sent again is not kept twice');
+
+  await page.getByRole('link', { name: "Today's transactions" }).click();
+  const day = new URL(page.url()).searchParams.get('day');
+  assert.match(day, /^\d{4}-\d\d-\d\d$/);
+  const row = page.locator('table.Journal tr', { hasText: comment });
+  assert.equal(await row.count(), 1, 'the transaction stands in the journal once');
+  assert.match(await row.innerText(), /Ola Brandt[\s\S]*Room 205-2 Mr\. H\. Lomax[\s\S]*Signl OzLiquid Comment[\s\S]*Liquid: 8 oz/);
+  await page.getByLabel('Nurse').selectOption('RH1');
+  await page.getByRole('button', { name: 'Show' }).click();
+  assert.equal(new URL(page.url()).search, '?day=' + day + '&by=RH1', 'empty filters stay out');
+  assert.equal(await page.locator('table.Journal tr', { hasText: comment }).count(), 0);
+  const csv = await page.locator('#csv').getAttribute('href');
+  assert.equal(csv, '/carelog.csv?day=' + day + '&by=RH1');
+  const download = await page.request.get(site.base + '/carelog.csv?for=2052');
+  assert.match(await download.text(), /2052/);
+
+  await page.goBack();
+  await page.goBack();
+  await page.getByRole('link', { name: 'Record another transaction for the same nurse' }).click();
+  assert.equal(await page.getByLabel('Ola Brandt').isChecked(), true, 'the nurse is kept');
+  assert.equal(await page.getByLabel('Petra Quist').isChecked(), false);
+  assert.notEqual(await page.locator('input[name=tid]').inputValue(), tid, 'a new form, a new id');
+  await closePage(page);
+});
+
+test('a form sent again is kept once; changed after going back, it is a new transaction', async () => {
+  const page = await openPage('en-US');
+  await page.goto(site.base + '/trans.htm');
+  await page.getByLabel('Greta Lund').check();
+  await page.getByLabel('Mrs. S. Dowd').check();
+  await page.getByLabel('Made the bed', { exact: true }).check();
+  const send = () => Promise.all([page.waitForURL(/report\.asp\?/), page.locator('button[type=submit]').click()]);
+  await send();
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true);
+  const first = new URL(page.url()).searchParams.get('tid');
+  await page.goBack();
+  await send();
+  assert.equal(new URL(page.url()).searchParams.get('tid'), first);
+  assert.equal(await page.locator('.outcome.AlreadyRecorded').isVisible(), true);
+  await page.goBack();
+  await page.getByLabel('Cleaned the room').check();
+  await send();
+  assert.notEqual(new URL(page.url()).searchParams.get('tid'), first);
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true);
+  await closePage(page);
+});
+
+test('the journal page speaks the page language around the server table', async () => {
+  const page = await openPage('de-DE');
+  await page.goto(site.base + '/journal.htm#by');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'by', 'by nurse: the nurse field');
+  const headings = await page.locator('table.Journal th').allInnerTexts();
+  assert.deepEqual(headings, ['Eingetragen', 'Zeitpunkt', 'Von', 'Für', 'Leistungen', 'Angaben', 'Von Rechner']);
+  assert.match(await page.locator('.JournalSummary').innerText(), /^\d+ Eintr(ag|äge)\.$/);
+  await closePage(page);
+});
+
+test('the form checks everything before it is sent, in the page language', async () => {
+  const cases = [
+    { language: 'en-US', summary: 'The transaction is not recorded yet.', nurse: 'Tick at least one nurse.' },
+    { language: 'de-DE', summary: 'Noch nicht eingetragen.', nurse: 'Kreuzen Sie mindestens eine Pflegekraft an.' },
+    { language: 'fr-FR', summary: "Rien n'est encore enregistré.", nurse: 'Cochez au moins un soignant.' },
+  ];
+  for (const c of cases) {
+    const page = await openPage(c.language);
+    await page.goto(site.base + '/trans.htm');
+    await page.locator('button[type=submit]').click();
+    await page.waitForTimeout(200);
+    assert.match(page.url(), /trans\.htm$/, 'an empty form is not sent');
+    assert.match(await page.locator('#summary').innerText(), new RegExp(c.summary));
+    assert.equal(await page.locator('#e-nurses').innerText(), c.nurse);
+    assert.equal(await page.locator('#summary a').count(), 3, 'the summary links each problem');
+    for (const id of ['#e-residents', '#e-services'])
+      assert.notEqual(await page.locator(id).innerText(), '', id + ' says what is missing');
+    const focused = await page.evaluate(() => document.activeElement.id);
+    assert.match(focused, /^n-/, 'the first nurse has the focus');
+    await closePage(page);
+  }
+
+  // Nothing typed is dropped: a value without its service, a word for minutes, an amount
+  // out of range each stop the form next to their field.
+  const page = await openPage('en-US');
+  await page.goto(site.base + '/trans.htm');
+  await page.getByLabel('Ola Brandt').check();
+  await page.getByLabel('Mr. T. Okafor').check();
+  await page.locator('#f-nm').fill('twenty');
+  await page.locator('#f-cmt').fill('Feels better');
+  await page.getByRole('checkbox', { name: 'Comment', exact: true }).uncheck();
+  await page.locator('#f-ozf').fill('500');
+  await page.locator('button[type=submit]').click();
+  await page.waitForTimeout(200);
+  assert.match(page.url(), /trans\.htm$/);
+  assert.equal(await page.locator('#e-nm').innerText(), 'Enter whole minutes from 1 to 480.');
+  assert.equal(await page.locator('#e-cmt').innerText(), 'Tick the service of this value, or clear the field.');
+  assert.match(await page.locator('#e-ozf').innerText(), /at most 100/);
+  assert.equal(await page.locator('#f-nm').getAttribute('aria-invalid'), 'true');
+  await closePage(page);
+});
+
+test('every field of the form has a label, and the keyboard reaches and ticks them', async () => {
+  const page = await openPage('en-US');
+  await page.goto(site.base + '/trans.htm');
+  const unlabelled = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#trans input:not([type=hidden]), #trans textarea'))
+      .filter((e) => e.labels.length === 0 && !e.getAttribute('aria-labelledby'))
+      .map((e) => e.id));
+  assert.deepEqual(unlabelled, []);
+  const boxes = await page.locator('#trans input[type=checkbox]').count();
+  assert.equal(boxes, 9 + 18 + 76, 'every nurse, resident and service of the code tables');
+  await page.locator('#when').focus();
+  let id = '';
+  for (let i = 0; i < 10 && !id.startsWith('n-'); i++) {
+    await page.keyboard.press('Tab');
+    id = await page.evaluate(() => document.activeElement.id);
+  }
+  assert.match(id, /^n-/, 'Tab moves from the time to the nurses');
+  await page.keyboard.press('Space');
+  assert.equal(await page.locator('#' + id).isChecked(), true);
+  await closePage(page);
+});
+
+test('the language follows Accept-Language, and the switch changes it', async () => {
+  for (const lang of LANGUAGES) {
+    const page = await openPage(lang.folder);
+    await page.goto(site.base + '/');
+    assert.equal(await page.locator('html').getAttribute('lang'), lang.html);
+    assert.equal(await page.locator('h1').innerText(), lang.home);
+    await page.goto(site.base + '/trans.htm');
+    assert.equal(await page.locator('h1').innerText(), lang.record);
+    await closePage(page);
+  }
+  const page = await openPage('de-DE');
+  await page.goto(site.base + '/trans.htm');
+  await page.getByRole('link', { name: 'Français' }).click();
+  assert.equal(new URL(page.url()).pathname, '/fr-FR/trans.htm');
+  assert.equal(await page.locator('h1').innerText(), 'Saisir un soin');
+  await page.getByRole('link', { name: 'English' }).click();
+  assert.equal(await page.locator('h1').innerText(), 'Record a care transaction');
+  await closePage(page);
+});
+
+test('a missing page shows the error page in the browser language', async () => {
+  for (const lang of LANGUAGES) {
+    const page = await openPage(lang.folder);
+    const reply = await page.goto(site.base + '/no-such-page.htm');
+    assert.equal(reply.status(), 404);
+    assert.match(await page.locator('body').innerText(), new RegExp(lang.missing.replace(/\./g, '\\.')));
+    await closePage(page);
+  }
+});
+
+test('every page in every language fits the workstation and the tablet', async () => {
+  const problems = [];
+  for (const lang of LANGUAGES) {
+    for (const name of PAGES) {
+      const at = name.includes('/') ? '/' + name.replace('/', '/' + lang.folder + '/') : `/${lang.folder}/${name}`;
+      for (const screen of SCREENS) {
+        const page = await openPage(lang.folder, screen);
+        const reply = await page.goto(site.base + at + (name === 'report.asp' ? reportQuery : ''));
+        if (reply.status() !== 200) problems.push(`${at}: status ${reply.status()}`);
+        const width = await page.evaluate(() => document.documentElement.scrollWidth);
+        if (width > screen.width) problems.push(`${at} at ${screen.width} px is ${width} px wide`);
+        if (await page.locator('header.banner a[href$="index.htm"]').count() === 0)
+          problems.push(`${at}: no way home in the header`);
+        if (await page.locator('.languages a').count() !== LANGUAGES.length)
+          problems.push(`${at}: no language switch`);
+        const file = `${name.replace(/[/.]/g, '_')}-${lang.folder}-${screen.width}.png`;
+        await page.screenshot({ path: path.join(screenshots, file), fullPage: true,
+                                style: '.actions { position: static; }' });
+        await closePage(page);
+      }
+    }
+  }
+  assert.deepEqual(problems, []);
+});
