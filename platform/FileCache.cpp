@@ -33,13 +33,6 @@ struct Identity {
     }
 };
 
-bool Settled(const struct stat& st) {
-    std::timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const time_t before = now.tv_sec - kFreshSeconds;
-    return st.st_mtim.tv_sec < before && st.st_ctim.tv_sec < before;
-}
-
 // Least recently used copies go first when a bound would be passed.
 class SmallFileCache {
   public:
@@ -108,6 +101,13 @@ SmallFileCache& Cache() {
 }
 
 } // namespace
+
+bool Settled(const struct stat& st) {
+    std::timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t before = now.tv_sec - kFreshSeconds;
+    return st.st_mtim.tv_sec < before && st.st_ctim.tv_sec < before;
+}
 
 std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes,
                                       std::timespec* modified) {

@@ -19,12 +19,18 @@
 
 #include "server/common/Result.h"
 
+struct stat;
+
 namespace pelmora::fs {
 
 inline constexpr size_t kCachedFileSize = 64 * 1024; // the largest file kept
 inline constexpr size_t kCachedTotal = 1024 * 1024;  // all kept copies together
 inline constexpr size_t kCachedFiles = 512;
 inline constexpr int kFreshSeconds = 2;
+
+// Whether both times of a file or folder lie kFreshSeconds in the past, so that a change
+// from now on gives it other times.
+bool Settled(const struct stat& st);
 
 // The kept copy of the file at `path` (as written, "\" and "/" alike), its first maxBytes
 // bytes, when it is still current; nothing otherwise. With `modified`, also the file's time.

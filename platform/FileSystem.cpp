@@ -17,6 +17,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/FileCache.h"
 #include "server/common/Text.h"
 
 namespace pelmora::fs {
@@ -63,15 +64,19 @@ class ListingCache {
         std::timespec mtime;
         ino_t ino;
         std::vector<std::string> names;
+        // A folder changed within the last moments may change again with the same time:
+        // its listing is read again until it has settled.
+        bool settled;
     };
     static constexpr size_t kMaxFolders = 256;
 
     const std::vector<std::string>& NamesOf(const std::string& dir, const struct stat& st) {
         auto it = map_.find(dir);
-        if (it != map_.end() && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+        if (it != map_.end() && it->second.settled &&
+            it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
             it->second.mtime.tv_nsec == st.st_mtim.tv_nsec && it->second.ino == st.st_ino)
             return it->second.names;
-        Listing fresh{st.st_mtim, st.st_ino, ReadNames(dir)};
+        Listing fresh{st.st_mtim, st.st_ino, ReadNames(dir), Settled(st)};
         if (it == map_.end()) {
             if (map_.size() >= kMaxFolders) {
                 map_.erase(order_.front());

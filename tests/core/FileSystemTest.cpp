@@ -81,6 +81,19 @@ TEST(FileSystem, HasEntryLooksIntoTheFolderIgnoringCase) {
         EXPECT_EQ(fs::HasEntry(c.folder, c.name), c.has) << c.folder << " " << c.name;
 }
 
+TEST(FileSystem, AFolderMadeRightAfterALookElsewhereIsFound) {
+    // Folder times move in coarse steps: a listing taken in the same step as a change must
+    // not stand for the folder afterwards.
+    TempFolder dir;
+    dir.Write("site/a.txt", "x");
+    for (const char* code : {"de-DE", "fr-FR", "it-IT"}) {
+        EXPECT_FALSE(fs::HasEntry(dir / "site", code)) << code;
+        const std::string folder = dir / ("site/" + std::string(code));
+        std::filesystem::create_directory(folder);
+        EXPECT_TRUE(fs::HasEntry(dir / "site", code)) << code;
+    }
+}
+
 TEST(FileSystem, ListsOrdinaryFilesByPatternIgnoringCase) {
     TempFolder dir;
     for (const char* name : {"Up12.cab", "us2.CAB", "U.cab", "Ux.cabx", "readme.txt"})
