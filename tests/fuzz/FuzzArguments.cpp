@@ -15,11 +15,8 @@
 
 namespace {
 
+using pelmora::fuzzing::EndsWith;
 using pelmora::fuzzing::Require;
-
-bool EndsWith(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a fuzz target does when a rule it checks is broken: say which, and abort, so that
-// libFuzzer keeps the input as a crash.
+// libFuzzer keeps the input as a crash. And the few text helpers the targets share.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,10 @@ inline void Require(bool holds, std::string_view rule) {
 
 inline std::string Text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+inline bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
 } // namespace pelmora::fuzzing

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         input.substr(1, newline == std::string::npos ? std::string::npos : newline - 1);
     std::string text = newline == std::string::npos ? std::string() : input.substr(newline + 1);
     // The writer works on a text that ends in CR LF.
-    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) text += "\r\n";
+    if (!pelmora::fuzzing::EndsWith(text, "\r\n")) text += "\r\n";
 
     ReadNumbers(text);
     std::string edited = text;

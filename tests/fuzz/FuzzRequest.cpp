@@ -19,15 +19,12 @@
 
 namespace {
 
+using pelmora::fuzzing::EndsWith;
 using pelmora::fuzzing::Require;
 
 bool IsKnownLanguage(const std::string& code) {
     return code == "en-US" || code == "de-DE" || code == "fr-FR" || code == "it-IT" ||
            code == "es-ES";
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 struct Site {
