@@ -8,6 +8,7 @@
 #include "server/common/Cp1252.h"
 #include "server/common/Text.h"
 #include "server/journal/JournalSql.h"
+#include "server/journal/LibPq.h"
 
 namespace pelmora::journal {
 
@@ -74,7 +75,9 @@ Status PostgresJournalStore::Open() {
     const char* values[] = {kConnectTimeout, uri_.c_str(), nullptr};
     conn_ = PQconnectdbParams(keywords, values, 1);
     Status ready = Ok{};
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
+    if (!conn_ && !LibPqMissing().empty())
+        ready = Failure{0, LibPqMissing()};
+    else if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
         ready = FailureOf(conn_, nullptr);
     else if (PQsetClientEncoding(conn_, "UTF8") != 0)
         ready = FailureOf(conn_, nullptr);
