@@ -55,14 +55,14 @@ function portIsFree(port) {
   });
 }
 
-// The server takes ports up to 32767; this range lies apart from the C++ tests' ports and
-// below the kernel's ephemeral ports.
+// The server takes ports up to 32767, and the C++ tests draw theirs from 10000 up; this
+// range lies below theirs, so tests running side by side never meet on one port.
 async function freePort() {
   for (let attempt = 0; attempt < 50; attempt++) {
-    const port = 30000 + Math.floor(Math.random() * 2700);
+    const port = 5000 + Math.floor(Math.random() * 5000);
     if (await portIsFree(port)) return port;
   }
-  throw new Error('no free loopback port between 30000 and 32700');
+  throw new Error('no free loopback port between 5000 and 9999');
 }
 
 function connects(port) {
@@ -96,11 +96,15 @@ async function startServer(serverPath, siteDir) {
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
     stdio: ['ignore', 'inherit', 'inherit'],
   });
-  for (let i = 0; i < 100 && !(await connects(port)); i++) {
-    if (server.exitCode !== null) throw new Error('the server ended at start-up');
+  const started = { folder, port, server, base: `http://127.0.0.1:${port}` };
+  for (let i = 0; !(await connects(port)); i++) {
+    if (server.exitCode !== null || i === 200) {
+      site = started; // so that the end of the tests stops it and removes the folder
+      throw new Error(`the server did not listen on port ${port}`);
+    }
     await new Promise((r) => setTimeout(r, 100));
   }
-  return { folder, port, server, base: `http://127.0.0.1:${port}` };
+  return started;
 }
 
 let site, browser;
