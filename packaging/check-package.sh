@@ -25,6 +25,8 @@ echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Depends
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$'
 
+dpkg-deb --field "$deb" Depends | grep -q 'libpq5' || fail "the package does not depend on libpq5"
+
 echo "== files in place"
 executables=(usr/bin/pelmora usr/lib/pelmora/QVO.NET usr/lib/pelmora/Qvo-3a.exe)
 files=(usr/lib/pelmora/pelmora-browser.so usr/share/applications/pelmora.desktop
