@@ -75,13 +75,23 @@ std::string DecodeFormValue(std::string_view raw) {
     std::string text(raw);
     for (char& c : text)
         if (c == '+') c = ' ';
-    for (size_t percent = text.find('%'); percent != std::string::npos;
-         percent = text.find('%', percent + 1)) {
-        const std::string_view digits = std::string_view(text).substr(percent + 1, 2);
-        const int code = HexValue(digits);
-        if (code != 0) text.replace(percent, 1 + digits.size(), 1, static_cast<char>(code));
+    // Written into a second text in one pass: replacing each escape in place moved the rest
+    // of the value every time, so a long value of escapes took time by the square of its length.
+    // A decoded character is never looked at again, as the scan after it starts behind it.
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '%') {
+            const std::string_view digits = std::string_view(text).substr(i + 1, 2);
+            if (const int code = HexValue(digits); code != 0) {
+                decoded += static_cast<char>(code);
+                i += 1 + digits.size();
+                continue;
+            }
+        }
+        decoded += text[i++];
     }
-    return text;
+    return decoded;
 }
 
 Transaction ReadTransaction(std::string_view query) {
