@@ -64,7 +64,7 @@ std::u32string VersionKey(std::string_view name) {
     key.reserve(name.size());
     for (char c : name) {
         const char upper = UpperCase(c);
-        key += upper >= '0' && upper <= '9' ? U'a' + (upper - '0')
+        key += upper >= '0' && upper <= '9' ? U'a' + static_cast<char32_t>(upper - '0')
                                             : Cp1252ToUnicode(static_cast<unsigned char>(upper));
     }
     return key;

@@ -39,8 +39,8 @@ bool PeerIsThisUser(int fd) {
 // different builds, so std::hash, whose value is not fixed, would not do.
 uint64_t Fnv1a(std::string_view text) {
     uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
     return hash;

@@ -43,7 +43,8 @@ std::string Utf8ToCp1252(std::string_view utf8) {
         }
         char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
         bool bad = false;
-        for (int k = 1; k <= extra; ++k) {
+        const size_t following = static_cast<size_t>(extra);
+        for (size_t k = 1; k <= following; ++k) {
             if (i + k >= utf8.size()) {
                 bad = true;
                 break;
@@ -61,7 +62,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
             continue;
         }
         out += UnicodeToCp1252(cp);
-        i += extra + 1;
+        i += following + 1;
     }
     return out;
 }

@@ -33,7 +33,7 @@ Failure OverflowFailure();
 
 template <class T> class [[nodiscard]] Result {
   public:
-    Result(T value) : v_(std::move(value)) {}
+    Result(T held) : v_(std::move(held)) {}
     Result(Failure f) : v_(std::move(f)) {}
     bool ok() const { return v_.index() == 0; }
     explicit operator bool() const { return ok(); }

@@ -10,8 +10,8 @@ Result<bool> SpliceText(std::string& text, std::string_view insert, long first, 
         return OverflowFailure();
     const bool fits = static_cast<long>(text.size() + insert.size()) < limit;
     std::string_view put = fits ? insert : kTooLargeMarker;
-    const size_t head = first > 1 ? std::min<size_t>(first - 1, text.size()) : 0;
-    const size_t tail = last + 1 > 1 ? std::min<size_t>(last, text.size()) : 0;
+    const size_t head = first > 1 ? std::min(static_cast<size_t>(first - 1), text.size()) : 0;
+    const size_t tail = last + 1 > 1 ? std::min(static_cast<size_t>(last), text.size()) : 0;
     std::string result;
     result.reserve(head + put.size() + (text.size() - tail));
     result.append(text, 0, head);

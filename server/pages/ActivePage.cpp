@@ -166,7 +166,7 @@ Status ExpandPage(std::string& page, const MethodRunner& runMethod) {
 }
 
 Result<std::string> FindInclude(std::string_view page, int16_t& start, int16_t& end) {
-    const size_t open = InStr(page, kIncludeStart, start > 0 ? start : 1);
+    const size_t open = InStr(page, kIncludeStart, start > 0 ? static_cast<size_t>(start) : 1);
     Result<int16_t> first = Position(open);
     if (!first) return first.failure();
     // The end marker is looked for from the blank that ends the start marker on.
@@ -194,7 +194,7 @@ Result<std::string> FindInclude(std::string_view page, int16_t& start, int16_t& 
 
 Result<bool> FindMethodBlock(std::string_view page, int16_t& start, int16_t& end,
                              std::string& prefix, std::string& name) {
-    const size_t div = InStr(page, kBlockStart, start > 0 ? start : 1);
+    const size_t div = InStr(page, kBlockStart, start > 0 ? static_cast<size_t>(start) : 1);
     if (div == 0) return false;
     Result<int16_t> first = Position(div);
     if (!first) return first.failure();

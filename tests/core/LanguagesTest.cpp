@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,7 @@ TEST(Languages, CodeOfANumberAndRoundTrips) {
                                    {"en-US", "en-US"}};
     for (const RoundTrip& t : trips)
         EXPECT_EQ(LanguageCode(LanguageNumber(t.code)), t.back) << t.code;
-    for (int16_t number : {1, 10, 20, 35, 40})
+    for (int16_t number : std::initializer_list<int16_t>{1, 10, 20, 35, 40})
         EXPECT_EQ(LanguageNumber(LanguageCode(number)), number) << number;
 }
 

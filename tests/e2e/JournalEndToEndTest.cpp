@@ -438,8 +438,8 @@ TEST(JournalEndToEndFailures, AnswersNotRecordedForBrokenLockedReadOnlyAndFullFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, JournalEndToEnd, ::testing::Values(Kind::kSqlite, Kind::kPostgres),
-                         [](const auto& info) {
-                             return info.param == Kind::kSqlite ? "SQLite" : "PostgreSQL";
+                         [](const auto& instance) {
+                             return instance.param == Kind::kSqlite ? "SQLite" : "PostgreSQL";
                          });
 
 } // namespace

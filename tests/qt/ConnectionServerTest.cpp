@@ -60,8 +60,8 @@ class ConnectionServerTest : public ::testing::Test {
     void TearDown() override { ResetProgramState(); }
 
     std::string ConfigPath() const { return InstallFolder + "Config.qvo"; }
-    std::string ConfigWithPort(const std::string& port) const {
-        return ReplaceAll(configText, "SERVERPORT=80\r\n", "SERVERPORT=" + port + "\r\n");
+    std::string ConfigWithPort(const std::string& portText) const {
+        return ReplaceAll(configText, "SERVERPORT=80\r\n", "SERVERPORT=" + portText + "\r\n");
     }
 
     // Listens on a free port; the port box keeps its text.
