@@ -55,13 +55,14 @@ PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = 
 bool NoteOpen(ReplyFrame* frame, const Result<int>& fd);
 // The same for a file answered from a kept copy, with the file's time.
 bool NoteKept(ReplyFrame* frame, int64_t modified);
+// A failure of the answer after its file opened, or a refused picture, sets the status.
 void NoteFailure(ReplyFrame* frame, int16_t status);
 
 // True when the file reported by NoteOpen is not newer than If-Modified-Since.
 bool NotModified(const ReplyFrame& frame);
 
-// The Content-Type of a reply by extension (letter case ignored); a page the server builds
-// itself (an error page, the diagnostic page) is HTML.
+// The Content-Type of a reply to a request with `extension` (letter case ignored). The pages
+// the server builds itself, the error and the diagnostic page, are kHtmlType.
 std::string_view ContentTypeFor(std::string_view extension);
 inline constexpr std::string_view kHtmlType = "text/html; charset=windows-1252";
 
@@ -72,7 +73,7 @@ std::string ReplyHead(const ReplyFrame& frame, std::string_view contentType, int
 // The whole reply for a text answer of a route: the status and file time come from the
 // frame; an error status with an empty answer gets a short body naming the status; a
 // 304 and a HEAD carry no body.
-std::string FramedReply(const ReplyFrame& frame, std::string_view extension, std::string answer);
+std::string FramedReply(const ReplyFrame& frame, std::string_view contentType, std::string answer);
 
 // A status line, header and short body for a reply that the bare mode leaves empty.
 std::string ShortReply(const ReplyFrame& frame, int16_t status);
