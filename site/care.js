@@ -95,6 +95,17 @@
       });
       p.textContent = text + '.';
     });
+    // A details cell holds lines "Label: value", a unit after amounts; a comment's own text
+    // is never read as a label, since only the start of each line is.
+    all(section, 'table.Journal td:nth-child(6)').forEach(function (cell) {
+      Array.prototype.forEach.call(cell.childNodes, function (node) {
+        if (node.nodeType !== Node.TEXT_NODE) return;
+        var m = /^([A-Za-z-]+): ([\s\S]*)$/.exec(node.textContent);
+        if (!m || !words.details[m[1]]) return;
+        var value = m[1] === 'Comment' || m[1] === 'Visitors' ? m[2] : m[2].replace(/ min$/, ' ' + words.min);
+        node.textContent = words.details[m[1]] + ': ' + value;
+      });
+    });
     all(section, '.JournalExport a').forEach(function (a) { a.textContent = words.export; });
     all(section, '.JournalCut').forEach(function (p) { p.textContent = words.cut; });
   }

@@ -345,6 +345,12 @@ def journal_page(p, tables):
     words = {k: j[k] for k in ("Recorded", "Time", "By", "For", "Services", "Details", "From",
                                "First", "Previous", "Next", "Last", "page", "one", "many",
                                "on_day", "in_room", "of_nurse", "export", "cut")}
+    # The server names the amounts of a row as the form does not; the form's labels stand in.
+    details = {"Comment": "Comment", "Liquid": "OzLiquid", "Food": "OzFood",
+               "Visitors": "Visitor", "Nursing": "NursingMin", "Training": "TrainingMin",
+               "Non-nursing": "TLCMin"}
+    words["details"] = {k: p.cat.SERVICES[c] for k, c in details.items()}
+    words["min"] = p.cat.TEXT["unit_min"]
     words_attr = esc(json.dumps(words, ensure_ascii=False, sort_keys=True))
     main = f"""<p>{esc(j["intro"])}</p>
 <form id="filter" class="filter" action="{p.url("journal")}" method="get">

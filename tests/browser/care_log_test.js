@@ -246,6 +246,9 @@ test('the journal page speaks the page language around the server table', async 
   const headings = await page.locator('table.Journal th').allInnerTexts();
   assert.deepEqual(headings, ['Eingetragen', 'Zeitpunkt', 'Von', 'Für', 'Leistungen', 'Angaben', 'Von Rechner']);
   assert.match(await page.locator('.JournalSummary').innerText(), /^\d+ Eintr(ag|äge)\.$/);
+  const details = await page.locator('table.Journal td:nth-child(6)').allInnerTexts();
+  assert.ok(details.some((d) => /^Kommentar: Asked for the window/.test(d) && /Flüssigkeit: 8 oz/.test(d)),
+            'the amounts carry the form\'s labels: ' + details.join(' | '));
   await closePage(page);
 });
 
