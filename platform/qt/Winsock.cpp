@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/Process.h"
-#include "server/pages/SocketArray.h"
 
 namespace pelmora {
 

@@ -19,6 +19,21 @@ struct sockaddr_in;
 
 namespace pelmora {
 
+// An element's state numbers. The page server reads them through its socket array, so
+// this header stays free of Qt.
+namespace socket_state {
+inline constexpr int16_t kClosed = 0;
+inline constexpr int16_t kOpen = 1;
+inline constexpr int16_t kListening = 2;
+inline constexpr int16_t kConnectionPending = 3;
+inline constexpr int16_t kResolvingHost = 4;
+inline constexpr int16_t kHostResolved = 5;
+inline constexpr int16_t kConnecting = 6;
+inline constexpr int16_t kConnected = 7;
+inline constexpr int16_t kPeerClosing = 8;
+inline constexpr int16_t kError = 9;
+} // namespace socket_state
+
 // The events of an element, each with the element's index. They are delivered from the event
 // loop, never from inside an operation of the element, so a handler may call any operation.
 class WinsockEvents {

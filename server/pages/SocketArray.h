@@ -6,23 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/qt/Winsock.h"
 #include "server/common/Result.h"
 
 namespace pelmora {
-
-// The socket control's state numbers.
-namespace socket_state {
-inline constexpr int16_t kClosed = 0;
-inline constexpr int16_t kOpen = 1;
-inline constexpr int16_t kListening = 2;
-inline constexpr int16_t kConnectionPending = 3;
-inline constexpr int16_t kResolvingHost = 4;
-inline constexpr int16_t kHostResolved = 5;
-inline constexpr int16_t kConnecting = 6;
-inline constexpr int16_t kConnected = 7;
-inline constexpr int16_t kPeerClosing = 8;
-inline constexpr int16_t kError = 9;
-} // namespace socket_state
 
 struct SocketProperties {
     int64_t bytesReceived = 0; // bytes waiting, not yet taken

@@ -11,7 +11,6 @@
 
 #include "LoopbackSupport.h"
 #include "platform/qt/Winsock.h"
-#include "server/pages/SocketArray.h"
 
 namespace pelmora {
 namespace {
