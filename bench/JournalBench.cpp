@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "bench/SinkSockets.h"
+#include "common/Pause.h"
 #include "server/common/Globals.h"
-#include "server/common/Pause.h"
 #include "server/journal/Journal.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"

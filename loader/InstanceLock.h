@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 
 namespace pelmora::loader {
 

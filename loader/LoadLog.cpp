@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include "common/Text.h"
 #include "platform/FileSystem.h"
-#include "server/common/Text.h"
 
 namespace pelmora::loader {
 

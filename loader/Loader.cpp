@@ -1,13 +1,13 @@
 #include "Loader.h"
 
+#include "common/Cp1252.h"
+#include "common/LeadingNumber.h"
+#include "common/Text.h"
 #include "loader/InstanceLock.h"
 #include "loader/LoadLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Spawn.h"
-#include "server/common/Cp1252.h"
-#include "server/common/LeadingNumber.h"
-#include "server/common/Text.h"
 
 namespace pelmora::loader {
 

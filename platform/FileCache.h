@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 
 struct stat;
 

@@ -17,8 +17,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "common/Text.h"
 #include "platform/FileCache.h"
-#include "server/common/Text.h"
 
 namespace pelmora::fs {
 

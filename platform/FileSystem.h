@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 
 namespace pelmora::fs {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 
 namespace pelmora::process {
 

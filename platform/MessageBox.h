@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "server/common/Hook.h"
+#include "common/Hook.h"
 
 namespace pelmora {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "common/Cp1252.h"
+#include "common/Pause.h"
 #include "platform/MessageBox.h"
-#include "server/common/Cp1252.h"
-#include "server/common/Pause.h"
 
 namespace pelmora::qt {
 

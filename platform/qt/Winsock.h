@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 
 struct sockaddr_in;
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <string>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 
 namespace pelmora {
 

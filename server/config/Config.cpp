@@ -4,13 +4,13 @@
 #include <array>
 #include <utility>
 
+#include "common/LeadingNumber.h"
+#include "common/Splice.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "server/common/Globals.h"
-#include "server/common/LeadingNumber.h"
 #include "server/common/Settings.h"
-#include "server/common/Splice.h"
-#include "server/common/Text.h"
 #include "server/localization/Languages.h"
 
 namespace pelmora {

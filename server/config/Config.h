@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/common/Hook.h"
-#include "server/common/Result.h"
+#include "common/Hook.h"
+#include "common/Result.h"
 
 namespace pelmora {
 

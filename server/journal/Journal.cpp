@@ -3,11 +3,11 @@
 #include <csignal>
 #include <ctime>
 
+#include "common/Cp1252.h"
+#include "common/Log.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
-#include "server/common/Cp1252.h"
 #include "server/common/Globals.h"
-#include "server/common/Log.h"
-#include "server/common/Text.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"

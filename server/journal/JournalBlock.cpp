@@ -4,8 +4,8 @@
 #include <tuple>
 #include <utility>
 
-#include "server/common/Log.h"
-#include "server/common/Text.h"
+#include "common/Log.h"
+#include "common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/transactions/modLookup.h"

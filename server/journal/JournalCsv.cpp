@@ -1,5 +1,5 @@
 // carelog.csv: the journal for spreadsheet programs.
-#include "server/common/Text.h"
+#include "common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/pages/ReplyFrame.h"

@@ -1,7 +1,7 @@
 #include "JournalSql.h"
 
-#include "server/common/Cp1252.h"
-#include "server/common/Text.h"
+#include "common/Cp1252.h"
+#include "common/Text.h"
 
 namespace pelmora::journal::sql {
 

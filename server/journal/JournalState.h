@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 #include "server/journal/JournalStore.h"
 #include "server/pages/modParsers.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 
 namespace pelmora::journal {
 

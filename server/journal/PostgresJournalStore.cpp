@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "server/common/Cp1252.h"
-#include "server/common/Text.h"
+#include "common/Cp1252.h"
+#include "common/Text.h"
 #include "server/journal/JournalSql.h"
 #include "server/journal/LibPq.h"
 

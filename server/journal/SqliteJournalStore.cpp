@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "server/common/Cp1252.h"
+#include "common/Cp1252.h"
 #include "server/journal/JournalSql.h"
 
 namespace pelmora::journal {

@@ -1,7 +1,7 @@
 #include "Languages.h"
 
+#include "common/Text.h"
 #include "server/common/Globals.h"
-#include "server/common/Text.h"
 
 namespace pelmora {
 

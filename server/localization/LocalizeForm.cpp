@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include "common/LeadingNumber.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/common/Globals.h"
-#include "server/common/LeadingNumber.h"
 #include "server/localization/Languages.h"
 #include "server/resources/WindowKit.h"
 

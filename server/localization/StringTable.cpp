@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "server/common/Cp1252.h"
+#include "common/Cp1252.h"
 
 // The texts are written here in UTF-8 for legibility and converted to Windows-1252 once,
 // on the first lookup; from then on a lookup is a binary search over the ids.

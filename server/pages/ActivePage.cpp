@@ -6,11 +6,11 @@
 
 #include <array>
 
+#include "common/Log.h"
+#include "common/Splice.h"
+#include "common/Text.h"
 #include "platform/FileCache.h"
 #include "platform/FileSystem.h"
-#include "server/common/Log.h"
-#include "server/common/Splice.h"
-#include "server/common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/ReplyFrame.h"

@@ -1,9 +1,9 @@
 #include "PageFiles.h"
 
+#include "common/Log.h"
 #include "platform/FileCache.h"
 #include "platform/FileSystem.h"
 #include "server/common/Globals.h"
-#include "server/common/Log.h"
 #include "server/localization/Languages.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/ServerPages.h"

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "common/Log.h"
 #include "platform/FileSystem.h"
-#include "server/common/Log.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/modAspServer.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/Result.h"
+#include "common/Text.h"
 #include "server/common/Globals.h"
-#include "server/common/Result.h"
-#include "server/common/Text.h"
 
 namespace pelmora {
 

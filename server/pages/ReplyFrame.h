@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/common/Result.h"
+#include "common/Result.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "server/common/Settings.h"
-#include "server/common/Text.h"
 #include "server/localization/Languages.h"
 
 namespace pelmora {

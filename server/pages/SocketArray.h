@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Result.h"
 #include "platform/qt/Winsock.h"
-#include "server/common/Result.h"
 
 namespace pelmora {
 

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <optional>
 
-#include "server/common/Log.h"
-#include "server/common/Text.h"
+#include "common/Log.h"
+#include "common/Text.h"
 #include "server/journal/Journal.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/ReplyFrame.h"

@@ -1,8 +1,8 @@
 #include "modParsers.h"
 
-#include "server/common/Log.h"
-#include "server/common/Result.h"
-#include "server/common/Text.h"
+#include "common/Log.h"
+#include "common/Result.h"
+#include "common/Text.h"
 #include "server/localization/Languages.h"
 
 namespace pelmora {

@@ -1,9 +1,9 @@
 #include "Startup.h"
 
+#include "common/LeadingNumber.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "server/common/Globals.h"
-#include "server/common/LeadingNumber.h"
-#include "server/common/Text.h"
 #include "server/config/Config.h"
 
 namespace pelmora {

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <exception>
 
+#include "common/Log.h"
+#include "common/Text.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/common/Globals.h"
-#include "server/common/Log.h"
-#include "server/common/Text.h"
 #include "server/config/Config.h"
 #include "server/journal/Journal.h"
 #include "server/localization/frmLanguage.h"

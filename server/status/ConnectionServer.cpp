@@ -9,13 +9,13 @@
 #include <new>
 #include <string_view>
 
+#include "common/LeadingNumber.h"
+#include "common/Log.h"
+#include "common/Pause.h"
+#include "common/Text.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "server/common/Globals.h"
-#include "server/common/LeadingNumber.h"
-#include "server/common/Log.h"
-#include "server/common/Pause.h"
-#include "server/common/Text.h"
 #include "server/config/Config.h"
 #include "server/localization/Languages.h"
 #include "server/pages/ReplyFrame.h"

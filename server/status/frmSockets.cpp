@@ -17,15 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/Log.h"
+#include "common/Pause.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/browser/frmBrowser.h"
 #include "server/common/Globals.h"
-#include "server/common/Log.h"
-#include "server/common/Pause.h"
 #include "server/common/Settings.h"
-#include "server/common/Text.h"
 #include "server/localization/Languages.h"
 #include "server/localization/LocalizeForm.h"
 #include "server/pages/modAspServer.h"

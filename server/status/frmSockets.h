@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <string>
 
-#include "server/common/Hook.h"
+#include "common/Hook.h"
 #include "server/status/ActivityLog.h"
 #include "server/status/ConnectionServer.h"
 #include "server/status/RefreshPace.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "server/common/Text.h"
+#include "common/Text.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "server/common/Pause.h"
-#include "server/common/Text.h"
+#include "common/Pause.h"
+#include "common/Text.h"
 
 namespace pelmora {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "server/common/Log.h"
+#include "common/Log.h"
 #include "server/status/ActivityLog.h"
 #include "server/status/RefreshPace.h"
 #include "tests/support/LogRecorder.h"

@@ -4,8 +4,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "common/Pause.h"
 #include "server/common/Globals.h"
-#include "server/common/Pause.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/PostgresJournalStore.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/common/Pause.h"
+#include "common/Pause.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "server/common/Pause.h"
-#include "server/common/Splice.h"
+#include "common/Pause.h"
+#include "common/Splice.h"
 #include "server/localization/Languages.h"
 #include "server/pages/ServerPages.h"
 #include "server/pages/modAspServer.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/common/Pause.h"
+#include "common/Pause.h"
 
 namespace pelmora {
 namespace {

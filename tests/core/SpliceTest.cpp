@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/common/Splice.h"
+#include "common/Splice.h"
 
 namespace pelmora {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "server/common/Cp1252.h"
-#include "server/common/LeadingNumber.h"
-#include "server/common/Text.h"
+#include "common/Cp1252.h"
+#include "common/LeadingNumber.h"
+#include "common/Text.h"
 
 namespace pelmora {
 namespace {

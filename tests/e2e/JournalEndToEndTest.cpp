@@ -13,7 +13,7 @@
 
 #include "PostgresCluster.h"
 #include "ServerProcess.h"
-#include "server/common/Text.h"
+#include "common/Text.h"
 #include "tests/support/RequestText.h"
 
 namespace pelmora {

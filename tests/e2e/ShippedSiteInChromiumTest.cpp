@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ServerProcess.h"
-#include "server/common/Cp1252.h"
+#include "common/Cp1252.h"
 #include "tests/support/HttpReply.h"
 #include "tests/support/RequestText.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
 #include "loader/Loader.h"
 #include "platform/Spawn.h"
-#include "server/common/Text.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {

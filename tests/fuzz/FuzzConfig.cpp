@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/common/LeadingNumber.h"
-#include "server/common/Text.h"
+#include "common/LeadingNumber.h"
+#include "common/Text.h"
 #include "server/config/Config.h"
 #include "tests/fuzz/FuzzCheck.h"
 

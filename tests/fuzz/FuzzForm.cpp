@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/common/Text.h"
+#include "common/Text.h"
 #include "server/transactions/modLookup.h"
 #include "tests/fuzz/FuzzCheck.h"
 

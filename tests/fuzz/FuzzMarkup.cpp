@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "server/common/Splice.h"
-#include "server/common/Text.h"
+#include "common/Splice.h"
+#include "common/Text.h"
 #include "server/pages/modAspServer.h"
 #include "server/pages/modParsers.h"
 #include "tests/fuzz/FuzzCheck.h"

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "LoopbackSupport.h"
+#include "common/Log.h"
+#include "common/Pause.h"
+#include "common/Text.h"
 #include "server/common/Globals.h"
-#include "server/common/Log.h"
-#include "server/common/Pause.h"
-#include "server/common/Text.h"
 #include "server/config/Config.h"
 #include "server/status/ConnectionServer.h"
 #include "server/status/modLan.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/common/Log.h"
+#include "common/Log.h"
 
 namespace pelmora::testing {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "server/common/Hook.h"
+#include "common/Hook.h"
 
 namespace pelmora {
 

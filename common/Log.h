@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/common/Hook.h"
+#include "common/Hook.h"
 
 namespace pelmora {
 
