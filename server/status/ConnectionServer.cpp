@@ -98,6 +98,8 @@ std::string RefusalText(ConnectionServer::Refusal why) {
         return "Closed: request larger than " + std::to_string(kLargestRequest) + " bytes.";
     case ConnectionServer::Refusal::kTimedOut:
         return "Closed: no whole request within " + std::to_string(RequestTimeout) + " seconds.";
+    case ConnectionServer::Refusal::kReplyNotTaken:
+        return "Closed: reply not taken within " + std::to_string(RequestTimeout) + " seconds.";
     case ConnectionServer::Refusal::kNothingToSend:
         break;
     }
@@ -244,10 +246,22 @@ void ConnectionServer::CloseStaleConnections() {
     if (RequestTimeout <= 0) return;
     for (size_t i = 1; i < winsck_.size(); ++i) {
         const int16_t state = winsck_[i]->State();
-        const Reception& r = receptions_[i];
-        if ((state == socket_state::kConnected || state == socket_state::kPeerClosing) &&
-            !r.handedOn && ticks_ - r.acceptedTick > RequestTimeout)
-            Refuse(static_cast<int16_t>(i), Refusal::kTimedOut);
+        Reception& r = receptions_[i];
+        if (state != socket_state::kConnected && state != socket_state::kPeerClosing) continue;
+        if (!r.handedOn) {
+            if (ticks_ - r.acceptedTick > RequestTimeout)
+                Refuse(static_cast<int16_t>(i), Refusal::kTimedOut);
+            continue;
+        }
+        // A reply the client stops taking would hold the connection, and the part still to
+        // send, for as long as the client likes; one that is taken slowly goes on.
+        const int64_t unsent = winsck_[i]->BytesToSend();
+        if (unsent == 0 || unsent != r.unsent) {
+            r.unsent = unsent;
+            r.unsentTick = ticks_;
+        } else if (ticks_ - r.unsentTick > RequestTimeout) {
+            Refuse(static_cast<int16_t>(i), Refusal::kReplyNotTaken);
+        }
     }
 }
 

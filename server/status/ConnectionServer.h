@@ -62,6 +62,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
         kTooLarge,           // the request passed 32000 bytes
         kTimedOut,           // no whole request within RequestTimeout seconds
         kNothingToSend,      // the page server answered without sending anything
+        kReplyNotTaken,      // the client took none of its reply for RequestTimeout seconds
     };
     // Closes connection `index` for `why`. The one place where the server turns a
     // connection away: a reply that tells the client why would be sent from here.
@@ -76,6 +77,9 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
         std::string text;
         int64_t acceptedTick = 0;
         bool handedOn = false; // the request has gone to the page server
+        // What was still to send at the last sweep, and the sweep at which that changed.
+        int64_t unsent = 0;
+        int64_t unsentTick = 0;
     };
 
     Winsock* Element(int16_t index) const;

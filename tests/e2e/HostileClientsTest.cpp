@@ -224,5 +224,42 @@ TEST(HostileClientsWithATimeLimit, AConnectionWithoutAWholeRequestIsClosedInTime
     EXPECT_TRUE(AnswersAPlainRequest(server));
 }
 
+// A client that asks for a large reply and then takes none of it would hold its connection,
+// and the part of the reply still to send, for as long as it likes; enough such clients use
+// up the connections and the memory. One that takes its reply slowly keeps it.
+TEST(HostileClientsWithATimeLimit, AClientThatTakesNoneOfItsReplyIsClosedInTime) {
+    TempFolder folder;
+    WriteSite(folder);
+    // Larger than what the two ends' socket buffers hold (a picture never is).
+    const std::string large(24 << 20, 'L');
+    folder.Write("large.txt", large);
+    ServerOptions options;
+    options.config = "REQUESTTIMEOUT=2\r\n";
+    ServerProcess server(folder, options);
+    ASSERT_TRUE(server.listening());
+    {
+        // Reads nothing for longer than the time limit: the server closes, and what it had
+        // handed to the system before arrives, then the end.
+        testing::LoopbackClient client(server.port(), false, 4096);
+        ASSERT_TRUE(client.Connected());
+        client.Send(Get("/large.txt"));
+        std::this_thread::sleep_for(8s);
+        EXPECT_TRUE(client.ReadUntilEnd(10s));
+        EXPECT_LT(client.Received().size(), large.size()) << "the server waited for the client";
+    }
+    // Taken slowly, a piece at a time with pauses longer than the time limit between, the
+    // reply arrives whole.
+    testing::LoopbackClient slow(server.port(), false, 1 << 20);
+    ASSERT_TRUE(slow.Connected());
+    slow.Send(Get("/large.txt"));
+    for (int i = 0; i < 3 && !slow.AtEnd(); ++i) {
+        std::this_thread::sleep_for(1500ms);
+        slow.ReadAvailable(1 << 20);
+    }
+    EXPECT_TRUE(slow.ReadUntilEnd(10s));
+    EXPECT_EQ(slow.Received().size(), large.size());
+    EXPECT_TRUE(AnswersAPlainRequest(server));
+}
+
 } // namespace
 } // namespace pelmora
