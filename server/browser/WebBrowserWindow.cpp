@@ -6,8 +6,8 @@
 
 #include "platform/qt/BrowserControl.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/WindowKit.h"
 #include "server/localization/LocalizeForm.h"
-#include "server/resources/WindowKit.h"
 
 namespace pelmora {
 

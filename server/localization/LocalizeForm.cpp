@@ -5,9 +5,9 @@
 
 #include "common/LeadingNumber.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/WindowKit.h"
 #include "server/common/Globals.h"
 #include "server/localization/Languages.h"
-#include "server/resources/WindowKit.h"
 
 namespace pelmora {
 

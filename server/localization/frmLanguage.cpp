@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/WindowKit.h"
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
 #include "server/localization/Languages.h"
-#include "server/resources/WindowKit.h"
 
 namespace pelmora {
 

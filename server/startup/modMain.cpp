@@ -12,6 +12,7 @@
 #include "server/config/Config.h"
 #include "server/journal/Journal.h"
 #include "server/localization/frmLanguage.h"
+#include "server/resources/WindowPictures.h"
 #include "server/startup/Startup.h"
 #include "server/status/frmSockets.h"
 
@@ -39,6 +40,7 @@ frmSockets& StatusWindow() {
 }
 
 int RunServer() {
+    RegisterWindowPictures();
     // Without a display a message is also kept in the activity log, once there is one; it is
     // not made for the message alone.
     qt::InstallMessageBox([](const std::string& text) {

@@ -23,13 +23,13 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/WindowKit.h"
 #include "server/browser/frmBrowser.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
 #include "server/localization/Languages.h"
 #include "server/localization/LocalizeForm.h"
 #include "server/pages/modAspServer.h"
-#include "server/resources/WindowKit.h"
 #include "server/status/OptionButton.h"
 
 namespace pelmora {

@@ -7,12 +7,14 @@
 
 #include "platform/qt/QtPlatform.h"
 #include "server/browser/frmBrowser.h"
+#include "server/resources/WindowPictures.h"
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     pelmora::qt::PrepareBrowserEngine();
     pelmora::SetBrowserLibraryFile(BROWSER_LIBRARY);
     QApplication app(argc, argv);
+    pelmora::RegisterWindowPictures();
     // Pause runs pending events, as in the program.
     pelmora::qt::InstallEventPump();
     ::testing::InitGoogleTest(&argc, argv);

@@ -9,10 +9,6 @@
 
 #include "platform/qt/QtPlatform.h"
 
-static void LoadResourceFile() {
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace pelmora::kit {
 
 namespace {
@@ -22,12 +18,6 @@ constexpr int kPointerSize = 32;
 constexpr int kPointerHotX = 10; // the fingertip of pointer.svg
 constexpr int kPointerHotY = 3;
 constexpr int kWindowFontPoints = 8;
-
-void EnsureResources() {
-    // The resources live in a static library; the first use registers them.
-    static const bool loaded = (LoadResourceFile(), true);
-    (void)loaded;
-}
 } // namespace
 
 int Px(int twips) {
@@ -42,7 +32,6 @@ void Place(QWidget& control, int left, int top, int width, int height) {
 }
 
 QPixmap Picture(const QString& name, int width, int height) {
-    EnsureResources();
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(name);

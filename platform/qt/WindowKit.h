@@ -1,6 +1,7 @@
 #pragma once
 // What the server's windows share: the pictures drawn for them, geometry given in twips,
-// and the text property `tag` that localization reads.
+// and the text property `tag` that localization reads. The pictures are the program's own
+// resources (server/resources), named by their resource paths.
 
 #include <QCursor>
 #include <QIcon>
