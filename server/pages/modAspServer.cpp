@@ -52,6 +52,26 @@ void Send(SocketArray& sockets, const PageRequest& request, std::string text) {
         ReportError(sent.failure().number, "Winsck_DataArrival");
 }
 
+// A request's own text in a log entry: its control characters written as \xHH, so that it
+// stays on its one line (the log box starts a line at a bare CR or LF too) and cannot pass for
+// entries of its own.
+std::string ForLog(std::string_view outside) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(outside.size());
+    for (char c : outside) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
 std::string Peer(const SocketArray& sockets, int16_t socketIndex) {
     return kCrLf + "[" + sockets.RemoteHostIP(socketIndex) + "]: ";
 }
@@ -72,7 +92,7 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     request.SocketSerial = sockets.Serial(socketIndex);
     if (frame) request.Frame = &*frame;
     if (LogKeeps(priority::kConnection))
-        AddToLog(Peer(sockets, socketIndex) + "Command...<" + request.RequestLine + ">",
+        AddToLog(Peer(sockets, socketIndex) + "Command...<" + ForLog(request.RequestLine) + ">",
                  priority::kConnection);
 
     if (EqualsIgnoreCase(request.FileName, "echo")) {
@@ -88,7 +108,7 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     }
     const Route* route = RouteFor(request);
     if (!route) {
-        AddToLog(Peer(sockets, socketIndex) + "Bad file type: " + request.Extension,
+        AddToLog(Peer(sockets, socketIndex) + "Bad file type: " + ForLog(request.Extension),
                  priority::kRefused);
         if (frame)
             Send(sockets, request, ShortReply(*frame, http_status::kForbidden));

@@ -330,6 +330,20 @@ TEST_F(PageServer, EntriesTheLevelWouldDropAreNotMadeAtAll) {
                                {"\r\n[10.0.0.7]: Bad file type: html", 2}}));
 }
 
+// A bare line feed or carriage return inside a request line is no line end for the parser,
+// but the log box starts a line at each: a client could write entries that seem to come from
+// another machine.
+TEST_F(PageServer, ARequestCannotWriteLogLinesOfItsOwn) {
+    Answer("GET /a.txt\n[192.168.1.20]: Connected on port #80.\rX\x01\x7F HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(log.entries, (std::vector<std::pair<std::string, int16_t>>{
+                               {"\r\n[10.0.0.7]: Command...<GET /a.txt\\x0A[192.168.1.20]: "
+                                "Connected on port #80.\\x0DX\\x01\\x7F HTTP/1.1>",
+                                3},
+                               {"\r\n[10.0.0.7]: Bad file type: txt\\x0A[192.168.1.20]: "
+                                "Connected on port #80.\\x0DX\\x01\\x7F",
+                                2}}));
+}
+
 TEST_F(PageServer, AnUnparsableRequestIsReportedAndRefused) {
     Answer("GET /index.htm HTTP/1.0");
     EXPECT_EQ(log.entries.size(), 3u);
