@@ -14,7 +14,10 @@ inline constexpr std::string_view kConfigFileName = "Config.qvo";
 inline constexpr size_t kConfigSizeLimit = 32000;
 
 // Shows the language picker modally and returns when it is closed or hidden. The window
-// layer installs it; without one no choice is made (en-US).
+// layer installs it; without one no choice is made (en-US). This is the one place where
+// configuration calls up into localization: the picker is localization's window, which
+// itself saves the choice through SaveConfigValue, so the call goes through this hook and
+// config includes only localization's Qt-free string table and languages.
 extern Hook<void()> LanguagePicker;
 
 // The text of a new file: ten lines, CR LF after each, with `languageCode` in LANGUAGE1.

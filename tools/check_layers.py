@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks that every #include of the programs' sources points down the layers (README,
+"Layers"): a file may include files of its own layer and of the layers below it, and a file
+of a layer without Qt may not reach a Qt header, directly or through the project's headers.
+
+Usage: check_layers.py [source folder]. Prints each offending include and exits 1 when there
+is one; prints the layers with their file counts otherwise.
+"""
+
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+# Lowest first. A path belongs to the layer of its longest matching prefix. `qt` says whether
+# the layer may use Qt.
+LAYERS = [
+    ("common", False, ["common/"]),
+    ("platform", False, ["platform/"]),
+    ("platform/qt", True, ["platform/qt/"]),
+    ("loader", False, ["loader/"]),
+    # The server's program-wide settings and the product's identity.
+    ("server/common", False, ["server/common/"]),
+    ("localization", False, ["server/localization/"]),
+    ("config", False, ["server/config/"]),
+    ("transactions", False, ["server/transactions/"]),
+    # The page engine records into the journal, and the journal reads the page requests and
+    # frames its spreadsheet reply: one layer.
+    ("pages", False, ["server/pages/", "server/journal/"]),
+    ("status", False, ["server/status/"]),
+    ("startup", False, ["server/startup/"]),
+    # The windows: everything of the server that uses Qt, and the program itself.
+    (
+        "windows",
+        True,
+        [
+            "server/main.cpp",
+            "server/browser/",
+            "server/resources/",
+            "server/localization/frmLanguage.",
+            "server/localization/LocalizeForm.",
+            "server/status/ConnectionServer.",
+            "server/status/OptionButton.",
+            "server/status/frmSockets.",
+            "server/startup/modMain.",
+            "server/startup/SecondStarts.",
+        ],
+    ),
+]
+
+CHECKED = ("common/", "platform/", "loader/", "server/")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+QT_HEADER = re.compile(r"^Q[A-Za-z]+(/|$)|^Qt[A-Z]")
+
+
+def layer_of(path):
+    best, best_len = None, -1
+    for rank, (name, qt, prefixes) in enumerate(LAYERS):
+        for prefix in prefixes:
+            if path.startswith(prefix) and len(prefix) > best_len:
+                best, best_len = (rank, name, qt), len(prefix)
+    return best
+
+
+def main():
+    root = Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    try:
+        listed = subprocess.run(
+            ["git", "-C", str(root), "ls-files", "--", *CHECKED],
+            check=True,
+            capture_output=True,
+            text=True,
+        ).stdout.split()
+    except (OSError, subprocess.CalledProcessError):  # a copy of the sources without git
+        listed = [str(p.relative_to(root)) for d in CHECKED for p in (root / d).rglob("*")]
+    files = sorted(f for f in listed if f.endswith((".cpp", ".h")))
+    known = set(files)
+
+    includes = {}  # file -> (project includes as paths from the root, Qt headers)
+    for f in files:
+        text = (root / f).read_text(encoding="utf-8", errors="replace")
+        project, qt = [], []
+        for kind, name in INCLUDE.findall(text):
+            if kind == "<":
+                if QT_HEADER.match(name):
+                    qt.append(name)
+                continue
+            # Quoted names are from the root, or beside the including file.
+            beside = str(Path(f).parent / name)
+            project.append(name if name in known else beside)
+        includes[f] = (project, qt)
+
+    problems = []
+    for f in files:
+        layer = layer_of(f)
+        if layer is None:
+            problems.append(f"{f}: belongs to no layer")
+            continue
+        rank, name, may_use_qt = layer
+        for target in includes[f][0]:
+            if target not in known:
+                continue  # a generated or outside file
+            t_rank, t_name, _ = layer_of(target)
+            if t_rank > rank:
+                problems.append(f"{f} ({name}) includes {target} ({t_name}), a higher layer")
+        if may_use_qt:
+            continue
+        # A layer without Qt: no Qt header through any chain of project headers.
+        seen, stack = set(), [(f, [f])]
+        while stack:
+            current, chain = stack.pop()
+            if current in seen or current not in includes:
+                continue
+            seen.add(current)
+            project, qt = includes[current]
+            if qt:
+                via = " -> ".join(chain)
+                problems.append(f"{f} ({name}, without Qt) reaches <{qt[0]}> through {via}")
+                break
+            stack.extend((t, chain + [t]) for t in project)
+
+    if problems:
+        print("\n".join(problems))
+        return 1
+    for rank, (name, qt, _) in enumerate(LAYERS):
+        count = sum(1 for f in files if layer_of(f)[0] == rank)
+        print(f"{rank + 1:2} {name:<13} {'Qt' if qt else '  '} {count:3} files")
+    print(f"{len(files)} files, every include points down the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
