@@ -215,45 +215,51 @@ CharacterReference CharacterReferenceAt(std::string_view text) {
     return {i + 1, code};
 }
 
-std::string EscapeHtmlKeepingReferences(std::string_view text) {
+namespace {
+
+// `text` rewritten: its plain runs through `plain`, each of the browser's references through
+// `reference` (its text as written and its code point).
+template <typename Plain, typename Reference>
+std::string Rewritten(std::string_view text, Plain plain, Reference reference) {
     std::string out;
-    size_t plain = 0;
+    size_t start = 0;
     for (size_t pos = text.find("&#"); pos != std::string_view::npos;
          pos = text.find("&#", pos + 1)) {
         const CharacterReference ref = CharacterReferenceAt(text.substr(pos));
         if (ref.length == 0) continue;
-        out += EscapeHtml(text.substr(plain, pos - plain));
-        out += text.substr(pos, ref.length);
-        plain = pos + ref.length;
-        pos = plain - 1;
+        out += plain(text.substr(start, pos - start));
+        out += reference(text.substr(pos, ref.length), ref.codePoint);
+        start = pos + ref.length;
+        pos = start - 1;
     }
-    return out + EscapeHtml(text.substr(plain));
+    return out + plain(text.substr(start));
+}
+
+// 0x100 and above: two to four bytes.
+std::string Utf8Of(char32_t c) {
+    std::string out;
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    return out + static_cast<char>(0x80 | (c & 0x3F));
+}
+
+} // namespace
+
+std::string EscapeHtmlKeepingReferences(std::string_view text) {
+    return Rewritten(text, EscapeHtml,
+                     [](std::string_view written, char32_t) { return std::string(written); });
 }
 
 std::string Utf8WithReferences(std::string_view text) {
-    std::string out;
-    size_t plain = 0;
-    for (size_t pos = text.find("&#"); pos != std::string_view::npos;
-         pos = text.find("&#", pos + 1)) {
-        const CharacterReference ref = CharacterReferenceAt(text.substr(pos));
-        if (ref.length == 0) continue;
-        out += Cp1252ToUtf8(text.substr(plain, pos - plain));
-        const char32_t c = ref.codePoint; // 0x100 and above: two to four bytes
-        if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | (c & 0x3F));
-        plain = pos + ref.length;
-        pos = plain - 1;
-    }
-    return out + Cp1252ToUtf8(text.substr(plain));
+    return Rewritten(text, Cp1252ToUtf8, [](std::string_view, char32_t c) { return Utf8Of(c); });
 }
 
 } // namespace pelmora::journal
