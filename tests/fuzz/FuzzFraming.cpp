@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "a condition is never later than now");
     const pelmora::PageRequest request = pelmora::ParseFramedRequest(text, false);
     const std::string_view type = pelmora::ContentTypeFor(request.Extension);
-    for (const int16_t status : {200, 404, 500}) {
+    namespace http = pelmora::http_status;
+    for (const int16_t status : {http::kOk, http::kNotFound, http::kServerError}) {
         frame->status = status;
         for (const std::optional<int64_t> modified :
              {std::optional<int64_t>(), std::optional<int64_t>(kNow - 60)}) {
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             RequireWellFormed(pelmora::FramedReply(*frame, type, ""), *frame);
         }
     }
-    for (const int16_t status : {403, 404, 413, 500})
+    for (const int16_t status :
+         {http::kForbidden, http::kNotFound, http::kContentTooLarge, http::kServerError})
         RequireWellFormed(pelmora::ShortReply(*frame, status), *frame);
     RequireWellFormed(pelmora::OversizeReply(text, kNow), *frame);
     return 0;
