@@ -4,12 +4,14 @@
 of a layer without Qt may not reach a Qt header, directly or through the project's headers.
 
 Usage: check_layers.py [source folder]. Prints each offending include and exits 1 when there
-is one; prints the layers with their file counts otherwise.
+is one; prints the layers with their file counts otherwise. With --self-test instead, checks a
+small made-up tree and exits 1 unless exactly its faults are found.
 """
 
 import re
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 # Lowest first. A path belongs to the layer of its longest matching prefix. `qt` says whether
@@ -62,8 +64,7 @@ def layer_of(path):
     return best
 
 
-def main():
-    root = Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+def source_files(root):
     try:
         listed = subprocess.run(
             ["git", "-C", str(root), "ls-files", "--", *CHECKED],
@@ -73,7 +74,10 @@ def main():
         ).stdout.split()
     except (OSError, subprocess.CalledProcessError):  # a copy of the sources without git
         listed = [str(p.relative_to(root)) for d in CHECKED for p in (root / d).rglob("*")]
-    files = sorted(f for f in listed if f.endswith((".cpp", ".h")))
+    return sorted(f for f in listed if f.endswith((".cpp", ".h")))
+
+
+def problems_of(root, files):
     known = set(files)
 
     includes = {}  # file -> (project includes as paths from the root, Qt headers)
@@ -118,7 +122,43 @@ def main():
                 problems.append(f"{f} ({name}, without Qt) reaches <{qt[0]}> through {via}")
                 break
             stack.extend((t, chain + [t]) for t in project)
+    return problems
 
+
+def self_test():
+    tree = {
+        "common/Text.h": '#include "server/pages/Page.h"\n',  # upward
+        "server/pages/Page.h": '#include "common/Text.h"\n#include <string>\n',
+        "server/config/Config.h": '#include "Values.h"\n',
+        "server/config/Values.h": "#include <QString>\n",  # Qt in a layer without it
+        "server/status/frmSockets.h": '#include <QWidget>\n#include "server/config/Config.h"\n',
+    }
+    with tempfile.TemporaryDirectory() as folder:
+        root = Path(folder)
+        for name, text in tree.items():
+            (root / name).parent.mkdir(parents=True, exist_ok=True)
+            (root / name).write_text(text)
+        problems = problems_of(root, source_files(root))
+    expected = [
+        "common/Text.h (common) includes server/pages/Page.h (pages), a higher layer",
+        "server/config/Config.h (config, without Qt) reaches <QString> through "
+        "server/config/Config.h -> server/config/Values.h",
+        "server/config/Values.h (config, without Qt) reaches <QString> through "
+        "server/config/Values.h",
+    ]
+    if problems != expected:
+        print("expected:\n  " + "\n  ".join(expected) + "\nfound:\n  " + "\n  ".join(problems))
+        return 1
+    print("the made-up tree's upward include and Qt include are found")
+    return 0
+
+
+def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
+    root = Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    files = source_files(root)
+    problems = problems_of(root, files)
     if problems:
         print("\n".join(problems))
         return 1
