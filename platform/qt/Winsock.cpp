@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -232,6 +233,14 @@ Winsock::~Winsock() {
 }
 
 void Winsock::Close() {
+    Release(socket_state::kClosed);
+}
+
+void Winsock::Reset() {
+    if (fd_ >= 0 && state_ != socket_state::kListening) {
+        const linger abort{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
     Release(socket_state::kClosed);
 }
 
@@ -513,6 +522,13 @@ int64_t Winsock::BytesToSend() const {
         total +=
             o.file < 0 ? static_cast<int64_t>(o.bytes.size() - o.sent) : o.fileEnd - o.fileOffset;
     return total;
+}
+
+int64_t Winsock::BytesUnacknowledged() const {
+    int held = 0;
+    if (fd_ < 0 || state_ == socket_state::kListening || ::ioctl(fd_, SIOCOUTQ, &held) != 0)
+        held = 0;
+    return BytesToSend() + held;
 }
 
 std::string Winsock::LocalHostName() const {

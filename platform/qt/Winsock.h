@@ -75,6 +75,9 @@ class Winsock {
     // Gives the descriptor back and drops whatever was not sent yet; the state becomes 0.
     // Harmless when the element is not open. Raises no event.
     void Close();
+    // Close, with a reset: what the kernel still holds for the peer is dropped at once
+    // instead of being sent after the close, and the peer learns that it was cut off.
+    void Reset();
     // Only on a closed element (or one in the error state).
     Status SetLocalPort(int32_t port);
     // Listens on every local IPv4 address at LocalPort (0: a port the system picks, which
@@ -118,6 +121,9 @@ class Winsock {
     int32_t RemotePort() const { return remotePort_; }
     // Bytes queued but not yet handed to the kernel.
     int64_t BytesToSend() const;
+    // Those and the bytes the kernel holds that the peer has not acknowledged: this falls
+    // whenever the peer reads, however slowly, and stays put while it does not.
+    int64_t BytesUnacknowledged() const;
 
   private:
     friend class WinsockPoller;

@@ -14,7 +14,8 @@ inline std::array<int16_t, 3> UpdateLevels{}; // UPDATES: kinds p, s, any other
 inline std::string CurrentLanguageCode;       // LANGUAGE1 as read
 inline int16_t CurrentLanguage = 0;           // 0 until the configuration is read
 inline std::string JournalSetting;            // JOURNAL as read; empty when missing
-// REQUESTTIMEOUT: seconds a connection may take to send its whole request; 0: no limit.
+// REQUESTTIMEOUT: seconds a connection may take to send its whole request, and a reply may
+// wait for its client to take any of it; 0: no limit.
 inline constexpr int32_t kDefaultRequestTimeout = 30;
 inline int32_t RequestTimeout = kDefaultRequestTimeout;
 inline bool HttpHeaders = false; // HTTPHEADERS: framed replies

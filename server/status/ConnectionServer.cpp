@@ -216,7 +216,11 @@ void ConnectionServer::Refuse(int16_t index, Refusal why) {
     if (!socket || socket->State() == socket_state::kClosed) return;
     LogRefusal(socket->RemoteHostIP(), why);
     if (why == Refusal::kTooLarge && AnswerTooLarge(index)) return;
-    socket->Close();
+    // The system would go on offering the rest of a reply nobody reads for minutes.
+    if (why == Refusal::kReplyNotTaken)
+        socket->Reset();
+    else
+        socket->Close();
 }
 
 // With framed replies (HTTPHEADERS) a request that names HTTP/1.0 or 1.1 is told why: 413,
@@ -245,22 +249,25 @@ void ConnectionServer::CloseStaleConnections() {
     }
     if (RequestTimeout <= 0) return;
     for (size_t i = 1; i < winsck_.size(); ++i) {
-        const int16_t state = winsck_[i]->State();
-        Reception& r = receptions_[i];
+        const Winsock& socket = *winsck_[i];
+        const int16_t state = socket.State();
         if (state != socket_state::kConnected && state != socket_state::kPeerClosing) continue;
+        Reception& r = receptions_[i];
+        const auto index = static_cast<int16_t>(i);
         if (!r.handedOn) {
-            if (ticks_ - r.acceptedTick > RequestTimeout)
-                Refuse(static_cast<int16_t>(i), Refusal::kTimedOut);
+            if (ticks_ - r.acceptedTick > RequestTimeout) Refuse(index, Refusal::kTimedOut);
             continue;
         }
         // A reply the client stops taking would hold the connection, and the part still to
-        // send, for as long as the client likes; one that is taken slowly goes on.
-        const int64_t unsent = winsck_[i]->BytesToSend();
+        // send, for as long as the client likes. One that is taken slowly goes on: what the
+        // system holds unacknowledged falls with every piece the client reads, while the
+        // system asks for more to send only once a good part of its buffer is free.
+        const int64_t unsent = socket.BytesToSend() > 0 ? socket.BytesUnacknowledged() : 0;
         if (unsent == 0 || unsent != r.unsent) {
             r.unsent = unsent;
             r.unsentTick = ticks_;
         } else if (ticks_ - r.unsentTick > RequestTimeout) {
-            Refuse(static_cast<int16_t>(i), Refusal::kReplyNotTaken);
+            Refuse(index, Refusal::kReplyNotTaken);
         }
     }
 }

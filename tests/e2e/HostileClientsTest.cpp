@@ -238,8 +238,7 @@ TEST(HostileClientsWithATimeLimit, AClientThatTakesNoneOfItsReplyIsClosedInTime)
     ServerProcess server(folder, options);
     ASSERT_TRUE(server.listening());
     {
-        // Reads nothing for longer than the time limit: the server closes, and what it had
-        // handed to the system before arrives, then the end.
+        // Reads nothing for longer than the time limit: the server cuts the reply off.
         testing::LoopbackClient client(server.port(), false, 4096);
         ASSERT_TRUE(client.Connected());
         client.Send(Get("/large.txt"));
@@ -259,6 +258,61 @@ TEST(HostileClientsWithATimeLimit, AClientThatTakesNoneOfItsReplyIsClosedInTime)
     EXPECT_TRUE(slow.ReadUntilEnd(10s));
     EXPECT_EQ(slow.Received().size(), large.size());
     EXPECT_TRUE(AnswersAPlainRequest(server));
+}
+
+TEST(HostileClientsWithATimeLimit, RepliesNobodyReadsDoNotStopTheServer) {
+    // Clients that ask for a large picture and never read hold their connections while the
+    // reply waits; more of them than the server lets in at once would lock everyone out.
+    constexpr int kStalling = 450; // beyond the cap at 1,024 descriptors
+    if (!testing::AllowDescriptors(kStalling + 200))
+        GTEST_SKIP() << "this process may not open " << kStalling << " connections";
+    TempFolder folder;
+    WriteSite(folder);
+    const std::string picture(500000, 'B'); // as large as a picture may be
+    folder.Write("img/big.gif", picture);
+    ServerOptions options;
+    options.descriptorLimit = 1024;
+    options.config = "REQUESTTIMEOUT=1\r\n";
+    ServerProcess server(folder, options);
+    ASSERT_TRUE(server.listening());
+    // A client that reads slowly but steadily keeps its connection: at 20 KB a second its
+    // picture is still leaving the server long after the time limit, and the kernel wakes
+    // the server to send more only every few seconds.
+    testing::LoopbackClient slow(server.port(), false, 4096, 1460);
+    ASSERT_TRUE(slow.Send(Get("/img/big.gif")));
+    std::thread slowReader([&slow] {
+        for (auto fast = std::chrono::steady_clock::now() + 7s;
+             !slow.AtEnd() && std::chrono::steady_clock::now() < fast;
+             std::this_thread::sleep_for(200ms))
+            slow.ReadAvailable(4096);
+        slow.ReadUntilEnd(5s);
+    });
+    const std::vector<ClientPlan> plans(kStalling, ClientPlan{.request = Get("/img/big.gif"),
+                                                              .receiveBuffer = 4096,
+                                                              .maxSegment = 1460,
+                                                              .neverRead = true});
+    std::vector<ClientOutcome> outcomes;
+    std::thread stalling([&] { outcomes = RunClients(server.port(), plans, plans.size(), 40s); });
+    // Once their connections have stopped coming in, a new client must be let in in time.
+    for (int count = 0, last = -1, steady = 0; steady < 5 && count < 10000 / 20; ++count) {
+        std::this_thread::sleep_for(20ms);
+        const int now = server.OpenDescriptors("socket:");
+        steady = now > kStalling / 2 && now == last ? steady + 1 : 0;
+        last = now;
+    }
+    std::string reply;
+    for (auto end = std::chrono::steady_clock::now() + 15s;
+         reply != kStyle && std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(100ms))
+        reply = server.Request(Get("/style.css"), 1s).bytes;
+    EXPECT_EQ(reply, kStyle);
+    stalling.join();
+    slowReader.join();
+    EXPECT_TRUE(slow.Received() == picture) << slow.Received().size() << " bytes read slowly";
+    int ended = 0;
+    for (const ClientOutcome& o : outcomes)
+        ended += o.closedByServer;
+    EXPECT_EQ(ended, kStalling) << "connections the server did not end";
 }
 
 } // namespace

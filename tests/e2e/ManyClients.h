@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -21,10 +22,13 @@ namespace pelmora::testing {
 
 struct ClientPlan {
     std::string request;
-    int sendAfterMs = 0;   // wait that long after connecting before writing; < 0: write when
-                           // every client has connected, all in one burst
-    int leaveAfterMs = -1; // >= 0: close that long after connecting, whatever is unread
-    bool reset = false;    // reset as soon as the connection stands, sending nothing
+    int sendAfterMs = 0;    // wait that long after connecting before writing; < 0: write when
+                            // every client has connected, all in one burst
+    int leaveAfterMs = -1;  // >= 0: close that long after connecting, whatever is unread
+    bool reset = false;     // reset as soon as the connection stands, sending nothing
+    int receiveBuffer = 0;  // > 0: the socket's receive buffer, set before connecting
+    int maxSegment = 0;     // > 0: the largest segment it takes, as LoopbackClient's
+    bool neverRead = false; // reads nothing: only the server's close or reset ends it
 };
 
 struct ClientOutcome {
@@ -82,6 +86,10 @@ inline std::vector<ClientOutcome> RunClients(int port, const std::vector<ClientP
     auto start = [&](size_t i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) return;
+        if (const int size = plans[i].receiveBuffer; size > 0)
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        if (const int size = plans[i].maxSegment; size > 0)
+            ::setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &size, sizeof size);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(port));
@@ -100,6 +108,10 @@ inline std::vector<ClientOutcome> RunClients(int port, const std::vector<ClientP
         ::epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev);
     };
     std::vector<size_t> delayed; // connected clients that write later
+    // A client that never reads watches only for the end: unread bytes would wake it for ever.
+    auto Input = [&](size_t i) -> uint32_t {
+        return plans[i].neverRead ? EPOLLRDHUP : EPOLLIN | EPOLLRDHUP;
+    };
     // Writes what the kernel takes; once all is written only input is watched.
     auto Write = [&](size_t i) {
         Client& c = clients[i];
@@ -109,8 +121,7 @@ inline std::vector<ClientOutcome> RunClients(int port, const std::vector<ClientP
                 ::send(c.fd, request.data() + c.written, request.size() - c.written, MSG_NOSIGNAL);
             if (w > 0) c.written += static_cast<size_t>(w);
         }
-        Watch(c.fd, i,
-              c.written == request.size() ? EPOLLIN | EPOLLRDHUP : EPOLLIN | EPOLLOUT | EPOLLRDHUP);
+        Watch(c.fd, i, c.written == request.size() ? Input(i) : Input(i) | EPOLLOUT);
     };
     std::vector<char> buf(65536);
     std::vector<epoll_event> ready(256);
@@ -151,12 +162,14 @@ inline std::vector<ClientOutcome> RunClients(int port, const std::vector<ClientP
             if ((events & EPOLLOUT) && outcomes[i].connected) {
                 if (Clock::now() < c.sendAt) {
                     delayed.push_back(i);
-                    Watch(c.fd, i, EPOLLIN | EPOLLRDHUP);
+                    Watch(c.fd, i, Input(i));
                 } else {
                     Write(i);
                 }
             }
-            if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
+            if (plan.neverRead) {
+                if (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) finish(i, true);
+            } else if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
                 for (;;) {
                     const ssize_t r = ::recv(c.fd, buf.data(), buf.size(), 0);
                     if (r > 0) {

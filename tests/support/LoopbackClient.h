@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -23,7 +24,10 @@ namespace pelmora::testing {
 
 class LoopbackClient {
   public:
-    explicit LoopbackClient(int32_t port, bool blocking = false, int receiveBuffer = 0);
+    // `maxSegment`: the largest segment it takes (1460 as on an Ethernet network); 0 for
+    // loopback's own, which lets the server's kernel buffer far more.
+    explicit LoopbackClient(int32_t port, bool blocking = false, int receiveBuffer = 0,
+                            int maxSegment = 0);
     ~LoopbackClient();
     LoopbackClient(const LoopbackClient&) = delete;
     LoopbackClient& operator=(const LoopbackClient&) = delete;
@@ -60,11 +64,13 @@ inline sockaddr_in LoopbackAddress(int32_t port) {
     return a;
 }
 
-inline LoopbackClient::LoopbackClient(int32_t port, bool blocking, int receiveBuffer) {
+inline LoopbackClient::LoopbackClient(int32_t port, bool blocking, int receiveBuffer,
+                                      int maxSegment) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
     if (receiveBuffer > 0)
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (maxSegment > 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_MAXSEG, &maxSegment, sizeof maxSegment);
     timeval timeout{10, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
