@@ -261,7 +261,7 @@ void Winsock::Release(int16_t nextState) {
     fd_ = -1;
     token_ = 0;
     sendCompleteOwed_ = flushPosted_ = watchingWrites_ = acceptStarved_ = false;
-    answered_ = inputEnded_ = false;
+    answered_ = inputEnded_ = taken_ = false;
     pendingRequestId_ = 0;
     announced_ = 0;
     state_ = nextState;
@@ -381,6 +381,14 @@ void Winsock::OnReady(uint32_t events) {
             if (token_ != token) return;
         }
     }
+    // A peer that half-closes after an unfinished request, in an event of its own, still
+    // waits for the answer to it.
+    if (!arrived && inputEnded_ && !(events & EPOLLHUP) && state_ == socket_state::kConnected &&
+        taken_ && !answered_ && announced_ == 0) {
+        arrived = true;
+        events_.OnDataArrival(index_, 0);
+        if (token_ != token) return;
+    }
     if ((events & EPOLLOUT) && !outgoing_.empty()) {
         Flush();
         if (token_ != token) return;
@@ -435,6 +443,7 @@ Result<std::string> Winsock::GetData(int64_t maxLength) {
         break; // end of stream or nothing more: the close event tells the rest
     }
     data.resize(got);
+    taken_ = taken_ || got > 0;
     announced_ = std::max<int64_t>(0, announced_ - static_cast<int64_t>(got));
     return data;
 }

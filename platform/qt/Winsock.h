@@ -42,7 +42,9 @@ class WinsockEvents {
     // A peer asks to connect to a listening element; accept it with Accept(requestId) on
     // another element, or ignore it: an ignored request stays in the kernel's queue.
     virtual void OnConnectionRequest(int16_t index, int32_t requestId) = 0;
-    // New data has arrived; `bytesTotal` is everything waiting, taken or not.
+    // New data has arrived; `bytesTotal` is everything waiting, taken or not. Also raised
+    // with nothing waiting when the peer ends its stream after bytes that were taken and
+    // not answered (InputEnded is then true): they may be a request that has no other end.
     virtual void OnDataArrival(int16_t index, int64_t bytesTotal) = 0;
     // Everything sent so far has been handed to the network.
     virtual void OnSendComplete(int16_t index) = 0;
@@ -165,6 +167,7 @@ class Winsock {
     uint64_t serial_ = 0;
     bool answered_ = false;
     bool inputEnded_ = false;
+    bool taken_ = false; // bytes have been taken since the connection was accepted
     std::deque<Outgoing> outgoing_;
     bool sendCompleteOwed_ = false;
     bool flushPosted_ = false;

@@ -316,11 +316,12 @@ void ConnectionServer::OnDataArrival(int16_t index, int64_t bytesTotal) {
 }
 
 void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal, uint64_t& handedSerial) {
-    if (bytesTotal == 0) {
+    Winsock* socket = Element(index);
+    // An arrival of nothing but the peer's end of stream ends what has been collected.
+    if (bytesTotal == 0 && !(socket && socket->InputEnded())) {
         AddToLog(kCrLf + "No data!", priority::kArrival);
         return;
     }
-    Winsock* socket = Element(index);
     if (!socket) {
         ReportError(kNoSuchElement, "Winsck_DataArrival");
         return;
@@ -345,9 +346,16 @@ void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal, uint64_t
     }
     // The whole request usually comes in one arrival, and is then handed on as it came.
     std::string request = reception.text.empty() ? std::move(*text) : reception.text + *text;
-    if (!RequestComplete(request) && !socket->InputEnded()) {
-        reception.text = std::move(request);
-        return;
+    if (!RequestComplete(request)) {
+        if (!socket->InputEnded()) {
+            reception.text = std::move(request);
+            return;
+        }
+        // Nothing more can come: what came is the whole request, once it has a request line.
+        if (request.find('\n') == std::string::npos) {
+            reception.text.clear();
+            return;
+        }
     }
     reception.text.clear();
     reception.handedOn = true;

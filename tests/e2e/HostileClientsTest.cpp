@@ -160,6 +160,7 @@ TEST_F(HostileClients, ARequestWrittenInPiecesIsAnsweredOnce) {
         const char* name;
         std::vector<std::string> pieces;
         std::string reply;
+        bool thenEndSending = false; // half-closes after the last piece, in an arrival of its own
     };
     const std::string post = "POST /report.asp?Time=P1 HTTP/1.1\r\nContent-Length: 9\r\n\r\n";
     const Case cases[] = {
@@ -167,6 +168,10 @@ TEST_F(HostileClients, ARequestWrittenInPiecesIsAnsweredOnce) {
         {"header block in two", {"GET /style.css HTTP/1.1\r\nHo", "st: x\r\n\r\n"}, kStyle},
         {"blank line alone", {"GET /style.css HTTP/1.1\r\n", "\r\n"}, kStyle},
         {"body after the header block", {post, "Time=P2&x"}, Report("P1")},
+        // Once the client has ended its side nothing more can come: what it sent is the request.
+        {"request line, then the end", {"GET /style.css HTTP/1.0\r\n"}, kStyle, true},
+        {"header lines, then the end", {"GET /style.css HTTP/1.1\r\nHost: x\r\n"}, kStyle, true},
+        {"part of a request line, then the end", {"GET /style.c"}, "", true},
     };
     for (const Case& c : cases) {
         testing::LoopbackClient client(server_->port());
@@ -175,6 +180,7 @@ TEST_F(HostileClients, ARequestWrittenInPiecesIsAnsweredOnce) {
             client.Send(piece);
             std::this_thread::sleep_for(50ms);
         }
+        if (c.thenEndSending) client.ShutdownSending();
         EXPECT_TRUE(client.ReadUntilEnd(3s)) << c.name;
         EXPECT_EQ(client.Received(), c.reply) << c.name;
     }
