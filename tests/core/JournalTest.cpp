@@ -261,6 +261,20 @@ TEST_F(Journal, KeepsItsFileInWriteAheadLogMode) {
     sqlite3_close(db);
 }
 
+// The journal holds residents' care records: a file the server makes is for its own user
+// only, and so are the side files SQLite makes beside it, whatever the process's umask.
+TEST_F(Journal, MakesItsFilesReadableByItsOwnUserOnly) {
+    const mode_t old = ::umask(022);
+    StartJournal();
+    EXPECT_NE(Reply(kTransaction + "&tid=private1").find(kRecorded), std::string::npos);
+    ::umask(old);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((DatabasePath() + suffix).c_str(), &st), 0) << suffix;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "CareLog.db" << suffix;
+    }
+}
+
 TEST_F(Journal, RefusesAJournalOfANewerSchema) {
     StartJournal();
     journal::Stop();
