@@ -26,6 +26,13 @@ std::unique_ptr<JournalStore>& Store() {
     return store;
 }
 
+// A store chosen at start-up and not yet opened nor used: its first use opens it, so the
+// opening at start-up is then left to that use (one report of a store that is away).
+bool& OpenAwaited() {
+    static bool awaited = false;
+    return awaited;
+}
+
 struct FormField {
     std::string_view name;
     std::string JournalEntry::*field;
@@ -111,15 +118,30 @@ void Start(std::string_view setting) {
 }
 
 void Start(std::unique_ptr<JournalStore> store) {
+    Choose(std::move(store));
+    OpenChosen();
+}
+
+void Choose(std::string_view setting) {
+    Choose(StoreFor(setting));
+}
+
+void Choose(std::unique_ptr<JournalStore> store) {
     // A journal file that reaches the system's file-size limit must fail its commit, which
     // is answered and reported, instead of ending the server with the default signal.
     if (store) std::signal(SIGXFSZ, SIG_IGN);
     Store() = std::move(store);
+    OpenAwaited() = Store() != nullptr;
+}
+
+void OpenChosen() {
+    if (!OpenAwaited()) return;
     if (Status open = OpenStore(); !open) ReportFailure(open.failure());
 }
 
 void Stop() {
     Store().reset();
+    OpenAwaited() = false;
 }
 
 bool IsOn() {
@@ -131,6 +153,7 @@ JournalStore* CurrentStore() {
 }
 
 Status OpenStore() {
+    OpenAwaited() = false;
     if (!Store()) return Failure{0, "the journal is off"};
     return Store()->Open();
 }
@@ -149,6 +172,7 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
 
     Result<JournalEntry> entry = EntryFor(request, tid, remoteAddress, report);
     if (!entry) ReportError(entry.failure().number, "Journal: " + entry.failure().description);
+    if (entry) OpenAwaited() = false; // the commit below opens the store
     Result<Recorded> recorded = entry ? Store()->Record(*entry) : Result<Recorded>(entry.failure());
     if (!recorded) {
         if (entry) ReportFailure(recorded.failure());

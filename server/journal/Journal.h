@@ -26,6 +26,12 @@ std::unique_ptr<JournalStore> StoreFor(std::string_view setting);
 void Start(std::string_view setting);
 // The same with a store of the caller's (tests); nullptr switches the journal off.
 void Start(std::unique_ptr<JournalStore> store);
+// Start in two steps, so that the server can listen before the store is opened: Choose
+// makes the store the journal, OpenChosen opens it and reports a failure, unless a request
+// used the journal in between (that use opened it, or reported why it could not).
+void Choose(std::string_view setting);
+void Choose(std::unique_ptr<JournalStore> store);
+void OpenChosen();
 // Closes the store; the journal is off afterwards.
 void Stop();
 bool IsOn();

@@ -1,6 +1,7 @@
 #include "modMain.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <exception>
 
 #include "common/Log.h"
@@ -26,9 +27,11 @@ Status StartUp() {
     if (Status started = RunStartup(process::ProgramFolder(), process::CurrentFolder()); !started)
         return started;
     // A journal that cannot be opened is reported and tried again when it is next used;
-    // the server starts all the same.
-    journal::Start(JournalSetting);
+    // the server starts all the same. Opening it waits until the listener has started
+    // (which the shown window does on the loop's first pass): a reply needs no journal.
+    journal::Choose(JournalSetting);
     StatusWindow().ShowAtStartup();
+    QTimer::singleShot(0, [] { journal::OpenChosen(); });
     return Ok{};
 }
 

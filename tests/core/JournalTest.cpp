@@ -236,6 +236,31 @@ TEST_F(Journal, ReportsAStoreThatCannotBeOpenedAtStartAndTriesAgainLater) {
     EXPECT_EQ(ErrorsLogged(), 1u);
 }
 
+// The server listens before it opens the journal: a store that cannot be opened is reported
+// once, by the opening after listening or by a use that came first, never by both.
+TEST_F(Journal, OpensAChosenStoreLaterAndReportsItOnceWhicheverComesFirst) {
+    folder_.Write("CareLog.db", std::string(8192, 'x'));
+    journal::Choose("");
+    EXPECT_TRUE(journal::IsOn());
+    EXPECT_EQ(ErrorsLogged(), 0u);
+    journal::OpenChosen();
+    EXPECT_EQ(ErrorsLogged(), 1u);
+    journal::OpenChosen();
+    EXPECT_EQ(ErrorsLogged(), 1u);
+
+    journal::Choose("");
+    EXPECT_NE(Reply("/report.asp?tid=first").find(kNotRecorded), std::string::npos);
+    EXPECT_EQ(ErrorsLogged(), 2u);
+    journal::OpenChosen();
+    EXPECT_EQ(ErrorsLogged(), 2u);
+
+    std::filesystem::remove(DatabasePath());
+    journal::Choose("");
+    journal::OpenChosen();
+    EXPECT_EQ(ErrorsLogged(), 2u);
+    EXPECT_NE(Reply("/report.asp?tid=later").find(kRecorded), std::string::npos);
+}
+
 TEST_F(Journal, ReportsAnUnreachablePostgresServerOnceAtStartAndOncePerTransaction) {
     const std::string address = "postgresql://nurse:secret@/care?host=" + folder_ / "no-server";
     journal::Start(address);

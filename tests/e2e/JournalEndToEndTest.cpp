@@ -383,6 +383,9 @@ TEST(JournalEndToEndFailures, AnswersNotRecordedForBrokenLockedReadOnlyAndFullFi
          [&](const TempFolder& f) {
              auto server = makeServer(f);
              EXPECT_EQ(sqlite3_open((f / "CareLog.db").c_str(), &holder), SQLITE_OK);
+             // The server opens its journal just after it starts listening; the lock is
+             // taken once that opening is done.
+             sqlite3_busy_timeout(holder, 5000);
              EXPECT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
                        SQLITE_OK);
              return server;
