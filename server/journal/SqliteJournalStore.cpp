@@ -36,6 +36,18 @@ std::string ColumnText(sqlite3_stmt* s, int index) {
                 : std::string();
 }
 
+// `text` prepared with the filter's values bound from parameter `next` on, which is left at
+// the first parameter after them; null when it cannot be prepared.
+Statement PrepareFiltered(sqlite3* db, const std::string& text, const JournalFilter& filter,
+                          int& next) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), -1, &raw, nullptr) != SQLITE_OK) return nullptr;
+    Statement statement(raw);
+    for (const std::string& value : sql::FilterValues(filter))
+        BindText(raw, next++, value);
+    return statement;
+}
+
 } // namespace
 
 SqliteJournalStore::SqliteJournalStore(std::string path, std::string name)
@@ -139,27 +151,19 @@ Result<Recorded> SqliteJournalStore::Record(const JournalEntry& entry) {
 
 Result<int64_t> SqliteJournalStore::Count(const JournalFilter& filter) {
     if (Status open = Open(); !open) return open.failure();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql::CountStatement().c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        return LastFailure();
-    Statement count(raw);
     int index = 1;
-    for (const std::string& value : sql::FilterValues(filter))
-        BindText(raw, index++, value);
-    if (sqlite3_step(raw) != SQLITE_ROW) return LastFailure();
-    return static_cast<int64_t>(sqlite3_column_int64(raw, 0));
+    const Statement count = PrepareFiltered(db_, sql::CountStatement(), filter, index);
+    if (!count || sqlite3_step(count.get()) != SQLITE_ROW) return LastFailure();
+    return static_cast<int64_t>(sqlite3_column_int64(count.get(), 0));
 }
 
 Result<std::vector<JournalEntry>> SqliteJournalStore::List(const JournalFilter& filter,
                                                            int64_t offset, int64_t limit) {
     if (Status open = Open(); !open) return open.failure();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql::ListStatement().c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        return LastFailure();
-    Statement list(raw);
     int index = 1;
-    for (const std::string& value : sql::FilterValues(filter))
-        BindText(raw, index++, value);
+    const Statement list = PrepareFiltered(db_, sql::ListStatement(), filter, index);
+    if (!list) return LastFailure();
+    sqlite3_stmt* raw = list.get();
     sqlite3_bind_int64(raw, index++, limit < 0 ? sql::kNoLimit : limit);
     sqlite3_bind_int64(raw, index++, offset);
     std::vector<JournalEntry> entries;
