@@ -61,7 +61,12 @@ class HostileClients : public ::testing::Test {
         testing::AllowDescriptors(13000);
         folder_ = new TempFolder;
         WriteSite(*folder_);
-        server_ = new ServerProcess(*folder_);
+        // Twelve thousand pausing reports take half a minute on a slower machine, and the
+        // ones still waiting then would be closed by the default time limit: these floods
+        // are about what the server answers, the time limit has tests of its own.
+        ServerOptions options;
+        options.config = "REQUESTTIMEOUT=300\r\n";
+        server_ = new ServerProcess(*folder_, options);
     }
     static void TearDownTestSuite() {
         delete server_;
