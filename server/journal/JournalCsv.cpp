@@ -56,7 +56,11 @@ bool IsJournalCsv(const PageRequest& request) {
 
 std::string JournalCsv(const PageRequest& request) {
     Result<JournalFilter> filter = FilterOf(request);
-    if (!filter) return FailurePage(filter.failure());
+    if (!filter) {
+        // The page is no spreadsheet: a framed reply must not call it text/csv and 200.
+        NoteFailure(request.Frame, http_status::kBadRequest);
+        return FailurePage(filter.failure());
+    }
     Status open = OpenStore();
     Result<std::vector<JournalEntry>> rows =
         open ? CurrentStore()->List(*filter, 0, -1)

@@ -44,6 +44,7 @@ struct StatusText {
 constexpr StatusText kStatusTexts[] = {
     {http_status::kOk, "OK"},
     {http_status::kNotModified, "Not Modified"},
+    {http_status::kBadRequest, "Bad Request"},
     {http_status::kForbidden, "Forbidden"},
     {http_status::kNotFound, "Not Found"},
     {http_status::kContentTooLarge, "Content Too Large"},

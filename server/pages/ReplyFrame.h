@@ -20,6 +20,7 @@ namespace pelmora {
 namespace http_status {
 inline constexpr int16_t kOk = 200;
 inline constexpr int16_t kNotModified = 304;
+inline constexpr int16_t kBadRequest = 400;
 inline constexpr int16_t kForbidden = 403;
 inline constexpr int16_t kNotFound = 404;
 inline constexpr int16_t kContentTooLarge = 413;

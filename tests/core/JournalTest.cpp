@@ -465,6 +465,17 @@ TEST_F(Journal, AnswersAnExportThatCannotBeReadWithAServerErrorWhenFramed) {
               std::string::npos);
 }
 
+TEST_F(Journal, AnswersAnExportWithABadFilterAsABadRequestWhenFramed) {
+    StartJournal();
+    HttpHeaders = true;
+    const std::string reply =
+        ReplyTo("GET /carelog.csv?day=yesterday HTTP/1.1\r\nHost: carehost\r\n\r\n");
+    HttpHeaders = false;
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << reply;
+    EXPECT_NE(reply.find("Content-Type: text/html"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("the day must be written YYYY-MM-DD"), std::string::npos) << reply;
+}
+
 TEST(JournalSetting, ChoosesTheStore) {
     struct Case {
         const char* setting;
