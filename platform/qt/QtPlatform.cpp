@@ -29,9 +29,12 @@ std::string FromQString(const QString& text) {
 }
 
 void ChooseOffscreenWhenHeadless() {
-    if (std::getenv("QT_QPA_PLATFORM")) return;
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view platform = chosen ? chosen : "";
+    if (platform == "offscreen" || platform == "minimal") ::setenv("QT_NO_GLIB", "1", 0);
 }
 
 void PrepareBrowserEngine() {

@@ -13,7 +13,9 @@ QString ToQString(std::string_view cp1252);
 std::string FromQString(const QString& text);
 
 // Before QApplication: use the offscreen platform when neither DISPLAY nor WAYLAND_DISPLAY
-// is set and no platform was chosen.
+// is set and no platform was chosen. Without a display (offscreen or minimal) Qt's own event
+// dispatcher runs instead of GLib's: no desktop integration needs GLib there, and the
+// server is a little smaller without it.
 void ChooseOffscreenWhenHeadless();
 
 // Before QApplication, for the browser engine that the first browser window loads.
