@@ -9,6 +9,7 @@
 #include "common/Cp1252.h"
 #include "common/Pause.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/Winsock.h"
 
 namespace pelmora::qt {
 
@@ -59,6 +60,8 @@ void InstallMessageBox(MessageLog log) {
                 if (log) log(text);
                 return;
             }
+            // The box runs events of its own until it is answered.
+            Winsock::WatchAll();
             QMessageBox box(QMessageBox::NoIcon,
                             title.empty() ? QStringLiteral("Qvo-3a") : ToQString(title),
                             ToQString(text), QMessageBox::Ok);
@@ -67,7 +70,10 @@ void InstallMessageBox(MessageLog log) {
 }
 
 void InstallEventPump() {
-    EventPump.Install([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    EventPump.Install([] {
+        Winsock::WatchAll();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    });
 }
 
 } // namespace pelmora::qt

@@ -5,7 +5,6 @@
 #include <linux/sockios.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
@@ -54,11 +53,6 @@ bool IsStarvation(int e) {
     return e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM;
 }
 
-bool ConnectionWaiting(int listenFd) {
-    pollfd p{listenFd, POLLIN, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
-}
-
 int PendingError(int fd) {
     int err = 0;
     socklen_t len = sizeof err;
@@ -68,6 +62,12 @@ int PendingError(int fd) {
 
 int32_t PortOf(const sockaddr_in& a) {
     return ntohs(a.sin_port);
+}
+
+// A close that resets the connection instead of ending it in order.
+void SetAbortiveClose(int fd) {
+    const linger abort{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
 int32_t BoundPort(int fd) {
@@ -98,17 +98,25 @@ Failure WinsockFailure(int errnoValue) {
 // give each new arrival one event, as the control does, even while earlier data is left
 // unread ("Too much data!"), and a peer's close is seen behind unread data; a level-triggered
 // notifier per socket would spin on such a socket instead.
+//
+// A listener takes each connection off the kernel's queue before it raises the request, and
+// reads an accepted connection once its pass has raised them all: on loopback the request
+// is there by then, is answered and the connection closed before it ever needs the set. A
+// connection joins the set only when it has to wait (nothing has come, a request came in
+// part, a reply the kernel does not take at once), at the end of the batch at the latest,
+// and before any events run nested in a handler, so that those see it as before.
 class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
   public:
     static std::shared_ptr<WinsockPoller> Shared() {
-        static std::weak_ptr<WinsockPoller> shared;
-        std::shared_ptr<WinsockPoller> poller = shared.lock();
+        std::shared_ptr<WinsockPoller> poller = Existing();
         if (!poller) {
             poller = std::make_shared<WinsockPoller>();
-            shared = poller;
+            Instance() = poller;
         }
         return poller;
     }
+    // The poller while any element lives; none otherwise.
+    static std::shared_ptr<WinsockPoller> Existing() { return Instance().lock(); }
 
     WinsockPoller() : epfd_(::epoll_create1(EPOLL_CLOEXEC)) {
         // A peer that resets while a file is being sent would otherwise end the process:
@@ -125,19 +133,24 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         if (epfd_ >= 0) ::close(epfd_);
     }
 
-    // The registration's token, or 0 with errno set.
-    uint64_t Add(int fd, uint32_t events, Winsock* target) {
+    // A new identity for `target`'s descriptor, under which its events will reach it.
+    uint64_t Adopt(Winsock* target) {
+        const uint64_t token = nextToken_++;
+        targets_.emplace(token, target);
+        return token;
+    }
+
+    // Registers the adopted descriptor; false with errno set. With edges, a descriptor that
+    // is already readable or closed when it is added reports that at once.
+    bool Register(int fd, uint64_t token, uint32_t events) {
         if (epfd_ < 0) {
             errno = EMFILE;
-            return 0;
+            return false;
         }
-        const uint64_t token = nextToken_++;
         epoll_event ev{};
         ev.events = events;
         ev.data.u64 = token;
-        if (::epoll_ctl(epfd_, EPOLL_CTL_ADD, fd, &ev) != 0) return 0;
-        targets_.emplace(token, target);
-        return token;
+        return ::epoll_ctl(epfd_, EPOLL_CTL_ADD, fd, &ev) == 0;
     }
 
     bool Modify(int fd, uint64_t token, uint32_t events) {
@@ -147,19 +160,53 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         return ::epoll_ctl(epfd_, EPOLL_CTL_MOD, fd, &ev) == 0;
     }
 
+    // A connection read straight after its accept, registered only once it has to wait:
+    // at the end of the batch, or before events run nested inside a handler.
+    void WatchLater(uint64_t token) { unwatched_.push_back(token); }
+
+    void WatchPending() {
+        // Watching may raise an error event, whose handler may accept again.
+        while (!unwatched_.empty()) {
+            const uint64_t token = unwatched_.back();
+            unwatched_.pop_back();
+            auto it = targets_.find(token);
+            if (it != targets_.end() && !it->second->watched_) {
+                Winsock* w = it->second;
+                if (!w->Watch()) w->EnterError(errno);
+            }
+        }
+    }
+
+    // A buffer for reading arrivals, shared by every element: what a read takes is copied
+    // into the element's own text at the size that came.
+    static constexpr size_t kReadSize = 65536;
+    char* ReadBuffer() {
+        if (!readBuffer_) readBuffer_ = std::make_unique<char[]>(kReadSize);
+        return readBuffer_.get();
+    }
+
+    bool Holds(uint64_t token, const Winsock* target) const {
+        auto it = targets_.find(token);
+        return it != targets_.end() && it->second == target;
+    }
+
     // For a descriptor about to be closed: the close takes it out of the set (nothing else
     // holds it: descriptors are close-on-exec and never duplicated), and an event of it
     // already in a batch finds no target under its token, which is never reused.
     void Forget(uint64_t token) { targets_.erase(token); }
 
-    // Runs `step` on the element from the event loop, unless its registration has gone.
+    // Runs `step` on the element from the event loop as a batch of its own, unless its
+    // registration has gone.
     void Post(uint64_t token, void (Winsock::*step)()) {
         if (!notifier_) return;
         QMetaObject::invokeMethod(
             notifier_.get(),
             [this, token, step] {
+                std::shared_ptr<WinsockPoller> keep = shared_from_this();
+                ++dispatching_;
                 auto it = targets_.find(token);
                 if (it != targets_.end()) (it->second->*step)();
+                EndBatch();
             },
             Qt::QueuedConnection);
     }
@@ -204,6 +251,10 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
             auto it = targets_.find(ready[i].data.u64);
             if (it != targets_.end()) it->second->OnReady(ready[i].events);
         }
+        EndBatch();
+    }
+
+    void EndBatch() {
         // A step may defer further steps (a reply that completes and closes); each runs once.
         while (!afterBatch_.empty()) {
             auto [token, step] = afterBatch_.front();
@@ -211,7 +262,13 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
             auto it = targets_.find(token);
             if (it != targets_.end()) (it->second->*step)();
         }
+        WatchPending();
         --dispatching_;
+    }
+
+    static std::weak_ptr<WinsockPoller>& Instance() {
+        static std::weak_ptr<WinsockPoller> instance;
+        return instance;
     }
 
     int epfd_;
@@ -219,6 +276,8 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
     std::unordered_map<uint64_t, Winsock*> targets_;
     std::vector<Winsock*> listeners_;
     std::deque<std::pair<uint64_t, void (Winsock::*)()>> afterBatch_;
+    std::vector<uint64_t> unwatched_;
+    std::unique_ptr<char[]> readBuffer_;
     int dispatching_ = 0;
     uint64_t nextToken_ = 1;
     uint64_t nextSerial_ = 0;
@@ -237,10 +296,7 @@ void Winsock::Close() {
 }
 
 void Winsock::Reset() {
-    if (fd_ >= 0 && state_ != socket_state::kListening) {
-        const linger abort{1, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-    }
+    if (fd_ >= 0 && state_ != socket_state::kListening) SetAbortiveClose(fd_);
     Release(socket_state::kClosed);
 }
 
@@ -248,18 +304,38 @@ int Winsock::OpenConnections() {
     return WinsockPoller::Shared()->connections;
 }
 
+void Winsock::WatchAll() {
+    if (std::shared_ptr<WinsockPoller> poller = WinsockPoller::Existing()) poller->WatchPending();
+}
+
 void Winsock::Release(int16_t nextState) {
     if (fd_ >= 0) {
         poller_->Forget(token_);
+        // Bytes taken from the system that nobody took from the element: a close with unread
+        // data resets the connection, as it does while the system still holds them.
+        if (!inbox_.empty()) SetAbortiveClose(fd_);
         ::close(fd_);
         if (state_ != socket_state::kListening) --poller_->connections;
     }
     if (state_ == socket_state::kListening) poller_->RemoveListener(this);
+    // A closing listener resets the connections its queue still holds; the one taken ahead
+    // of its request goes the same way.
+    if (heldFd_ >= 0) {
+        SetAbortiveClose(heldFd_);
+        ::close(heldFd_);
+    }
+    heldFd_ = -1;
+    heldError_ = 0;
+    raising_ = false;
+    taker_ = nullptr;
+    takerToken_ = 0;
     for (const Outgoing& o : outgoing_)
         if (o.file >= 0) ::close(o.file);
     outgoing_.clear();
     fd_ = -1;
     token_ = 0;
+    watched_ = readAtOnce_ = inFirstArrival_ = endCameWithData_ = false;
+    inbox_ = std::string();
     sendCompleteOwed_ = flushPosted_ = watchingWrites_ = acceptStarved_ = false;
     answered_ = inputEnded_ = taken_ = false;
     pendingRequestId_ = 0;
@@ -281,14 +357,31 @@ Status Winsock::SetLocalPort(int32_t port) {
 }
 
 Status Winsock::Attach(int fd, uint32_t events) {
-    token_ = poller_->Add(fd, events, this);
-    if (token_ == 0) {
+    const uint64_t token = poller_->Adopt(this);
+    if (!poller_->Register(fd, token, events)) {
         const int e = errno;
+        poller_->Forget(token);
         ::close(fd);
         return WinsockFailure(e);
     }
     fd_ = fd;
+    token_ = token;
+    watched_ = true;
     return Ok{};
+}
+
+bool Winsock::Watch() {
+    // The peer's end already queued behind the first arrival, which was read at once, came
+    // with that arrival (as both would have come in one event).
+    if (readAtOnce_ && !endCameWithData_) {
+        char c = 0;
+        const ssize_t n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+        endCameWithData_ = n == 0;
+    }
+    watched_ = true;
+    return poller_->Register(fd_, token_,
+                             watchingWrites_ ? kConnectionEvents | EPOLLOUT : kConnectionEvents);
 }
 
 Status Winsock::Listen() {
@@ -316,7 +409,24 @@ Status Winsock::Listen() {
     return Ok{};
 }
 
-int Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort) {
+bool Winsock::HoldNext() {
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    const int fd =
+        ::accept4(fd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+        heldError_ = errno; // raised as a request whose accept fails
+        return true;
+    }
+    heldFd_ = fd;
+    heldAddress_ = peer.sin_addr.s_addr;
+    heldPort_ = peer.sin_port;
+    return true;
+}
+
+int Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
+                         Winsock** listenerOut) {
     std::shared_ptr<WinsockPoller> poller = WinsockPoller::Shared();
     Winsock* listener = poller->ListenerOf(requestId);
     if (!listener || requestId == 0) {
@@ -326,20 +436,47 @@ int Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPor
     listener->pendingRequestId_ = 0;
     // The listener listens on every local address, so a connection it accepts has its port.
     if (localPort) *localPort = listener->localPort_;
-    socklen_t len = sizeof peer;
-    const int fd = ::accept4(listener->fd_, reinterpret_cast<sockaddr*>(&peer), &len,
-                             SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) listener->acceptStarved_ = IsStarvation(errno);
-    return fd;
+    if (listenerOut) *listenerOut = listener;
+    int fd = listener->heldFd_;
+    const int error = listener->heldError_;
+    listener->heldFd_ = -1;
+    listener->heldError_ = 0;
+    if (fd >= 0) {
+        peer.sin_family = AF_INET;
+        peer.sin_addr.s_addr = listener->heldAddress_;
+        peer.sin_port = listener->heldPort_;
+        return fd;
+    }
+    if (error == 0) { // raised earlier and left: the connection is taken now
+        socklen_t len = sizeof peer;
+        fd = ::accept4(listener->fd_, reinterpret_cast<sockaddr*>(&peer), &len,
+                       SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) return fd;
+    } else {
+        errno = error;
+    }
+    listener->acceptStarved_ = IsStarvation(errno);
+    return -1;
 }
 
 Status Winsock::Accept(int32_t requestId) {
     if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
     sockaddr_in peer{};
     int32_t localPort = 0;
-    const int fd = TakePending(requestId, peer, &localPort);
+    Winsock* listener = nullptr;
+    const int fd = TakePending(requestId, peer, &localPort, &listener);
     if (fd < 0) return WinsockFailure(errno);
-    if (Status attached = Attach(fd, kConnectionEvents); !attached) return attached;
+    if (listener->raising_ && !listener->taker_) {
+        // In its listener's pass: its first arrival is read there once the request has been
+        // answered, and it is registered only when it has to wait.
+        fd_ = fd;
+        token_ = poller_->Adopt(this);
+        poller_->WatchLater(token_);
+        listener->taker_ = this;
+        listener->takerToken_ = token_;
+    } else if (Status attached = Attach(fd, kConnectionEvents); !attached) {
+        return attached;
+    }
     ++poller_->connections;
     serial_ = poller_->NewSerial();
     remoteHostIP_ = DottedAddress(peer.sin_addr);
@@ -358,6 +495,50 @@ Result<std::string> Winsock::Refuse(int32_t requestId) {
     return DottedAddress(peer.sin_addr);
 }
 
+int64_t Winsock::ReadWaiting() {
+    if (!inbox_.empty()) return static_cast<int64_t>(inbox_.size()) + KernelWaiting();
+    char* buffer = poller_->ReadBuffer();
+    ssize_t n;
+    do {
+        n = ::recv(fd_, buffer, WinsockPoller::kReadSize, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    if (n == 0) return 0; // the peer's end: its event tells
+    inbox_.assign(buffer, static_cast<size_t>(n));
+    // A full buffer may have left more behind.
+    return n == static_cast<ssize_t>(WinsockPoller::kReadSize) ? n + KernelWaiting() : n;
+}
+
+void Winsock::ReadAtOnce() {
+    const uint64_t token = token_;
+    const int64_t waiting = ReadWaiting();
+    if (waiting < 0) {
+        EnterError(errno);
+        return;
+    }
+    if (waiting == 0) { // nothing yet, or only the peer's end
+        if (!Watch()) EnterError(errno);
+        return;
+    }
+    readAtOnce_ = true;
+    announced_ = waiting;
+    inputEnded_ = false;
+    inFirstArrival_ = true;
+    events_.OnDataArrival(index_, waiting);
+    if (token_ != token) return;
+    inFirstArrival_ = false;
+    // Registered inside the handler (a pause), the element found the peer's end queued
+    // behind this arrival: it is handled as if both had come in one event.
+    if (endCameWithData_ && state_ == socket_state::kConnected) {
+        state_ = socket_state::kPeerClosing;
+        if (sendCompleteOwed_ || !outgoing_.empty()) {
+            Flush();
+            return;
+        }
+        events_.OnClose(index_);
+    }
+}
+
 void Winsock::OnReady(uint32_t events) {
     if (state_ == socket_state::kListening) {
         OnListenerReady();
@@ -372,9 +553,16 @@ void Winsock::OnReady(uint32_t events) {
     }
     // The peer's close is an input edge too; only bytes no event has announced count.
     inputEnded_ = (events & (EPOLLRDHUP | EPOLLHUP)) != 0;
+    // An end that came with the first arrival belongs to it while its handler still runs.
+    const bool endTold = inFirstArrival_ && endCameWithData_ && !(events & EPOLLHUP);
     bool arrived = false;
     if (events & EPOLLIN) {
-        if (const int64_t waiting = BytesReceived(); waiting > announced_) {
+        const int64_t waiting = ReadWaiting();
+        if (waiting < 0) {
+            EnterError(errno);
+            return;
+        }
+        if (waiting > announced_) {
             announced_ = waiting;
             arrived = true;
             events_.OnDataArrival(index_, waiting);
@@ -383,8 +571,8 @@ void Winsock::OnReady(uint32_t events) {
     }
     // A peer that half-closes after an unfinished request, in an event of its own, still
     // waits for the answer to it.
-    if (!arrived && inputEnded_ && !(events & EPOLLHUP) && state_ == socket_state::kConnected &&
-        taken_ && !answered_ && announced_ == 0) {
+    if (!arrived && inputEnded_ && !endTold && !(events & EPOLLHUP) &&
+        state_ == socket_state::kConnected && taken_ && !answered_ && announced_ == 0) {
         arrived = true;
         events_.OnDataArrival(index_, 0);
         if (token_ != token) return;
@@ -393,12 +581,13 @@ void Winsock::OnReady(uint32_t events) {
         Flush();
         if (token_ != token) return;
     }
-    if ((events & (EPOLLRDHUP | EPOLLHUP)) && state_ == socket_state::kConnected) {
+    if ((events & (EPOLLRDHUP | EPOLLHUP)) && !endTold && state_ == socket_state::kConnected) {
         state_ = socket_state::kPeerClosing;
         // A client that sends its request and then shuts its sending side (as some command
         // line tools do) delivers both at once. The answer made for that request still goes
         // out; its send complete closes the connection in place of the close event.
-        if (arrived && !(events & EPOLLHUP) && (sendCompleteOwed_ || !outgoing_.empty())) {
+        if ((arrived || endCameWithData_) && !(events & EPOLLHUP) &&
+            (sendCompleteOwed_ || !outgoing_.empty())) {
             Flush();
             return;
         }
@@ -408,41 +597,73 @@ void Winsock::OnReady(uint32_t events) {
 
 void Winsock::OnListenerReady() {
     const uint64_t token = token_;
+    // The connections accepted in this pass, read once every request of the queue has been
+    // raised: on loopback a request has usually come by then, and one read takes it.
+    std::vector<std::pair<uint64_t, Winsock*>> taken;
+    const auto readTaken = [&] {
+        for (auto [takerToken, taker] : taken)
+            if (poller_->Holds(takerToken, taker) && !taker->watched_) taker->ReadAtOnce();
+    };
     for (int raised = 0; raised < kRequestsPerPass; ++raised) {
-        if (!ConnectionWaiting(fd_)) return;
+        // Each connection is taken off the queue ahead of its request; an empty queue ends
+        // the pass and re-arms the edge.
+        if (heldFd_ < 0 && heldError_ == 0 && !HoldNext()) break;
         pendingRequestId_ = poller_->NewRequestId();
         acceptStarved_ = false;
+        raising_ = true;
+        taker_ = nullptr;
         events_.OnConnectionRequest(index_, pendingRequestId_);
-        if (token_ != token) return; // closed or re-listened by the handler
-        // An ignored request stays queued; the next arrival raises it again.
-        if (pendingRequestId_ != 0 || acceptStarved_) return;
+        if (taker_) taken.emplace_back(takerToken_, taker_);
+        raising_ = false;
+        taker_ = nullptr;
+        if (token_ != token) break; // closed or re-listened by a handler
+        // An ignored request stays held, and the next arrival raises it again; a failed
+        // accept is tried again then.
+        if (pendingRequestId_ != 0) heldError_ = 0;
+        if (pendingRequestId_ != 0 || acceptStarved_) break;
+        if (raised + 1 == kRequestsPerPass) poller_->Post(token_, &Winsock::OnListenerReady);
     }
-    poller_->Post(token_, &Winsock::OnListenerReady);
+    readTaken();
 }
 
 Result<std::string> Winsock::GetData(int64_t maxLength) {
     if (state_ != socket_state::kConnected && state_ != socket_state::kPeerClosing)
         return StateFailure(kWinsockBadState);
+    // What the element has read already comes first, and usually is all there is.
+    std::string data;
+    if (!inbox_.empty()) {
+        if (maxLength < 0 || static_cast<size_t>(maxLength) >= inbox_.size()) {
+            data = std::move(inbox_);
+            inbox_ = std::string();
+        } else {
+            data = inbox_.substr(0, static_cast<size_t>(maxLength));
+            inbox_.erase(0, static_cast<size_t>(maxLength));
+        }
+    }
     // A bounded take (the length a data event announced) reads up to it: what is waiting
     // is at least that much, and asking the kernel again would cost a call per request.
-    const int64_t waiting = maxLength >= 0 ? maxLength : BytesReceived();
-    std::string data(static_cast<size_t>(waiting), '\0');
-    size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::recv(fd_, data.data() + got, data.size() - got, 0);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-            continue;
+    const size_t wanted =
+        maxLength >= 0 ? static_cast<size_t>(maxLength)
+                       : data.size() + static_cast<size_t>(inbox_.empty() ? KernelWaiting() : 0);
+    size_t got = data.size();
+    if (got < wanted && inbox_.empty()) {
+        data.resize(wanted);
+        while (got < data.size()) {
+            const ssize_t n = ::recv(fd_, data.data() + got, data.size() - got, 0);
+            if (n > 0) {
+                got += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                const int e = errno;
+                Release(socket_state::kError);
+                return WinsockFailure(e);
+            }
+            break; // end of stream or nothing more: the close event tells the rest
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            const int e = errno;
-            Release(socket_state::kError);
-            return WinsockFailure(e);
-        }
-        break; // end of stream or nothing more: the close event tells the rest
+        data.resize(got);
     }
-    data.resize(got);
     taken_ = taken_ || got > 0;
     announced_ = std::max<int64_t>(0, announced_ - static_cast<int64_t>(got));
     return data;
@@ -510,7 +731,8 @@ bool Winsock::SendFront() {
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
         if (!watchingWrites_) {
             watchingWrites_ = true;
-            if (!poller_->Modify(fd_, token_, kConnectionEvents | EPOLLOUT)) EnterError(errno);
+            if (!(watched_ ? poller_->Modify(fd_, token_, kConnectionEvents | EPOLLOUT) : Watch()))
+                EnterError(errno);
         }
         return false;
     }
@@ -518,11 +740,16 @@ bool Winsock::SendFront() {
     return false;
 }
 
-int64_t Winsock::BytesReceived() const {
+int64_t Winsock::KernelWaiting() const {
     if (fd_ < 0 || state_ == socket_state::kListening) return 0;
     int waiting = 0;
     if (::ioctl(fd_, FIONREAD, &waiting) != 0) return 0;
     return waiting;
+}
+
+int64_t Winsock::BytesReceived() const {
+    if (fd_ < 0 || state_ == socket_state::kListening) return 0;
+    return static_cast<int64_t>(inbox_.size()) + KernelWaiting();
 }
 
 int64_t Winsock::BytesToSend() const {

@@ -40,7 +40,8 @@ class WinsockEvents {
   public:
     virtual ~WinsockEvents() = default;
     // A peer asks to connect to a listening element; accept it with Accept(requestId) on
-    // another element, or ignore it: an ignored request stays in the kernel's queue.
+    // another element, or ignore it: an ignored request stays queued and is raised again
+    // with the next arrival.
     virtual void OnConnectionRequest(int16_t index, int32_t requestId) = 0;
     // New data has arrived; `bytesTotal` is everything waiting, taken or not. Also raised
     // with nothing waiting when the peer ends its stream after bytes that were taken and
@@ -113,6 +114,9 @@ class Winsock {
     bool InputEnded() const { return inputEnded_; }
     // Connections accepted and not yet closed, over every element of the process.
     static int OpenConnections();
+    // Before events run nested inside a handler (Pause): every connection accepted and read
+    // in the running pass starts to receive its events, as one accepted earlier does.
+    static void WatchAll();
     int32_t LocalPort() const { return localPort_; }
     std::string RemoteHostIP() const { return remoteHostIP_; } // kept after close
     int64_t BytesReceived() const;                             // waiting, not yet taken
@@ -140,6 +144,17 @@ class Winsock {
 
     void OnReady(uint32_t events);
     void OnListenerReady();
+    // Listener: takes the next connection off the kernel's queue into held_; false when the
+    // queue is empty.
+    bool HoldNext();
+    // A connection accepted in its listener's pass: its first arrival is read at once.
+    void ReadAtOnce();
+    // New bytes read into inbox_ when it is empty, else counted: what is waiting in all.
+    // -1 when the read failed (errno tells why).
+    int64_t ReadWaiting();
+    // Registers the descriptor for its events; false (errno set) when the system refuses.
+    bool Watch();
+    int64_t KernelWaiting() const; // bytes the system holds for reading
     void Flush();
     void PostFlush();
     bool WatchWrites();
@@ -150,16 +165,23 @@ class Winsock {
     // the element failed.
     bool SendFront();
 
-    // Takes the pending connection of `requestId` off its listener's queue: the descriptor,
-    // or -1 with errno set.
-    // `localPort` receives the listener's port.
-    static int TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort);
+    // Takes the pending connection of `requestId` from its listener: the descriptor, or -1
+    // with errno set. `localPort` receives the listener's port; `listenerOut` the listener.
+    static int TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
+                           Winsock** listenerOut = nullptr);
 
     int16_t index_;
     WinsockEvents& events_;
     std::shared_ptr<WinsockPoller> poller_;
     int fd_ = -1;
-    uint64_t token_ = 0; // this descriptor's registration; never reused
+    uint64_t token_ = 0;          // this descriptor's identity for the poller; never reused
+    bool watched_ = false;        // registered for events
+    std::string inbox_;           // bytes read from the system and not yet taken
+    bool readAtOnce_ = false;     // the first arrival was read straight after the accept
+    bool inFirstArrival_ = false; // its handler is running
+    // The peer's end of stream was already queued when the element first had to wait for
+    // events: it came with the first arrival.
+    bool endCameWithData_ = false;
     int16_t state_ = 0;
     int32_t localPort_ = 0;
     std::string remoteHostIP_;
@@ -175,6 +197,15 @@ class Winsock {
     int64_t announced_ = 0;        // bytes waiting that a data event has already announced
     int32_t pendingRequestId_ = 0; // listening element: the request raised and not yet taken
     bool acceptStarved_ = false;   // listening element: the last accept ran out of resources
+    // Listening element: the connection taken off the kernel's queue ahead of its request,
+    // or the accept's errno when taking it failed (held until the request is answered).
+    int heldFd_ = -1;
+    int heldError_ = 0;
+    uint32_t heldAddress_ = 0; // network order
+    uint16_t heldPort_ = 0;    // network order
+    bool raising_ = false;     // in the handler of a request of this listener
+    Winsock* taker_ = nullptr; // the element that accepted it there
+    uint64_t takerToken_ = 0;
 };
 
 } // namespace pelmora

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "LoopbackSupport.h"
+#include "common/Pause.h"
 #include "platform/qt/Winsock.h"
 
 namespace pelmora {
@@ -75,6 +78,15 @@ class WinsockTest : public ::testing::Test {
         EXPECT_TRUE(client->Connected());
         EXPECT_TRUE(RunEventsUntil([&] { return connection.State() == st::kConnected; }));
         return client;
+    }
+
+    // Runs nested events, as a pause inside a handler does, until `done` holds (bounded).
+    static bool PauseUntil(const std::function<bool()>& done) {
+        for (int round = 0; round < 2000 && !done(); ++round) {
+            Pause(0);
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
     }
 
     EventRecorder recorder;
@@ -171,6 +183,144 @@ TEST_F(WinsockTest, AnIgnoredRequestStaysQueuedAndIsRaisedAgainOnTheNextArrival)
     ASSERT_TRUE(RunEventsUntil([&] { return second.State() == st::kConnected; }));
     EXPECT_EQ(connection.RemotePort(), first.LocalPort()) << "the queue is served in order";
     EXPECT_EQ(second.RemotePort(), next.LocalPort());
+}
+
+TEST_F(WinsockTest, ConnectionsAcceptedTogetherEachKeepTheirOwnRequest) {
+    // Every request is there before the listener's pass, which accepts them all and reads
+    // each: one data event per connection, with that connection's bytes alone.
+    constexpr int kClients = 12;
+    std::vector<std::unique_ptr<Winsock>> elements;
+    std::map<int16_t, std::string> taken;
+    recorder.onRequest = [&](int32_t id) {
+        elements.push_back(std::make_unique<Winsock>(int16_t(elements.size() + 2), recorder));
+        ASSERT_TRUE(elements.back()->Accept(id).ok());
+    };
+    recorder.onData = [&](int16_t index, int64_t bytes) {
+        taken[index] += *elements[size_t(index - 2)]->GetData(bytes);
+    };
+    std::map<int32_t, std::string> sentFrom; // by the client's port
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<LoopbackClient>(listener.LocalPort()));
+        const std::string request =
+            "GET /" + std::string(size_t(i + 1), char('a' + i)) + " HTTP/1.0\r\n\r\n";
+        ASSERT_TRUE(clients.back()->Send(request));
+        sentFrom[clients.back()->LocalPort()] = request;
+    }
+    ASSERT_TRUE(RunEventsUntil([&] { return taken.size() == size_t(kClients); }));
+    for (const auto& element : elements)
+        EXPECT_EQ(taken[element->Index()], sentFrom[element->RemotePort()]) << element->Index();
+    for (const Event& e : recorder.events) {
+        if (e.kind != 'D') continue;
+        EXPECT_EQ(e.value, int64_t(sentFrom[elements[size_t(e.index - 2)]->RemotePort()].size()));
+    }
+    EXPECT_EQ(recorder.CountOf('D'), size_t(kClients));
+}
+
+TEST_F(WinsockTest, ARequestBegunBeforeTheAcceptAndEndedLaterArrivesInTwoEvents) {
+    std::string seen;
+    recorder.onData = [&](int16_t, int64_t bytes) { seen += *connection.GetData(bytes); };
+    LoopbackClient client(listener.LocalPort());
+    ASSERT_TRUE(client.Send("GET /index.htm HT"));
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') == 1; }));
+    EXPECT_EQ(recorder.events.back().value, 17);
+    RunEventsFor(50ms);
+    ASSERT_TRUE(client.Send("TP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') == 2; }));
+    EXPECT_EQ(recorder.events.back().value, 10);
+    EXPECT_EQ(seen, "GET /index.htm HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(recorder.Kinds(), "RDD");
+}
+
+TEST_F(WinsockTest, APeerThatClosesWhileItsFirstArrivalIsHandledIsSeenByNestedEvents) {
+    // The request was there at the accept; the handler pauses, as a report does, and the
+    // peer goes away meanwhile: the pause delivers the close.
+    LoopbackClient client(listener.LocalPort());
+    bool closedInside = false;
+    recorder.onData = [&](int16_t, int64_t bytes) {
+        if (recorder.CountOf('D') > 1) return;
+        EXPECT_EQ(*connection.GetData(bytes), "GET /report HTTP/1.0\r\n\r\n");
+        Pause(0);
+        client.Close();
+        closedInside = PauseUntil([&] { return recorder.CountOf('C') == 1; });
+    };
+    ASSERT_TRUE(client.Send("GET /report HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') >= 1; }));
+    EXPECT_TRUE(closedInside);
+    EXPECT_EQ(connection.State(), st::kPeerClosing);
+    RunEventsFor(50ms);
+    EXPECT_EQ(recorder.Kinds().substr(0, 2), "RD");
+    EXPECT_EQ(recorder.CountOf('C'), 1u);
+}
+
+TEST_F(WinsockTest, AnEndThatCameWithTheRequestWaitsForTheAnswerMadeAfterAPause) {
+    // Request and end of sending arrive together, before the accept; the handler pauses
+    // before it answers, with more than the kernel takes at once. Nothing ends the
+    // connection meanwhile, and the whole answer goes out.
+    const std::string answer(300000, 'r');
+    LoopbackClient client(listener.LocalPort());
+    size_t closesInside = 0;
+    recorder.onData = [&](int16_t, int64_t bytes) {
+        if (bytes == 0) return;
+        (void)connection.GetData(bytes);
+        for (int round = 0; round < 20; ++round) {
+            Pause(0);
+            std::this_thread::sleep_for(1ms);
+        }
+        closesInside = recorder.CountOf('C');
+        EXPECT_TRUE(connection.SendData(answer).ok());
+    };
+    ASSERT_TRUE(client.Send("GET /a.txt HTTP/1.0\r\n\r\n"));
+    client.ShutdownSending();
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client.ReadAvailable();
+        return recorder.CountOf('S') == 1;
+    }));
+    EXPECT_EQ(closesInside, 0u);
+    EXPECT_EQ(connection.State(), st::kPeerClosing);
+    connection.Close();
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client.ReadAvailable();
+        return client.AtEnd();
+    }));
+    EXPECT_TRUE(client.Received() == answer) << client.Received().size();
+    EXPECT_EQ(recorder.Kinds(), "RDS");
+}
+
+TEST_F(WinsockTest, ClosingWithBytesNobodyTookResetsTheConnection) {
+    // As when the system still holds them, whether or not the element read them already.
+    struct Case {
+        const char* name;
+        bool take;
+        bool reset;
+    };
+    for (const Case c : {Case{"left", false, true}, Case{"taken", true, false}}) {
+        recorder.events.clear();
+        recorder.onData = [&](int16_t, int64_t bytes) {
+            if (c.take) (void)connection.GetData(bytes);
+        };
+        LoopbackClient client(listener.LocalPort());
+        ASSERT_TRUE(client.Send("GET / HTTP/1.0\r\n\r\n"));
+        ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') == 1; })) << c.name;
+        connection.Close();
+        ASSERT_TRUE(RunEventsUntil([&] {
+            client.ReadAvailable();
+            return client.AtEnd();
+        })) << c.name;
+        EXPECT_EQ(client.WasReset(), c.reset) << c.name;
+    }
+}
+
+TEST_F(WinsockTest, AClosingListenerResetsTheConnectionOfAnIgnoredRequest) {
+    recorder.onRequest = nullptr;
+    LoopbackClient client(listener.LocalPort());
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('R') == 1; }));
+    listener.Close();
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client.ReadAvailable();
+        return client.AtEnd();
+    }));
+    EXPECT_TRUE(client.WasReset());
 }
 
 TEST_F(WinsockTest, EachArrivalIsOneEventAndACloseIsSeenBehindUnreadData) {
