@@ -395,6 +395,21 @@ Result<std::timespec> FileTime(std::string_view path) {
     return st.st_mtim;
 }
 
+namespace {
+
+// An open descriptor for reading: a folder is refused, a file gives its size.
+Result<int> OpenedForReading(int fd, int64_t* size) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return MakeFailure(failure::kAccessError);
+    }
+    if (size) *size = static_cast<int64_t>(st.st_size);
+    return fd;
+}
+
+} // namespace
+
 Result<int> OpenForReading(std::string_view path, int64_t* size) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     std::string opened;
@@ -404,13 +419,18 @@ Result<int> OpenForReading(std::string_view path, int64_t* size) {
             return fd >= 0;
         }))
         return FailureFromErrno(errno, opened);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return MakeFailure(failure::kAccessError);
+    return OpenedForReading(fd, size);
+}
+
+std::optional<Result<int>> OpenAsWritten(std::string_view path, int64_t* size) {
+    if (HasNul(path)) return Result<int>(MakeFailure(failure::kBadFileName));
+    const std::string p = ToSystemPath(path);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        return Result<int>(FailureFromErrno(errno, p));
     }
-    if (size) *size = static_cast<int64_t>(st.st_size);
-    return fd;
+    return OpenedForReading(fd, size);
 }
 
 Result<std::string> ReadOpenFile(int fd, size_t maxBytes) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_M
 // Opens for reading only, to probe or to send from; the caller owns the descriptor. The
 // file's size is put into `size` when one is given.
 Result<int> OpenForReading(std::string_view path, int64_t* size = nullptr);
+
+// OpenForReading without the letter-case lookup: nothing when no file or folder has that
+// name as written, for a caller that looks the name up itself and checks where that leads.
+std::optional<Result<int>> OpenAsWritten(std::string_view path, int64_t* size = nullptr);
 
 // Reads an open file from where it stands, whole or its first maxBytes bytes, and closes
 // it, also on a failure.

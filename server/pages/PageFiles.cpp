@@ -70,10 +70,21 @@ bool LanguageFolderExists(const PageRequest& request) {
            fs::HasEntry(InstallFolder + request.Path, request.Language);
 }
 
-Result<int> OpenRequested(std::string_view path, std::string_view fileName) {
-    std::optional<std::string> location = RequestedLocation(path, fileName);
-    if (!location) return MakeFailure(failure::kFileNotFound);
-    return fs::OpenForReading(*location);
+Result<int> OpenRequested(std::string_view path, std::string_view fileName, std::string* location,
+                          int64_t* size) {
+    std::optional<std::string> written = WrittenLocation(path, fileName);
+    if (!written) return MakeFailure(failure::kFileNotFound);
+    // A name that is there as written is where the letter-case lookup would lead, and lies
+    // inside: only a missing one is looked up and checked again.
+    if (std::optional<Result<int>> opened = fs::OpenAsWritten(*written, size)) {
+        if (location) *location = std::move(*written);
+        return std::move(*opened);
+    }
+    std::optional<std::string> located = RequestedLocation(path, fileName);
+    if (!located) return MakeFailure(failure::kFileNotFound);
+    Result<int> fd = fs::OpenForReading(*located, size);
+    if (location) *location = std::move(*located);
+    return fd;
 }
 
 PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
@@ -87,9 +98,8 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
             return {true, std::move(*kept)};
         }
     }
-    const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
-    Result<int> fd =
-        location ? fs::OpenForReading(*location) : Result<int>(MakeFailure(failure::kFileNotFound));
+    std::string location;
+    Result<int> fd = OpenRequested(request.Path, fileName, &location);
     const bool decides = NoteOpen(request.Frame, fd);
     if (!fd) {
         const int16_t language = LanguageNumber(request.Language);
@@ -104,7 +114,7 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
                               f.description,
                           language)};
     }
-    Result<std::string> text = fs::ReadOpenFileKeeping(*fd, *location);
+    Result<std::string> text = fs::ReadOpenFileKeeping(*fd, location);
     if (!text) {
         ReportError(text.failure().number, std::string(routine));
         if (decides) NoteFailure(request.Frame, http_status::kServerError);

@@ -27,9 +27,11 @@ bool LanguageFolderExists(const PageRequest& request);
 // RequestedLocation gives nothing for that reason.
 std::optional<std::string> WrittenLocation(std::string_view path, std::string_view fileName);
 
-// Opens a requested file for reading; a location outside the install folder fails as a
-// missing file (53).
-Result<int> OpenRequested(std::string_view path, std::string_view fileName);
+// Opens a requested file for reading, at RequestedLocation; a location outside the install
+// folder fails as a missing file (53). `location` receives where it was opened (or tried
+// last, empty when the name climbs out), `size` the file's size.
+Result<int> OpenRequested(std::string_view path, std::string_view fileName,
+                          std::string* location = nullptr, int64_t* size = nullptr);
 
 // A page file of the request's folder, read whole (a small one through the kept copies of
 // platform/FileCache.h), or the answer to send in its place:

@@ -2,8 +2,6 @@
 // file, with every failure reported in the log and answered with nothing.
 #include <unistd.h>
 
-#include <optional>
-
 #include "common/Log.h"
 #include "platform/FileSystem.h"
 #include "server/pages/PageFiles.h"
@@ -35,13 +33,12 @@ Status SendPicture(SocketArray& sockets, const PageRequest& request, int fd, int
 
 std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
     // Pictures have no language variants.
-    const std::optional<std::string> location = RequestedLocation(request.Path, fileName);
     // The size is checked before an open failure is answered; an open file tells its own.
+    std::string location;
     int64_t size = 0;
-    Result<int> fd = location ? fs::OpenForReading(*location, &size)
-                              : Result<int>(MakeFailure(failure::kFileNotFound));
-    if (!fd && location)
-        if (Result<int64_t> length = fs::FileSize(*location); length) size = *length;
+    Result<int> fd = OpenRequested(request.Path, fileName, &location, &size);
+    if (!fd && !location.empty())
+        if (Result<int64_t> length = fs::FileSize(location); length) size = *length;
     if (size > kMaxPictureBytes) {
         if (fd) ::close(*fd);
         ReportError(0, "Picture too large: " + fileName);

@@ -61,6 +61,35 @@ TEST(FileSystem, ResolvesNamesIgnoringCaseAndBackslashes) {
     EXPECT_EQ(fs::ReadTextFile(deep + "/x.htm").failure().number, 75);
 }
 
+TEST(FileSystem, OpensAsWrittenOnlyWhatIsThereAsWritten) {
+    TempFolder dir;
+    dir.Write("Help/Index.HTM", "help page");
+    struct Case {
+        std::string path;
+        bool present;
+        int32_t failure; // 0: opened
+    };
+    const Case cases[] = {
+        {dir / "Help/Index.HTM", true, 0},  {dir.path() + "\\Help\\Index.HTM", true, 0},
+        {dir / "help/index.htm", false, 0}, {dir / "Help/none.htm", false, 0},
+        {dir / "none/Index.HTM", false, 0}, {dir / "Help/Index.HTM/x", false, 0},
+        {dir / "Help", true, 75},           {std::string(dir / "Help") + '\0', true, 52},
+    };
+    for (const Case& c : cases) {
+        int64_t size = -1;
+        std::optional<Result<int>> opened = fs::OpenAsWritten(c.path, &size);
+        ASSERT_EQ(opened.has_value(), c.present) << c.path;
+        if (!opened) continue;
+        if (c.failure != 0) {
+            EXPECT_EQ(opened->failure().number, c.failure) << c.path;
+            continue;
+        }
+        ASSERT_TRUE(opened->ok()) << c.path;
+        EXPECT_EQ(size, 9);
+        EXPECT_EQ(*fs::ReadOpenFile(**opened), "help page");
+    }
+}
+
 TEST(FileSystem, HasEntryLooksIntoTheFolderIgnoringCase) {
     TempFolder dir;
     dir.Write("site/de-DE/a.txt", "x");

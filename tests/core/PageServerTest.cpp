@@ -285,6 +285,9 @@ TEST_F(PageServer, PicturesAreSentFromTheFileUpToTheLimit) {
 
     HandleRequest(sockets, kSocket, Get("/img/a.gif", "de-DE"));
     EXPECT_EQ(sockets.Reply(kSocket), picture);
+    sockets.Connect(6);
+    HandleRequest(sockets, 6, Get("/IMG/A.Gif")); // looked up ignoring letter case
+    EXPECT_EQ(sockets.Reply(6), picture);
     HandleRequest(sockets, 4, Get("/img/b.JPG"));
     HandleRequest(sockets, 4, Get("/logo.gif"));
     HandleRequest(sockets, 4, Get("/none/logo.gif"));
