@@ -77,12 +77,22 @@ int32_t BoundPort(int fd) {
     return PortOf(a);
 }
 
-std::string DottedAddress(const in_addr& a) {
-    char text[INET_ADDRSTRLEN] = {};
-    return ::inet_ntop(AF_INET, &a, text, sizeof text) ? text : "";
-}
-
 } // namespace
+
+// Written out by hand: the system's formatter goes through printf for every connection.
+std::string DottedAddress(uint32_t networkOrder) {
+    const uint32_t address = ntohl(networkOrder);
+    std::string text;
+    text.reserve(INET_ADDRSTRLEN);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const auto octet = static_cast<unsigned>((address >> shift) & 0xFF);
+        if (octet >= 100) text += static_cast<char>('0' + octet / 100);
+        if (octet >= 10) text += static_cast<char>('0' + octet / 10 % 10);
+        text += static_cast<char>('0' + octet % 10);
+        if (shift > 0) text += '.';
+    }
+    return text;
+}
 
 int32_t WinsockErrorNumber(int errnoValue) {
     for (const ErrnoNumber& e : kErrnoNumbers)
@@ -479,7 +489,7 @@ Status Winsock::Accept(int32_t requestId) {
     }
     ++poller_->connections;
     serial_ = poller_->NewSerial();
-    remoteHostIP_ = DottedAddress(peer.sin_addr);
+    remoteHostIP_ = DottedAddress(peer.sin_addr.s_addr);
     remotePort_ = PortOf(peer);
     localPort_ = localPort;
     state_ = socket_state::kConnected;
@@ -492,7 +502,7 @@ Result<std::string> Winsock::Refuse(int32_t requestId) {
     const int fd = TakePending(requestId, peer, nullptr);
     if (fd < 0) return WinsockFailure(errno);
     ::close(fd);
-    return DottedAddress(peer.sin_addr);
+    return DottedAddress(peer.sin_addr.s_addr);
 }
 
 int64_t Winsock::ReadWaiting() {
@@ -778,7 +788,7 @@ std::string Winsock::LocalIP() const {
     for (ifaddrs* i = list; i && ip.empty(); i = i->ifa_next) {
         if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
         if (!(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
-        ip = DottedAddress(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr);
+        ip = DottedAddress(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
     }
     ::freeifaddrs(list);
     return ip.empty() ? "127.0.0.1" : ip;

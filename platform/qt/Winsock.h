@@ -59,6 +59,8 @@ class WinsockEvents {
 // as 10000 plus its value.
 int32_t WinsockErrorNumber(int errnoValue);
 Failure WinsockFailure(int errnoValue); // that number with the system's description
+// An IPv4 address (network byte order) in dotted form, as RemoteHostIP gives it.
+std::string DottedAddress(uint32_t networkOrder);
 
 // The control's own failures, for operations in the wrong state.
 inline constexpr int32_t kWinsockBadState = 40006;  // send on a socket that is not connected

@@ -1,3 +1,4 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -106,6 +107,19 @@ TEST(WinsockErrors, MapsErrnoToTheWindowsNumbers) {
     for (const Case& c : cases)
         EXPECT_EQ(WinsockErrorNumber(c.errnoValue), c.number) << c.errnoValue;
     EXPECT_EQ(WinsockFailure(ECONNRESET).description, "Connection reset by peer");
+}
+
+TEST(WinsockAddresses, AreWrittenAsTheSystemWritesThem) {
+    // Every value of each octet, in each place, against the system's own formatter.
+    for (int place = 0; place < 4; ++place) {
+        for (uint32_t value = 0; value < 256; ++value) {
+            const uint32_t host = (0x0A01FE7Fu & ~(0xFFu << (8 * place))) | (value << (8 * place));
+            in_addr a{htonl(host)};
+            char text[INET_ADDRSTRLEN] = {};
+            ASSERT_NE(::inet_ntop(AF_INET, &a, text, sizeof text), nullptr);
+            EXPECT_EQ(DottedAddress(a.s_addr), text);
+        }
+    }
 }
 
 TEST_F(WinsockTest, ListensAndRefusesASecondListenerOnThePort) {
