@@ -160,9 +160,13 @@ echo "(each server: requests/s, p99 latency, CPU time per request)"
 printf '%-11s %-5s | %23s | %23s | %23s | %23s | %6s %6s %7s\n' target round \
   "Qvo-3a" "lighttpd" "nginx" "details" "Q/l" "Q/n" "det/Q"
 for ((round = 1; round <= rounds; round++)); do
+  # Each round starts with another server: the kernel's cost of a connection grows with
+  # the closed connections it still remembers, so no server should always come last.
+  shift=$(((round - 1) % ${#servers[@]}))
+  order=("${servers[@]:shift}" "${servers[@]:0:shift}")
   for t in "${targets[@]}"; do
     declare -A rps=() p99=() cpu=()
-    for s in "${servers[@]}"; do
+    for s in "${order[@]}"; do
       read -r rps[$s] p99[$s] cpu[$s] < <(load "$s" "$t")
     done
     ql=$(ratio "${rps[qvo]}" "${rps[lighttpd]}")
