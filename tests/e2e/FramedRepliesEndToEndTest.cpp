@@ -71,6 +71,7 @@ TEST_F(FramedRepliesEndToEnd, StatusTypeAndLengthFrameTheBareBytes) {
         {Get("/img/photo.jpg"), 200, "image/jpeg", true},
         {Get("/favicon.ico"), 200, "image/x-icon", true},
         {Get("/carelog.csv"), 200, "text/csv; charset=utf-8", true},
+        {Get("/carelog.csv?day=yesterday"), 400, html, true},
         {Get("/missing.css", "de-DE"), 404, html, true},
         {Get("/nofolder/page.htm"), 404, html, true},
         {Get("/folder.txt"), 500, html, true},
