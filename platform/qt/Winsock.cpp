@@ -506,7 +506,7 @@ Result<std::string> Winsock::Refuse(int32_t requestId) {
 }
 
 int64_t Winsock::ReadWaiting() {
-    if (!inbox_.empty()) return static_cast<int64_t>(inbox_.size()) + KernelWaiting();
+    if (!inbox_.empty()) return BytesReceived();
     char* buffer = poller_->ReadBuffer();
     ssize_t n;
     do {
@@ -610,10 +610,6 @@ void Winsock::OnListenerReady() {
     // The connections accepted in this pass, read once every request of the queue has been
     // raised: on loopback a request has usually come by then, and one read takes it.
     std::vector<std::pair<uint64_t, Winsock*>> taken;
-    const auto readTaken = [&] {
-        for (auto [takerToken, taker] : taken)
-            if (poller_->Holds(takerToken, taker) && !taker->watched_) taker->ReadAtOnce();
-    };
     for (int raised = 0; raised < kRequestsPerPass; ++raised) {
         // Each connection is taken off the queue ahead of its request; an empty queue ends
         // the pass and re-arms the edge.
@@ -633,7 +629,8 @@ void Winsock::OnListenerReady() {
         if (pendingRequestId_ != 0 || acceptStarved_) break;
         if (raised + 1 == kRequestsPerPass) poller_->Post(token_, &Winsock::OnListenerReady);
     }
-    readTaken();
+    for (auto [takerToken, taker] : taken)
+        if (poller_->Holds(takerToken, taker) && !taker->watched_) taker->ReadAtOnce();
 }
 
 Result<std::string> Winsock::GetData(int64_t maxLength) {
@@ -652,9 +649,9 @@ Result<std::string> Winsock::GetData(int64_t maxLength) {
     }
     // A bounded take (the length a data event announced) reads up to it: what is waiting
     // is at least that much, and asking the kernel again would cost a call per request.
-    const size_t wanted =
-        maxLength >= 0 ? static_cast<size_t>(maxLength)
-                       : data.size() + static_cast<size_t>(inbox_.empty() ? KernelWaiting() : 0);
+    // An unbounded take has emptied the element's own bytes by now.
+    const size_t wanted = maxLength >= 0 ? static_cast<size_t>(maxLength)
+                                         : data.size() + static_cast<size_t>(KernelWaiting());
     size_t got = data.size();
     if (got < wanted && inbox_.empty()) {
         data.resize(wanted);
@@ -758,7 +755,6 @@ int64_t Winsock::KernelWaiting() const {
 }
 
 int64_t Winsock::BytesReceived() const {
-    if (fd_ < 0 || state_ == socket_state::kListening) return 0;
     return static_cast<int64_t>(inbox_.size()) + KernelWaiting();
 }
 

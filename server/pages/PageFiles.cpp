@@ -39,27 +39,32 @@ bool StaysInside(std::string_view relative) {
     return true;
 }
 
+// The request's folder and file name joined, when that stays below the install folder.
+std::optional<std::string> InsideName(std::string_view path, std::string_view fileName) {
+    std::string relative;
+    relative.reserve(path.size() + fileName.size());
+    relative.append(path).append(fileName);
+    if (!StaysInside(relative)) return std::nullopt;
+    return relative;
+}
+
 } // namespace
 
 std::optional<std::string> WrittenLocation(std::string_view path, std::string_view fileName) {
-    std::string relative;
-    relative.reserve(path.size() + fileName.size());
-    relative.append(path).append(fileName);
-    if (!StaysInside(relative)) return std::nullopt;
-    return fs::ToSystemPath(InstallFolder + relative);
+    std::optional<std::string> relative = InsideName(path, fileName);
+    if (!relative) return std::nullopt;
+    return fs::ToSystemPath(InstallFolder + *relative);
 }
 
 std::optional<std::string> RequestedLocation(std::string_view path, std::string_view fileName) {
-    std::string relative;
-    relative.reserve(path.size() + fileName.size());
-    relative.append(path).append(fileName);
-    if (!StaysInside(relative)) return std::nullopt;
+    std::optional<std::string> relative = InsideName(path, fileName);
+    if (!relative) return std::nullopt;
 
     // The letter-case lookup only puts names from folder listings in place of the names
     // written, so the looked-up location must still begin with the install folder and
     // climb nowhere.
     const std::string root = fs::ToSystemPath(InstallFolder);
-    std::string located = fs::ResolvePath(root + relative);
+    std::string located = fs::ResolvePath(root + *relative);
     if (located.compare(0, root.size(), root) != 0) return std::nullopt;
     if (!StaysInside(std::string_view(located).substr(root.size()))) return std::nullopt;
     return located;
