@@ -404,7 +404,7 @@ Status Winsock::Listen() {
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_addr.s_addr = htonl(bindAddress_);
     a.sin_port = htons(static_cast<uint16_t>(localPort_));
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
         ::listen(fd, SOMAXCONN) != 0) {

@@ -85,6 +85,8 @@ class Winsock {
     void Reset();
     // Only on a closed element (or one in the error state).
     Status SetLocalPort(int32_t port);
+    // The local IPv4 address (host order) that Listen binds; 0, the default, is every one.
+    void SetBindAddress(uint32_t address) { bindAddress_ = address; }
     // Listens on every local IPv4 address at LocalPort (0: a port the system picks, which
     // LocalPort then reads). A failed listen leaves the element closed.
     Status Listen();
@@ -186,6 +188,7 @@ class Winsock {
     bool endCameWithData_ = false;
     int16_t state_ = 0;
     int32_t localPort_ = 0;
+    uint32_t bindAddress_ = 0;
     std::string remoteHostIP_;
     int32_t remotePort_ = 0;
     uint64_t serial_ = 0;

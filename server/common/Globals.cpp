@@ -11,6 +11,10 @@ void ResetProgramState() {
     CurrentLanguage = 0;
     JournalSetting.clear();
     HttpHeaders = false;
+    SignIn = false;
+    SessionIdleMinutes = kDefaultSessionIdle;
+    ListenAddress.clear();
+    AllowedClients.clear();
     ConfigReady = false;
     UpdatesAvailable = false;
 }

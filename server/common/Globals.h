@@ -19,6 +19,13 @@ inline std::string JournalSetting;            // JOURNAL as read; empty when mis
 inline constexpr int32_t kDefaultRequestTimeout = 30;
 inline int32_t RequestTimeout = kDefaultRequestTimeout;
 inline bool HttpHeaders = false; // HTTPHEADERS: framed replies
+// SIGNIN: the journal is read and written only by signed-in accounts; it needs framing.
+inline bool SignIn = false;
+// SESSIONIDLE: minutes a session lasts without use.
+inline constexpr int32_t kDefaultSessionIdle = 15;
+inline int32_t SessionIdleMinutes = kDefaultSessionIdle;
+inline std::string ListenAddress;  // LISTEN: the address to bind; empty: every address
+inline std::string AllowedClients; // ALLOW: addresses and prefixes let in; empty: everyone
 inline bool ConfigReady = false;
 inline bool UpdatesAvailable = false;
 

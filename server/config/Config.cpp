@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
+#include "server/config/ClientFilter.h"
 #include "server/localization/Languages.h"
 
 namespace pelmora {
@@ -64,6 +65,22 @@ Status ReadSettings(const std::string& text) {
     const Result<int32_t> headers =
         RoundToInt32(LeadingNumber(GetConfigValue("HTTPHEADERS=", text)));
     HttpHeaders = !headers || *headers != 0;
+    const Result<int32_t> signIn = RoundToInt32(LeadingNumber(GetConfigValue("SIGNIN=", text)));
+    SignIn = !signIn || *signIn != 0;
+    SessionIdleMinutes = kDefaultSessionIdle;
+    if (const std::string idle = GetConfigValue("SESSIONIDLE=", text); !idle.empty()) {
+        Result<int32_t> minutes = RoundToInt32(LeadingNumber(idle));
+        if (!minutes) return minutes.failure();
+        // A session must last a little; at most a day, as the absolute limit is shorter.
+        SessionIdleMinutes = std::clamp<int32_t>(*minutes, 1, 24 * 60);
+    }
+    ListenAddress = Trim(GetConfigValue("LISTEN=", text));
+    if (!ListenAddress.empty() && !ParseAddress(ListenAddress))
+        return Failure{0, "LISTEN= in Config.qvo: \"" + ListenAddress +
+                              "\" is no IPv4 address of this machine"};
+    AllowedClients = Trim(GetConfigValue("ALLOW=", text));
+    if (Result<ClientFilter> allowed = ClientFilter::Parse(AllowedClients); !allowed)
+        return allowed.failure();
     return Ok{};
 }
 

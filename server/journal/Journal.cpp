@@ -7,10 +7,14 @@
 #include "common/Log.h"
 #include "common/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "server/common/Globals.h"
+#include "server/journal/Accounts.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
+#include "server/pages/ReplyFrame.h"
+#include "server/pages/SignIn.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {
@@ -20,6 +24,7 @@ namespace {
 constexpr std::string_view kDefaultFile = "CareLog.db";
 constexpr std::string_view kOff = "0";
 constexpr size_t kLongestTid = 64;
+constexpr size_t kLongestReason = 500;
 
 std::unique_ptr<JournalStore>& Store() {
     static std::unique_ptr<JournalStore> store;
@@ -84,10 +89,43 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid
     for (const FormField& f : kFormFields)
         entry.*f.field = GetFormField(request.Query, f.name);
     entry.report = report;
+    entry.workstation = process::HostName();
+    if (request.Signed) entry.signedBy = request.Signed->account;
+    return entry;
+}
+
+bool MayCorrect(const JournalEntry& original, const std::optional<Session>& who) {
+    if (!signin::On()) return true;
+    return who &&
+           (who->IsAdmin() || (!original.signedBy.empty() && original.signedBy == who->account));
+}
+
+// A correction names the entry it corrects and why; it is kept beside that entry, which
+// stays as it was.
+Status MakeCorrection(JournalEntry& entry, const PageRequest& request,
+                      const std::optional<Session>& who) {
+    entry.corrects = FormValue(request.Query, "corrects");
+    if (entry.corrects.empty()) return Ok{};
+    entry.reason = Trim(FormValue(request.Query, "reason"));
+    if (entry.reason.empty()) return Failure{0, "a correction needs its reason"};
+    if (entry.reason.size() > kLongestReason)
+        return Failure{0, "the reason is longer than " + std::to_string(kLongestReason) +
+                              " characters"};
+    if (FormValue(request.Query, "void") == "1") entry.voids = "1";
+    if (entry.corrects == entry.tid) return Failure{0, "an entry cannot correct itself"};
+    Result<std::optional<JournalEntry>> original = Store()->Find(entry.corrects);
+    if (!original) return original.failure();
+    if (!*original) return Failure{0, "there is no entry " + entry.corrects + " to correct"};
+    if (!MayCorrect(**original, who))
+        return Failure{0, "only the nurse who signed the entry or an administrator may correct it"};
+    return Ok{};
+}
+
+Status HasNoNul(const JournalEntry& entry) {
     for (const JournalColumn& column : kJournalColumns)
         if ((entry.*column.field).find('\0') != std::string::npos)
             return Failure{0, "the transaction holds a NUL character"};
-    return entry;
+    return Ok{};
 }
 
 std::string Outcome(std::string_view kind, std::string_view text) {
@@ -169,20 +207,136 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
     if (!IsOn()) return report;
     const std::string tid = GetFormField(request.Query, "tid");
     if (tid.empty()) return report;
+    // HEAD asks for the headers of a page, not for what its form does; no other method is
+    // the form's.
+    if (!signin::MayChange(request)) return report;
+    std::optional<Session> who;
+    if (signin::On()) {
+        if (signin::CrossSite(request)) {
+            AddToLog(kCrLf + "[" + remoteAddress +
+                         "]: Not recorded: the request came from another site.",
+                     priority::kError);
+            return report + Outcome("NotRecorded", "NOT recorded in the care journal: the request "
+                                                   "came from another site.");
+        }
+        who = signin::Confirmed(request);
+        if (!who)
+            return report +
+                   Outcome("NotRecorded SignInFirst",
+                           "NOT recorded: sign in first. <a href=\"" +
+                               EscapeHtml(signin::SignInAddress(request)) + "\">Sign in</a>");
+    }
 
     Result<JournalEntry> entry = EntryFor(request, tid, remoteAddress, report);
-    if (!entry) ReportError(entry.failure().number, "Journal: " + entry.failure().description);
     if (entry) OpenAwaited() = false; // the commit below opens the store
-    Result<Recorded> recorded = entry ? Store()->Record(*entry) : Result<Recorded>(entry.failure());
+    Status ready = entry ? OpenStore() : Status(entry.failure());
+    if (ready) ready = MakeCorrection(*entry, request, who);
+    if (ready) ready = HasNoNul(*entry);
+    if (!ready) ReportError(ready.failure().number, "Journal: " + ready.failure().description);
+    Result<Recorded> recorded = ready ? Store()->Record(*entry) : Result<Recorded>(ready.failure());
     if (!recorded) {
-        if (entry) ReportFailure(recorded.failure());
+        if (ready) ReportFailure(recorded.failure());
         return report + Outcome("NotRecorded", "NOT recorded in the care journal: " +
                                                    EscapeHtml(recorded.failure().description));
     }
-    if (*recorded == Recorded::kAlready)
+    const bool isNew = *recorded == Recorded::kNew;
+    if (isNew && signin::On())
+        signin::Audit(request,
+                      entry->corrects.empty() ? accounts::action::kRecord
+                                              : accounts::action::kCorrect,
+                      entry->corrects.empty() ? tid : tid + " corrects " + entry->corrects);
+    // A form sent in the body is answered with the page of its entry, so that going back,
+    // reloading or printing never sends the transaction again.
+    if (request.Method == "Post" && request.Frame) {
+        request.Frame->status = http_status::kSeeOther;
+        request.Frame->location = "/" + ReplaceAll(request.Path, "\\", "/") + request.FileName +
+                                  "?entry=" + FormEncode(tid) +
+                                  (isNew ? "&outcome=recorded" : "&outcome=already");
+    }
+    if (!isNew)
         return report + Outcome("AlreadyRecorded",
                                 "Already recorded in the care journal; not recorded again.");
     return report + Outcome("Recorded", "Recorded in the care journal.");
+}
+
+bool IsEntryView(const PageRequest& request) {
+    return IsOn() && !FormValue(request.Query, "entry").empty() &&
+           GetFormField(request.Query, "tid").empty();
+}
+
+std::string EntryReport(const PageRequest& request) {
+    std::optional<Session> who;
+    if (signin::On() && !(who = signin::Confirmed(request))) {
+        signin::SendToSignIn(request);
+        return {};
+    }
+    const std::string tid = FormValue(request.Query, "entry");
+    Status open = OpenStore();
+    Result<std::optional<JournalEntry>> found =
+        open ? Store()->Find(tid) : Result<std::optional<JournalEntry>>(open.failure());
+    if (!found) {
+        ReportFailure(found.failure());
+        return Outcome("NotRead", "The care journal cannot be read: " +
+                                      EscapeHtml(found.failure().description));
+    }
+    if (!*found) {
+        NoteFailure(request.Frame, http_status::kNotFound);
+        return Outcome("NotRead", "There is no such entry in the care journal.");
+    }
+    const JournalEntry& e = **found;
+    if (signin::On()) signin::Audit(request, accounts::action::kEntryView, e.tid);
+    std::string page = e.report;
+    const std::string outcome = FormValue(request.Query, "outcome");
+    if (outcome == "recorded") page += Outcome("Recorded", "Recorded in the care journal.");
+    if (outcome == "already")
+        page +=
+            Outcome("AlreadyRecorded", "Already recorded in the care journal; not recorded again.");
+    auto link = [](const std::string& t) {
+        return "<a href=\"report.asp?entry=" + FormEncode(t) + "\">" + EscapeHtml(t) + "</a>";
+    };
+    if (!e.corrects.empty())
+        page +=
+            Outcome(e.voids == "1" ? "Void" : "Corrects",
+                    std::string(e.voids == "1" ? "This entry voids " : "This entry corrects ") +
+                        link(e.corrects) + ". Reason: " + EscapeHtmlKeepingReferences(e.reason));
+    if (!e.correctedBy.empty())
+        page += Outcome("CorrectedBy", "This entry was corrected by " + link(e.correctedBy) + ".");
+    if (MayCorrect(e, who))
+        page += Outcome("Correct", "<a href=\"trans.htm?corrects=" + FormEncode(e.tid) +
+                                       "\">Correct this entry</a>");
+    return page;
+}
+
+std::string CorrectingBlock(const PageRequest& request) {
+    const std::string tid = FormValue(request.Query, "corrects");
+    if (!IsOn() || tid.empty()) return {};
+    std::optional<Session> who;
+    if (signin::On() && !(who = signin::Confirmed(request))) {
+        signin::SendToSignIn(request);
+        return {};
+    }
+    auto refused = [](const std::string& why) {
+        return "<p class=\"problem CorrectRefused\">This entry cannot be corrected: " +
+               EscapeHtml(why) + "</p>";
+    };
+    Status open = OpenStore();
+    Result<std::optional<JournalEntry>> found =
+        open ? Store()->Find(tid) : Result<std::optional<JournalEntry>>(open.failure());
+    if (!found) {
+        ReportFailure(found.failure());
+        return refused(found.failure().description);
+    }
+    if (!*found) return refused("there is no such entry");
+    if (!MayCorrect(**found, who))
+        return refused("only the nurse who signed it or an administrator may correct it");
+    std::string block = "<div id=\"original\" data-tid=\"" + EscapeHtml((*found)->tid) + "\"";
+    for (const FormField& f : kFormFields) {
+        std::string name(f.name);
+        for (char& c : name)
+            c = FoldCase(c);
+        block += " data-" + name + "=\"" + EscapeHtml(**found.*f.field) + "\"";
+    }
+    return block + "></div>";
 }
 
 Result<JournalFilter> FilterOf(const PageRequest& request) {

@@ -42,6 +42,16 @@ bool IsOn();
 std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
                          std::string report);
 
+// Whether a PostTrans page is asked to show an entry of the journal (entry=TID, no tid),
+// and the block that shows it: its report as recorded, what corrects it or what it
+// corrects, and the way to correct it for whom may.
+bool IsEntryView(const PageRequest& request);
+std::string EntryReport(const PageRequest& request);
+
+// The qvo.Correcting() block of the record form: for corrects=TID, the fields of that entry
+// for the form to start from, or why it cannot be corrected.
+std::string CorrectingBlock(const PageRequest& request);
+
 // The qvo.Journal() block: the recorded transactions as an HTML table, newest first, a page
 // of 100 chosen by the query's `page`, filtered by `day`, `for` and `by`. At most
 // `budget` characters long (the room the page has left). Empty when the journal is off.

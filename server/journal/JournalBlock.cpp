@@ -6,8 +6,10 @@
 
 #include "common/Log.h"
 #include "common/Text.h"
+#include "server/journal/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
+#include "server/pages/SignIn.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {
@@ -45,52 +47,49 @@ std::string CodesCell(const std::string& codes, std::string (*names)(std::string
     return cell;
 }
 
+std::string EntryLink(const std::string& tid, const std::string& text) {
+    return "<a href=\"report.asp?entry=" + FormEncode(tid) + "\">" + text + "</a>";
+}
+
 std::string DetailsCell(const JournalEntry& e) {
     std::string cell;
+    auto line = [&cell](const std::string& text) {
+        if (!cell.empty()) cell += "<br>";
+        cell += text;
+    };
+    if (!e.corrects.empty()) {
+        line("Corrects: " + EntryLink(e.corrects, Cell(e.corrects)));
+        line("Reason: " + Cell(e.reason));
+        if (e.voids == "1") line("Void");
+    }
     for (const Detail& d : kDetails) {
         const std::string& value = e.*d.field;
-        if (value.empty()) continue;
-        if (!cell.empty()) cell += "<br>";
-        cell += std::string(d.label) + ": " + Cell(value) + std::string(d.unit);
+        if (!value.empty()) line(std::string(d.label) + ": " + Cell(value) + std::string(d.unit));
     }
     return cell;
 }
 
+// A corrected entry stays in the journal, struck through, with the way to its correction.
 std::string Row(const JournalEntry& e, bool named) {
     std::string time = e.time;
     ApplyYearRule(time);
-    const std::string cells[] = {Cell(e.recordedAt),
+    const bool corrected = !e.correctedBy.empty();
+    const std::string cells[] = {EntryLink(e.tid, Cell(e.recordedAt)),
                                  Cell(time),
                                  CodesCell(e.byCodes, NurseNames, named),
                                  CodesCell(e.forCodes, PatientNames, named),
                                  Cell(e.svcCodes),
                                  DetailsCell(e),
-                                 Cell(e.remoteAddress)};
-    std::string row = "<tr>";
-    for (const std::string& c : cells)
-        row += "<td>" + c + "</td>";
-    return row + "</tr>" + kCrLf;
-}
-
-// A form value as a query carries it: letters, digits and -_.~ as they are, a blank as
-// "+", every other byte as %XX.
-std::string FormEncode(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : value) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-            c == '-' || c == '_' || c == '.' || c == '~') {
-            out += c;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
-        }
+                                 Cell(e.remoteAddress),
+                                 Cell(e.signedBy),
+                                 Cell(e.workstation)};
+    std::string row = corrected ? "<tr class=\"Corrected\">" : "<tr>";
+    for (const std::string& c : cells) {
+        row += "<td>" + (corrected ? "<del>" + c + "</del>" : c);
+        if (corrected && &c == cells) row += "<br>" + EntryLink(e.correctedBy, "Corrected");
+        row += "</td>";
     }
-    return out;
+    return row + "</tr>" + kCrLf;
 }
 
 std::string FilterQuery(const JournalFilter& f) {
@@ -137,6 +136,10 @@ std::string Paragraph(std::string_view kind, const std::string& text) {
 
 std::string JournalBlock(const PageRequest& request, size_t budget) {
     if (!IsOn()) return {};
+    if (signin::On() && !signin::Confirmed(request)) {
+        signin::SendToSignIn(request);
+        return Paragraph("Journal NotRead", "Sign in to see the care journal.");
+    }
     Result<JournalFilter> filter = FilterOf(request);
     if (!filter)
         return Paragraph("Journal NotRead", "The care journal cannot be shown: " +
@@ -154,6 +157,10 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
         return Paragraph("Journal NotRead", "The care journal cannot be read: " +
                                                 EscapeHtml(rows.failure().description));
     }
+
+    if (signin::On())
+        signin::Audit(request, accounts::action::kJournalView,
+                      FilterQuery(*filter) + (page > 1 ? " page " + std::to_string(page) : ""));
 
     std::string paging;
     if (page > 1)
@@ -174,7 +181,7 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
     if (rows->empty()) return block + tail;
     block += "<table class=\"Journal\">" + kCrLf +
              "<tr><th>Recorded</th><th>Time</th><th>By</th><th>For</th><th>Services</th>"
-             "<th>Details</th><th>From</th></tr>" +
+             "<th>Details</th><th>From</th><th>Signed by</th><th>Workstation</th></tr>" +
              kCrLf;
     const std::string tableEnd = "</table>" + kCrLf;
     // Rows that would not fit the page's room are left to the spreadsheet export, and the

@@ -1,8 +1,10 @@
 // carelog.csv: the journal for spreadsheet programs.
 #include "common/Text.h"
+#include "server/journal/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/pages/ReplyFrame.h"
+#include "server/pages/SignIn.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {
@@ -55,6 +57,10 @@ bool IsJournalCsv(const PageRequest& request) {
 }
 
 std::string JournalCsv(const PageRequest& request) {
+    if (signin::On() && !signin::Confirmed(request)) {
+        signin::SendToSignIn(request, false);
+        return {};
+    }
     Result<JournalFilter> filter = FilterOf(request);
     if (!filter) {
         // The page is no spreadsheet: a framed reply must not call it text/csv and 200.
@@ -71,6 +77,9 @@ std::string JournalCsv(const PageRequest& request) {
         NoteFailure(request.Frame, http_status::kServerError);
         return FailurePage(rows.failure());
     }
+    if (signin::On())
+        signin::Audit(request, accounts::action::kCsvExport,
+                      "day=" + filter->day + " for=" + filter->forCode + " by=" + filter->byCode);
     std::string csv(kByteOrderMark);
     for (const JournalColumn& column : kJournalColumns)
         csv += (&column == kJournalColumns.data() ? "" : ",") + std::string(column.name);

@@ -19,9 +19,12 @@ std::string InsertStatement();
 // Filters take ?1 day, ?2 room pattern, ?3 nurse pattern (FilterValues); lists also
 // ?4 limit and ?5 offset.
 std::string CountStatement();
+// Lists read the kJournalColumns and then the tid of the entry's newest correction ('' for
+// none); EntryStatement reads the same of the entry whose tid is ?1.
 std::string ListStatement();
+std::string EntryStatement();
 
-// The filter's values as the statements bind them, UTF-8: the day, and each code as a
+// The filter's values as the statements bind them: the day, and each code as a
 // pattern that matches it as one whole blank-separated code of its list.
 std::array<std::string, 3> FilterValues(const JournalFilter& filter);
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,20 +17,26 @@
 namespace pelmora::journal {
 
 // One recorded transaction: its id, when and from where it was recorded, the decoded form
-// fields (the code lists as sent) and the report exactly as the page showed it.
+// fields (the code lists as sent) and the report exactly as the page showed it; who signed
+// it on which workstation, and for a correction the entry it corrects, why, and whether it
+// voids that entry ("1") rather than replacing its fields.
 struct JournalEntry {
     std::string tid, recordedAt, remoteAddress;
     std::string time, byCodes, forCodes, svcCodes, cmt, ozl, ozf, vis, nm, trm, tlcm;
     std::string report;
+    std::string signedBy, workstation, corrects, reason, voids;
+    // Read back only: the tid of the newest entry that corrects this one, if any.
+    std::string correctedBy{};
 };
 
 struct JournalColumn {
     std::string_view name;
     std::string JournalEntry::*field;
+    int since = 1; // the schema version that added the column
 };
 // The columns of the table `transactions` besides its serial `id`, in the order in which
 // both stores write and read them and the spreadsheet export shows them.
-inline constexpr std::array<JournalColumn, 15> kJournalColumns = {{
+inline constexpr std::array<JournalColumn, 20> kJournalColumns = {{
     {"tid", &JournalEntry::tid},
     {"recorded_at", &JournalEntry::recordedAt},
     {"remote_address", &JournalEntry::remoteAddress},
@@ -45,6 +52,11 @@ inline constexpr std::array<JournalColumn, 15> kJournalColumns = {{
     {"trm", &JournalEntry::trm},
     {"tlcm", &JournalEntry::tlcm},
     {"report", &JournalEntry::report},
+    {"signed_by", &JournalEntry::signedBy, 2},
+    {"workstation", &JournalEntry::workstation, 2},
+    {"corrects", &JournalEntry::corrects, 2},
+    {"reason", &JournalEntry::reason, 2},
+    {"void", &JournalEntry::voids, 2},
 }};
 
 // Which entries to read back. Empty members do not filter; `day` is YYYY-MM-DD of
@@ -68,17 +80,30 @@ class JournalStore {
 
     // Commits the entry durably before returning. An entry whose tid is already present is
     // left as it is and answered kAlready; nothing else is ever overwritten.
-    virtual Result<Recorded> Record(const JournalEntry& entry) = 0;
-    virtual Result<int64_t> Count(const JournalFilter& filter) = 0;
+    Result<Recorded> Record(const JournalEntry& entry);
+    Result<int64_t> Count(const JournalFilter& filter);
     // Newest first; `limit` < 0 reads to the end.
-    virtual Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
-                                                   int64_t limit) = 0;
+    Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
+                                           int64_t limit);
+    // The entry of `tid`; none when there is no such entry.
+    Result<std::optional<JournalEntry>> Find(std::string_view tid);
+
+    // Runs one statement of JournalSql's form (?1, ?2... bound to `parameters` as text; a
+    // number is compared through CAST(?n AS BIGINT)) as a transaction of its own. The rows
+    // it returns, in Windows-1252, and how many rows it changed.
+    struct Rows {
+        std::vector<std::vector<std::string>> rows;
+        int64_t changed = 0;
+    };
+    virtual Result<Rows> Run(std::string_view statement,
+                             const std::vector<std::string>& parameters) = 0;
 
     // How the store is named in the log and on pages: never with a password.
     virtual std::string Name() const = 0;
 };
 
 // The schema version this program writes; stores record theirs and migrate from older ones.
-inline constexpr int kJournalSchemaVersion = 1;
+// 2: who signed an entry, corrections, accounts, the audit trail, one-time sign-in links.
+inline constexpr int kJournalSchemaVersion = 2;
 
 } // namespace pelmora::journal

@@ -73,6 +73,7 @@ PASS_ON(PGresult*, PQexecParams,
 PASS_ON(ExecStatusType, PQresultStatus, (const PGresult* result), (result), PGRES_FATAL_ERROR)
 PASS_ON(char*, PQresultErrorMessage, (const PGresult* result), (result), const_cast<char*>(""))
 PASS_ON(int, PQntuples, (const PGresult* result), (result), 0)
+PASS_ON(int, PQnfields, (const PGresult* result), (result), 0)
 PASS_ON(char*, PQcmdTuples, (PGresult * result), (result), const_cast<char*>(""))
 PASS_ON(char*, PQgetvalue, (const PGresult* result, int row, int column), (result, row, column),
         const_cast<char*>(""))

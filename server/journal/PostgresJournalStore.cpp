@@ -115,8 +115,8 @@ Status PostgresJournalStore::Migrate() {
     return run("COMMIT");
 }
 
-Result<pg_result*> PostgresJournalStore::Run(const std::string& statement,
-                                             const std::vector<std::string>& parameters) {
+Result<pg_result*> PostgresJournalStore::Exec(const std::string& statement,
+                                              const std::vector<std::string>& parameters) {
     const std::string text = ReplaceAll(statement, "?", "$");
     std::vector<const char*> values;
     for (const std::string& p : parameters)
@@ -136,40 +136,23 @@ Result<pg_result*> PostgresJournalStore::Run(const std::string& statement,
     }
 }
 
-Result<Recorded> PostgresJournalStore::Record(const JournalEntry& entry) {
+Result<JournalStore::Rows> PostgresJournalStore::Run(std::string_view statement,
+                                                     const std::vector<std::string>& parameters) {
     std::vector<std::string> values;
-    for (const JournalColumn& column : kJournalColumns)
-        values.push_back(Cp1252ToUtf8(entry.*column.field));
-    Result<PGresult*> r = Run(sql::InsertStatement(), values);
+    values.reserve(parameters.size());
+    for (const std::string& p : parameters)
+        values.push_back(Cp1252ToUtf8(p));
+    Result<PGresult*> r = Exec(std::string(statement), values);
     if (!r) return r.failure();
-    PgResult inserted(*r);
-    return std::strcmp(PQcmdTuples(inserted.get()), "1") == 0 ? Recorded::kNew : Recorded::kAlready;
-}
-
-Result<int64_t> PostgresJournalStore::Count(const JournalFilter& filter) {
-    const auto filterValues = sql::FilterValues(filter);
-    Result<PGresult*> r = Run(sql::CountStatement(), {filterValues.begin(), filterValues.end()});
-    if (!r) return r.failure();
-    PgResult count(*r);
-    return static_cast<int64_t>(std::atoll(PQgetvalue(count.get(), 0, 0)));
-}
-
-Result<std::vector<JournalEntry>> PostgresJournalStore::List(const JournalFilter& filter,
-                                                             int64_t offset, int64_t limit) {
-    const auto filterValues = sql::FilterValues(filter);
-    std::vector<std::string> values(filterValues.begin(), filterValues.end());
-    values.push_back(std::to_string(limit < 0 ? sql::kNoLimit : limit));
-    values.push_back(std::to_string(offset));
-    Result<PGresult*> r = Run(sql::ListStatement(), values);
-    if (!r) return r.failure();
-    PgResult list(*r);
-    std::vector<JournalEntry> entries(static_cast<size_t>(PQntuples(list.get())));
-    for (int row = 0; row < PQntuples(list.get()); ++row) {
-        int column = 0;
-        for (const JournalColumn& c : kJournalColumns)
-            entries[static_cast<size_t>(row)].*c.field = Cell(list.get(), row, column++);
-    }
-    return entries;
+    PgResult result(*r);
+    Rows out;
+    const int rows = PQntuples(result.get()), columns = PQnfields(result.get());
+    out.rows.resize(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            out.rows[static_cast<size_t>(row)].push_back(Cell(result.get(), row, column));
+    out.changed = std::atoll(PQcmdTuples(result.get()));
+    return out;
 }
 
 std::string WithoutPassword(std::string_view uri) {

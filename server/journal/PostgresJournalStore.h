@@ -22,17 +22,15 @@ class PostgresJournalStore : public JournalStore {
     Status Open() override;
     bool IsOpen() const override { return conn_ != nullptr; }
     void Close() override;
-    Result<Recorded> Record(const JournalEntry& entry) override;
-    Result<int64_t> Count(const JournalFilter& filter) override;
-    Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
-                                           int64_t limit) override;
+    Result<Rows> Run(std::string_view statement,
+                     const std::vector<std::string>& parameters) override;
     std::string Name() const override;
 
   private:
     Status Migrate();
     // Runs one statement with its parameters as text; the caller owns the result.
-    Result<pg_result*> Run(const std::string& statement,
-                           const std::vector<std::string>& parameters);
+    Result<pg_result*> Exec(const std::string& statement,
+                            const std::vector<std::string>& parameters);
 
     std::string uri_;
     pg_conn* conn_ = nullptr;

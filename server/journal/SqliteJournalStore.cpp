@@ -36,18 +36,6 @@ std::string ColumnText(sqlite3_stmt* s, int index) {
                 : std::string();
 }
 
-// `text` prepared with the filter's values bound from parameter `next` on, which is left at
-// the first parameter after them; null when it cannot be prepared.
-Statement PrepareFiltered(sqlite3* db, const std::string& text, const JournalFilter& filter,
-                          int& next) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &raw, nullptr) != SQLITE_OK) return nullptr;
-    Statement statement(raw);
-    for (const std::string& value : sql::FilterValues(filter))
-        BindText(raw, next++, value);
-    return statement;
-}
-
 } // namespace
 
 SqliteJournalStore::SqliteJournalStore(std::string path, std::string name)
@@ -135,47 +123,28 @@ Status SqliteJournalStore::Migrate() {
     return Ok{};
 }
 
-Result<Recorded> SqliteJournalStore::Record(const JournalEntry& entry) {
+Result<JournalStore::Rows> SqliteJournalStore::Run(std::string_view statement,
+                                                   const std::vector<std::string>& parameters) {
     if (Status open = Open(); !open) return open.failure();
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql::InsertStatement().c_str(), -1, &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, std::string(statement).c_str(), -1, &raw, nullptr) != SQLITE_OK)
         return LastFailure();
-    Statement insert(raw);
+    Statement prepared(raw);
     int index = 1;
-    for (const JournalColumn& column : kJournalColumns)
-        BindText(raw, index++, Cp1252ToUtf8(entry.*column.field));
-    // One statement outside a transaction is its own transaction: done means synced.
-    if (sqlite3_step(raw) != SQLITE_DONE) return LastFailure();
-    return sqlite3_changes(db_) == 1 ? Recorded::kNew : Recorded::kAlready;
-}
-
-Result<int64_t> SqliteJournalStore::Count(const JournalFilter& filter) {
-    if (Status open = Open(); !open) return open.failure();
-    int index = 1;
-    const Statement count = PrepareFiltered(db_, sql::CountStatement(), filter, index);
-    if (!count || sqlite3_step(count.get()) != SQLITE_ROW) return LastFailure();
-    return static_cast<int64_t>(sqlite3_column_int64(count.get(), 0));
-}
-
-Result<std::vector<JournalEntry>> SqliteJournalStore::List(const JournalFilter& filter,
-                                                           int64_t offset, int64_t limit) {
-    if (Status open = Open(); !open) return open.failure();
-    int index = 1;
-    const Statement list = PrepareFiltered(db_, sql::ListStatement(), filter, index);
-    if (!list) return LastFailure();
-    sqlite3_stmt* raw = list.get();
-    sqlite3_bind_int64(raw, index++, limit < 0 ? sql::kNoLimit : limit);
-    sqlite3_bind_int64(raw, index++, offset);
-    std::vector<JournalEntry> entries;
+    for (const std::string& value : parameters)
+        BindText(raw, index++, Cp1252ToUtf8(value));
+    Rows out;
+    const int columns = sqlite3_column_count(raw);
     int step;
+    // One statement outside a transaction is its own transaction: done means synced.
     while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-        JournalEntry& e = entries.emplace_back();
-        int column = 0;
-        for (const JournalColumn& c : kJournalColumns)
-            e.*c.field = ColumnText(raw, column++);
+        auto& row = out.rows.emplace_back();
+        for (int c = 0; c < columns; ++c)
+            row.push_back(ColumnText(raw, c));
     }
     if (step != SQLITE_DONE) return LastFailure();
-    return entries;
+    out.changed = sqlite3_changes64(db_);
+    return out;
 }
 
 } // namespace pelmora::journal

@@ -19,10 +19,8 @@ class SqliteJournalStore : public JournalStore {
     Status Open() override;
     bool IsOpen() const override { return db_ != nullptr; }
     void Close() override;
-    Result<Recorded> Record(const JournalEntry& entry) override;
-    Result<int64_t> Count(const JournalFilter& filter) override;
-    Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
-                                           int64_t limit) override;
+    Result<Rows> Run(std::string_view statement,
+                     const std::vector<std::string>& parameters) override;
     std::string Name() const override { return name_; }
 
   private:

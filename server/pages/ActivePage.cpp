@@ -12,8 +12,10 @@
 #include "platform/FileCache.h"
 #include "platform/FileSystem.h"
 #include "server/journal/Journal.h"
+#include "server/pages/AdminPages.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/ReplyFrame.h"
+#include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
 
@@ -113,6 +115,7 @@ std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest&
 // The journal records a transaction that carries a tid right after its report is built:
 // nothing lets events run between the two, and the commit is done before the reply.
 std::string Transaction(SocketArray& sockets, const std::string&, const PageRequest& request) {
+    if (journal::IsEntryView(request)) return journal::EntryReport(request);
     std::string report = PostTrans(request.Query);
     return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
                                  std::move(report));
@@ -125,6 +128,10 @@ std::string Journal(SocketArray&, const std::string& page, const PageRequest& re
 std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
     return {};
 }
+template <std::string (*Block)(const PageRequest&)>
+std::string OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
+    return Block(request);
+}
 
 struct Method {
     std::string_view name;
@@ -135,6 +142,11 @@ constexpr Method kMethods[] = {
     {"welcome", Welcome},
     {"PostUpdates", Nothing},
     {"Journal", Journal},
+    {"Session", OfRequest<signin::SessionBlock>},
+    {"SignIn", OfRequest<signin::SignInBlock>},
+    {"Correcting", OfRequest<journal::CorrectingBlock>},
+    {"Accounts", OfRequest<AccountsBlock>},
+    {"Audit", OfRequest<AuditBlock>},
 };
 
 } // namespace

@@ -35,6 +35,7 @@ constexpr ContentKind kContentKinds[] = {
     {"jpg", "image/jpeg"},
     {"ico", "image/x-icon"},
     {"csv", "text/csv; charset=utf-8"}, // the journal, which is written in UTF-8
+    {"", kHtmlType},                    // sign-in and sign-out, the only such names served
 };
 
 struct StatusText {
@@ -43,7 +44,9 @@ struct StatusText {
 };
 constexpr StatusText kStatusTexts[] = {
     {http_status::kOk, "OK"},
+    {http_status::kSeeOther, "See Other"},
     {http_status::kNotModified, "Not Modified"},
+    {http_status::kUnauthorized, "Unauthorized"},
     {http_status::kBadRequest, "Bad Request"},
     {http_status::kForbidden, "Forbidden"},
     {http_status::kNotFound, "Not Found"},
@@ -113,7 +116,8 @@ std::string Header(std::string_view name, std::string_view value) {
 }
 
 std::string Head(int16_t status, std::string_view type, int64_t length,
-                 std::optional<int64_t> lastModified, int64_t now) {
+                 std::optional<int64_t> lastModified, const ReplyFrame& frame) {
+    const int64_t now = frame.now;
     std::string head = "HTTP/1.1 " + std::to_string(status) + " ";
     head.append(ReasonFor(status)).append("\r\n");
     head += Header("Date", HttpDate(now));
@@ -126,6 +130,8 @@ std::string Head(int16_t status, std::string_view type, int64_t length,
         head += Header("Last-Modified", HttpDate(std::min(*lastModified, now)));
     else
         head += Header("Cache-Control", "no-cache");
+    if (!frame.location.empty()) head += Header("Location", frame.location);
+    if (!frame.setCookie.empty()) head += Header("Set-Cookie", frame.setCookie);
     head += Header("Connection", "close");
     head += "\r\n";
     return head;
@@ -323,11 +329,14 @@ std::string_view ContentTypeFor(std::string_view extension) {
 
 std::string ReplyHead(const ReplyFrame& frame, std::string_view contentType, int64_t length) {
     const int16_t status = NotModified(frame) ? http_status::kNotModified : frame.status;
-    return Head(status, contentType, length, frame.lastModified, frame.now);
+    return Head(status, contentType, length, frame.lastModified, frame);
 }
 
 std::string FramedReply(const ReplyFrame& frame, std::string_view contentType, std::string answer) {
-    if (frame.status != http_status::kOk && answer.empty()) return ShortReply(frame, frame.status);
+    // A redirect or a refusal says only that: the page made meanwhile is not for this client.
+    if ((frame.status != http_status::kOk && answer.empty()) ||
+        frame.status == http_status::kSeeOther || frame.status == http_status::kUnauthorized)
+        return ShortReply(frame, frame.status);
     // An error page stands in for whatever was asked for.
     if (frame.status != http_status::kOk) contentType = kHtmlType;
     std::string reply = ReplyHead(frame, contentType, static_cast<int64_t>(answer.size()));
@@ -341,7 +350,7 @@ std::string ShortReply(const ReplyFrame& frame, int16_t status) {
     std::string body = std::to_string(status) + " ";
     body.append(ReasonFor(status)).append("\r\n");
     std::string reply =
-        Head(status, kPlainType, static_cast<int64_t>(body.size()), std::nullopt, frame.now);
+        Head(status, kPlainType, static_cast<int64_t>(body.size()), std::nullopt, frame);
     if (!frame.head) reply += body;
     return reply;
 }

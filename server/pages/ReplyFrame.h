@@ -19,8 +19,10 @@ namespace pelmora {
 
 namespace http_status {
 inline constexpr int16_t kOk = 200;
+inline constexpr int16_t kSeeOther = 303;
 inline constexpr int16_t kNotModified = 304;
 inline constexpr int16_t kBadRequest = 400;
+inline constexpr int16_t kUnauthorized = 401;
 inline constexpr int16_t kForbidden = 403;
 inline constexpr int16_t kNotFound = 404;
 inline constexpr int16_t kContentTooLarge = 413;
@@ -39,6 +41,8 @@ struct ReplyFrame {
     // The served file's last change, for plain files and pictures only.
     std::optional<int64_t> lastModified;
     bool fileDecided = false; // the request's own file decides, not one a method inserts
+    std::string location{};   // where a 303 sends the client
+    std::string setCookie{};  // a cookie the reply sets (sign-in, sign-out)
 };
 
 // The frame of a request when HTTPHEADERS is on and its request line (up to the first

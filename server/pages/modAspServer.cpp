@@ -11,6 +11,7 @@
 #include "server/pages/PageFiles.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/ServerPages.h"
+#include "server/pages/SignIn.h"
 
 namespace pelmora {
 
@@ -29,19 +30,57 @@ std::string GetJournalCsv(SocketArray&, std::string&, const PageRequest& request
     return journal::JournalCsv(request);
 }
 
+bool IsSignInName(const PageRequest& request) {
+    return signin::On() && EqualsIgnoreCase(request.FileName, "signin");
+}
+bool IsSignOutName(const PageRequest& request) {
+    return signin::On() && EqualsIgnoreCase(request.FileName, "signout");
+}
+
 constexpr Route kRoutes[] = {
-    {"htm", GetActivePage, false},  {"asp", GetActivePage, false},
-    {"/", GetActivePage, false},    {"txt", GetPassivePage, false},
-    {"css", GetPassivePage, false}, {"js", GetPassivePage, false},
-    {"gif", GetPicture, true},      {"jpg", GetPicture, true},
-    {"ico", GetPicture, true},      {"csv", GetJournalCsv, false, journal::IsJournalCsv},
+    {"htm", GetActivePage, false},
+    {"asp", GetActivePage, false},
+    {"/", GetActivePage, false},
+    {"txt", GetPassivePage, false},
+    {"css", GetPassivePage, false},
+    {"js", GetPassivePage, false},
+    {"gif", GetPicture, true},
+    {"jpg", GetPicture, true},
+    {"ico", GetPicture, true},
+    {"csv", GetJournalCsv, false, journal::IsJournalCsv},
+    {"", signin::SignInPage, false, IsSignInName},
+    {"", signin::SignOutPage, false, IsSignOutName},
 };
 
 const Route* RouteFor(const PageRequest& request) {
     for (const Route& route : kRoutes)
-        if (EqualsIgnoreCase(route.extension, request.Extension))
-            return !route.serves || route.serves(request) ? &route : nullptr;
+        if (EqualsIgnoreCase(route.extension, request.Extension) &&
+            (!route.serves || route.serves(request)))
+            return &route;
     return nullptr;
+}
+
+// A POST's form fields are read as the query, so that a form need not put them in its
+// address (where history, proxies and the activity log would keep them).
+void ReadFormBody(PageRequest& request, std::string_view requestText) {
+    if (request.Method != "Post" ||
+        !StartsWithIgnoreCase(request.Headers.contentType, "application/x-www-form-urlencoded"))
+        return;
+    const std::string_view body = BodyOf(requestText);
+    if (body.empty()) return;
+    if (!request.Query.empty()) request.Query += "&";
+    request.Query.append(body);
+}
+
+// A one-time sign-in link is a secret until it is used: the log shows that one was given,
+// not which.
+std::string WithoutSecrets(std::string line) {
+    for (size_t at = InStr(line, "link="); at != 0; at = InStr(line, "link=", at + 1)) {
+        const size_t from = at - 1 + 5;
+        const size_t to = line.find_first_of("& ", from);
+        line.replace(from, (to == std::string::npos ? line.size() : to) - from, "***");
+    }
+    return line;
 }
 
 // The state is tested just before the send: a pause inside the answer may have let the
@@ -90,13 +129,26 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         frame ? ParseFramedRequest(requestText, false) : ParseRequest(requestText, false);
     request.SocketIndex = socketIndex;
     request.SocketSerial = sockets.Serial(socketIndex);
-    if (frame) request.Frame = &*frame;
+    request.RemoteAddress = sockets.RemoteHostIP(socketIndex);
+    request.Headers = HeadersOf(requestText);
+    if (frame) {
+        request.Frame = &*frame;
+        ReadFormBody(request, requestText);
+        signin::Resolve(request, frame->now);
+    }
     if (LogKeeps(priority::kConnection))
-        AddToLog(Peer(sockets, socketIndex) + "Command...<" + ForLog(request.RequestLine) + ">",
+        AddToLog(Peer(sockets, socketIndex) + "Command...<" +
+                     ForLog(WithoutSecrets(request.RequestLine)) + ">",
                  priority::kConnection);
 
     if (EqualsIgnoreCase(request.FileName, "echo")) {
-        request.RawData = ParseRequest(requestText).RawData;
+        // The page shows the request as received, but a page's script must not read the
+        // session's token through it, which its cookie keeps from scripts.
+        request.RawData =
+            request.Headers.session.empty()
+                ? ParseRequest(requestText).RawData
+                : ParseRequest(ReplaceAll(requestText, request.Headers.session, "********"))
+                      .RawData;
         Result<std::string> page = DiagnosticPage(sockets, request);
         if (!page) {
             ReportError(page.failure().number, "Winsck_DataArrival");

@@ -4,6 +4,7 @@
 #include "common/Result.h"
 #include "common/Text.h"
 #include "server/localization/Languages.h"
+#include "server/transactions/modLookup.h"
 
 namespace pelmora {
 
@@ -107,7 +108,111 @@ Result<PageRequest> Parse(std::string_view text, bool withRawData) {
     return r;
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The value of cookie `name` in a Cookie header's value ("a=1; b=2").
+std::string_view CookieValue(std::string_view cookies, std::string_view name) {
+    std::string_view found;
+    while (!cookies.empty()) {
+        const size_t semicolon = cookies.find(';');
+        const std::string_view pair = TrimBlanks(cookies.substr(0, semicolon));
+        const size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && pair.substr(0, equals) == name)
+            found = pair.substr(equals + 1);
+        if (semicolon == std::string_view::npos) break;
+        cookies.remove_prefix(semicolon + 1);
+    }
+    return found;
+}
+
 } // namespace
+
+RequestHeaders HeadersOf(std::string_view text) {
+    RequestHeaders h;
+    const size_t lineEnd = text.find('\n');
+    for (char c : text.substr(0, text.find(' ')))
+        h.verb += UpperCase(c);
+    if (lineEnd == std::string_view::npos) return h;
+    for (size_t pos = lineEnd + 1; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) break;
+        pos = end + 1;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, colon);
+        const std::string value(TrimBlanks(line.substr(colon + 1)));
+        if (EqualsIgnoreCase(name, "Cookie")) {
+            // A second Cookie line adds its cookies; the session's is looked for in each.
+            if (const std::string_view s = CookieValue(value, "pelmora_session"); !s.empty())
+                h.session = std::string(s);
+        } else if (EqualsIgnoreCase(name, "Origin")) {
+            h.origin = value;
+        } else if (EqualsIgnoreCase(name, "Sec-Fetch-Site")) {
+            for (char c : value)
+                h.fetchSite += FoldCase(c);
+        } else if (EqualsIgnoreCase(name, "Host")) {
+            h.host = value;
+        } else if (EqualsIgnoreCase(name, "Content-Type")) {
+            h.contentType = value;
+        }
+    }
+    return h;
+}
+
+std::string FormValue(std::string_view query, std::string_view name) {
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && EqualsIgnoreCase(pair.substr(0, equals), name))
+            return DecodeFormValue(pair.substr(equals + 1));
+        if (amp == std::string_view::npos) break;
+        query.remove_prefix(amp + 1);
+    }
+    return {};
+}
+
+std::string FormEncode(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+            c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+size_t HeaderEnd(std::string_view text) {
+    for (size_t pos = text.find('\n'); pos != std::string_view::npos; pos = text.find('\n', pos)) {
+        ++pos;
+        if (pos < text.size() && text[pos] == '\n') return pos + 1;
+        if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') return pos + 2;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view BodyOf(std::string_view text) {
+    const size_t end = HeaderEnd(text);
+    return end == std::string_view::npos ? std::string_view() : text.substr(end);
+}
 
 PageRequest ParseRequest(std::string_view requestText, bool withRawData) {
     Result<PageRequest> parsed = Parse(requestText, withRawData);

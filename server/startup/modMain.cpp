@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 
 #include "common/Log.h"
@@ -29,8 +30,17 @@ Status StartUp() {
     // A journal that cannot be opened is reported and tried again when it is next used;
     // the server starts all the same. Opening it waits until the listener has started
     // (which the shown window does on the loop's first pass): a reply needs no journal.
-    journal::Choose(JournalSetting);
+    // Sign-in sets its cookie and sends people to its page in framed replies only; without
+    // them the journal stays closed rather than open to everyone.
+    const bool refusedJournal = SignIn && !HttpHeaders;
+    journal::Choose(refusedJournal ? std::string_view("0") : std::string_view(JournalSetting));
     StatusWindow().ShowAtStartup();
+    if (refusedJournal) {
+        const std::string why =
+            "SIGNIN=1 needs HTTPHEADERS=1 in Config.qvo: the care journal stays closed.";
+        std::fprintf(stderr, "%s\n", why.c_str());
+        AddToLog(kCrLf + why, priority::kError);
+    }
     QTimer::singleShot(0, [] { journal::OpenChosen(); });
     return Ok{};
 }

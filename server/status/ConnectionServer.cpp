@@ -16,9 +16,11 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "server/common/Globals.h"
+#include "server/config/ClientFilter.h"
 #include "server/config/Config.h"
 #include "server/localization/Languages.h"
 #include "server/pages/ReplyFrame.h"
+#include "server/pages/modParsers.h"
 #include "server/status/modLan.h"
 
 namespace pelmora {
@@ -48,17 +50,6 @@ long DescriptorReserve(long limit) {
 int CapFor(long limit) {
     const long cap = (limit - DescriptorReserve(limit)) / 2;
     return static_cast<int>(std::clamp(cap, 1L, long{std::numeric_limits<int16_t>::max()}));
-}
-
-// Where the header block of a request ends (after its blank line), or npos. Lines may end
-// in a bare line feed, as some tools send them.
-size_t HeaderEnd(std::string_view text) {
-    for (size_t pos = text.find('\n'); pos != std::string_view::npos; pos = text.find('\n', pos)) {
-        ++pos;
-        if (pos < text.size() && text[pos] == '\n') return pos + 1;
-        if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') return pos + 2;
-    }
-    return std::string_view::npos;
 }
 
 // The Content-Length of a POST request's header block; 0 for any other request.
@@ -100,6 +91,8 @@ std::string RefusalText(ConnectionServer::Refusal why) {
         return "Closed: no whole request within " + std::to_string(RequestTimeout) + " seconds.";
     case ConnectionServer::Refusal::kReplyNotTaken:
         return "Closed: reply not taken within " + std::to_string(RequestTimeout) + " seconds.";
+    case ConnectionServer::Refusal::kNotAllowed:
+        return "Refused: not an address that ALLOW= lets in.";
     case ConnectionServer::Refusal::kNothingToSend:
         break;
     }
@@ -122,13 +115,21 @@ Status ListenOn(Winsock& listener, int32_t port) {
     if (listener.State() == socket_state::kListening && listener.LocalPort() == port) return Ok{};
     listener.Close();
     (void)listener.SetLocalPort(port);
+    listener.SetBindAddress(ParseAddress(ListenAddress).value_or(0));
     return listener.Listen();
+}
+
+ClientFilter AllowedFilter() {
+    Result<ClientFilter> filter = ClientFilter::Parse(AllowedClients);
+    return filter ? *filter : ClientFilter();
 }
 
 } // namespace
 
 ConnectionServer::ConnectionServer(StatusView& view)
-    : view_(view), connectionCap_(CapFor(process::DescriptorLimit())) {
+    : view_(view), connectionCap_(CapFor(process::DescriptorLimit())),
+      // Config.qvo was refused at start-up when ALLOW= could not be read.
+      allowed_(AllowedFilter()) {
     winsck_.push_back(std::make_unique<Winsock>(0, *this));
     receptions_.emplace_back();
     staleSweep_.setInterval(1000);
@@ -191,6 +192,11 @@ void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
     if (Status accepted = socket.Accept(requestId); !accepted) {
         ReportError(accepted.failure().number,
                     "Winsck_ConnectionRequest: " + accepted.failure().description);
+        return;
+    }
+    if (!allowed_.Allows(socket.RemoteHostIP())) {
+        LogRefusal(socket.RemoteHostIP(), Refusal::kNotAllowed);
+        socket.Close();
         return;
     }
     receptions_[static_cast<size_t>(s)] = Reception{.text = {}, .acceptedTick = ticks_};

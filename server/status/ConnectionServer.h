@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt/Winsock.h"
+#include "server/config/ClientFilter.h"
 #include "server/pages/SocketArray.h"
 #include "server/status/StatusView.h"
 
@@ -63,6 +64,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
         kTimedOut,           // no whole request within RequestTimeout seconds
         kNothingToSend,      // the page server answered without sending anything
         kReplyNotTaken,      // the client took none of its reply for RequestTimeout seconds
+        kNotAllowed,         // its address is not one that ALLOW= lets in
     };
     // Closes connection `index` for `why`. The one place where the server turns a
     // connection away: a reply that tells the client why would be sent from here.
@@ -97,6 +99,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     std::vector<std::unique_ptr<Winsock>> winsck_;
     std::vector<Reception> receptions_; // by element index
     int connectionCap_;
+    ClientFilter allowed_;
     QTimer staleSweep_; // once a second while connections are open
     int64_t ticks_ = 0;
 };

@@ -309,7 +309,7 @@ TEST_F(Journal, RefusesAJournalOfANewerSchema) {
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT version FROM journal_schema", -1, &s, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+    EXPECT_EQ(sqlite3_column_int(s, 0), journal::kJournalSchemaVersion);
     sqlite3_finalize(s);
     sqlite3_exec(db, "UPDATE journal_schema SET version = 7", nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -442,12 +442,12 @@ TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
     const std::string csv = Reply("/carelog.csv?by=JD1");
     const std::string header =
         "\xEF\xBB\xBFtid,recorded_at,remote_address,time,by_codes,for_codes,svc_codes,cmt,ozl,ozf,"
-        "vis,nm,trm,tlcm,report\r\n";
-    EXPECT_EQ(csv, header + "row2,2026-12-03 10:00:00,,,JD1,2031 2052,,,,,,,,,r2\r\n" +
+        "vis,nm,trm,tlcm,report,signed_by,workstation,corrects,reason,void\r\n";
+    EXPECT_EQ(csv, header + "row2,2026-12-03 10:00:00,,,JD1,2031 2052,,,,,,,,,r2,,,,,\r\n" +
                        "row0,2026-12-01 10:00:00,,,JD1,2011 2052,,\"<b>bold</b> & \"\"q\"\", "
-                       "\xC3\xB6\r\nnext\",,,,,,,r0\r\n");
+                       "\xC3\xB6\r\nnext\",,,,,,,r0,,,,,\r\n");
     EXPECT_EQ(Reply("/CARELOG.CSV?day=2026-12-02"),
-              header + "row1,2026-12-02 10:00:00,,,rh1,2021 2052,,,,,,,,,r1\r\n");
+              header + "row1,2026-12-02 10:00:00,,,rh1,2021 2052,,,,,,,,,r1,,,,,\r\n");
     EXPECT_NE(Reply("/carelog.csv?day=x").find("the day must be written YYYY-MM-DD"),
               std::string::npos);
     EXPECT_EQ(Reply("/other.csv"), ""); // only the journal's file

@@ -1,0 +1,289 @@
+#include "SignIn.h"
+
+#include <ctime>
+
+#include "common/Log.h"
+#include "common/Text.h"
+#include "server/common/Globals.h"
+#include "server/journal/Accounts.h"
+#include "server/journal/Journal.h"
+#include "server/journal/JournalState.h"
+#include "server/pages/ReplyFrame.h"
+#include "server/pages/Sessions.h"
+#include "server/pages/modAspServer.h"
+
+namespace pelmora::signin {
+
+namespace {
+
+constexpr std::string_view kSignInFile = "signin.htm";
+constexpr size_t kLongestNext = 512;
+
+// What the sign-in page may be asked to say, with the server's own wording; the page shows
+// its own language's text of the same kind.
+struct Saying {
+    std::string_view kind, text;
+};
+constexpr Saying kSayings[] = {
+    {"Failed", "Sign-in failed: the name or the password is not right."},
+    {"Locked", "Too many failed sign-ins: sign-in is refused for 15 minutes."},
+    {"SignedOut", "You are signed out."},
+    {"Required", "Sign in to see this page."},
+    {"Forged", "The sign-in came from another site and was refused."},
+    {"Unavailable", "Sign-in is not possible now: the care journal cannot be reached."},
+};
+
+int64_t Now() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+// The page the request names, with its query unless that may hold a transaction's fields
+// (a POST body is read as the query, and a transaction's fields are care data).
+std::string ReturnPath(const PageRequest& request) {
+    std::string path = "/" + ReplaceAll(request.Path, "\\", "/") + request.FileName;
+    const bool carriesCare = request.Method == "Post" || !FormValue(request.Query, "tid").empty();
+    if (!request.Query.empty() && !carriesCare) path += "?" + request.Query;
+    return SafeNext(path);
+}
+
+void Redirect(const PageRequest& request, std::string location) {
+    if (!request.Frame) return;
+    request.Frame->status = http_status::kSeeOther;
+    request.Frame->location = std::move(location);
+}
+
+std::string CookieFor(std::string_view token) {
+    // The cookie lives as long as the browser does, and the session ends sooner on its own.
+    return std::string(kCookieName) + "=" + std::string(token) +
+           "; HttpOnly; SameSite=Strict; Path=/";
+}
+
+// The sign-in page with `next` to go back to and, when `said` is given, what to say.
+std::string Shown(SocketArray& sockets, std::string& fileName, const PageRequest& request,
+                  const std::string& next, std::string_view said = {}) {
+    PageRequest shown = request;
+    shown.Query = "next=" + FormEncode(next);
+    if (!said.empty()) shown.Query += "&said=" + std::string(said);
+    fileName = std::string(kSignInFile);
+    return GetActivePage(sockets, fileName, shown);
+}
+
+// The store, opened; null after reporting why not.
+journal::JournalStore* Store() {
+    Status open = journal::OpenStore();
+    if (!open) {
+        if (journal::IsOn()) journal::ReportFailure(open.failure());
+        return nullptr;
+    }
+    return journal::CurrentStore();
+}
+
+void LogRefusal(const PageRequest& request, std::string_view what) {
+    AddToLog(kCrLf + "[" + request.RemoteAddress + "]: " + std::string(what), priority::kError);
+}
+
+void SignedIn(const PageRequest& request, const accounts::Account& account, bool emergency,
+              const std::string& next) {
+    const std::string token = sessions::Open(account, Now(), emergency);
+    if (request.Frame) request.Frame->setCookie = CookieFor(token);
+    Redirect(request, next);
+    Audit(request, emergency ? accounts::action::kEmergencySignIn : accounts::action::kSignIn,
+          emergency ? "with a one-time link; the session ends within an hour" : "", account.name);
+}
+
+std::string TakeLink(SocketArray& sockets, std::string& fileName, const PageRequest& request,
+                     std::string_view link) {
+    journal::JournalStore* store = Store();
+    if (!store) return Shown(sockets, fileName, request, "/", "Unavailable");
+    Result<std::optional<std::string>> taken = accounts::TakeSignInLink(*store, link, Now());
+    Result<std::optional<accounts::Account>> account =
+        taken && *taken ? accounts::Find(*store, **taken)
+                        : Result<std::optional<accounts::Account>>(std::nullopt);
+    if (!taken || !account) {
+        journal::ReportFailure(!taken ? taken.failure() : account.failure());
+        return Shown(sockets, fileName, request, "/", "Unavailable");
+    }
+    if (!*account || !(*account)->Active()) {
+        LogRefusal(request, "Sign-in refused: the one-time link is not valid.");
+        Audit(request, accounts::action::kSignInFailed, "one-time link not valid",
+              taken && *taken ? **taken : "");
+        return Shown(sockets, fileName, request, "/", "Failed");
+    }
+    SignedIn(request, **account, true, "/");
+    return {};
+}
+
+std::string TakeSignIn(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+    const std::string next = SafeNext(FormValue(request.Query, "next"));
+    if (CrossSite(request)) {
+        LogRefusal(request, "Sign-in refused: the request came from another site.");
+        return Shown(sockets, fileName, request, next, "Forged");
+    }
+    journal::JournalStore* store = Store();
+    if (!store) return Shown(sockets, fileName, request, next, "Unavailable");
+    const std::string name = accounts::NormalName(FormValue(request.Query, "name"));
+    // The page is in Windows-1252; a password is kept as UTF-8, as a terminal types it.
+    const std::string password = journal::Utf8WithReferences(FormValue(request.Query, "password"));
+    // What does not pass as a name is not kept in the audit trail as one.
+    const std::string audited = accounts::CheckName(name) ? name : std::string();
+
+    Result<std::optional<int64_t>> locked =
+        accounts::LockedUntil(*store, name, request.RemoteAddress, Now());
+    Result<std::optional<accounts::Account>> account =
+        locked ? accounts::Find(*store, name)
+               : Result<std::optional<accounts::Account>>(locked.failure());
+    if (!account) {
+        journal::ReportFailure(account.failure());
+        return Shown(sockets, fileName, request, next, "Unavailable");
+    }
+    if (*locked) {
+        LogRefusal(request, "Sign-in refused: too many failed sign-ins.");
+        Audit(request, accounts::action::kSignInRefused, "too many failed sign-ins", audited);
+        return Shown(sockets, fileName, request, next, "Locked");
+    }
+    const accounts::Account* found = *account && (*account)->Active() ? &**account : nullptr;
+    if (!accounts::PasswordMatches(found ? &found->passwordHash : nullptr, password)) {
+        LogRefusal(request, "Sign-in failed.");
+        Audit(request, accounts::action::kSignInFailed, "", audited);
+        return Shown(sockets, fileName, request, next, "Failed");
+    }
+    SignedIn(request, *found, false, next);
+    return {};
+}
+
+} // namespace
+
+bool On() {
+    return SignIn && HttpHeaders && journal::IsOn();
+}
+
+void Resolve(PageRequest& request, int64_t now) {
+    if (!On() || request.Headers.session.empty()) return;
+    request.Signed = sessions::Find(request.Headers.session, now);
+}
+
+bool CrossSite(const PageRequest& request) {
+    const std::string& site = request.Headers.fetchSite;
+    if (!site.empty() && site != "same-origin" && site != "none") return true;
+    const std::string& origin = request.Headers.origin;
+    if (origin.empty()) return false;
+    return request.Headers.host.empty() ||
+           !EqualsIgnoreCase(origin, "http://" + request.Headers.host);
+}
+
+bool MayChange(const PageRequest& request) {
+    return request.Headers.verb == "GET" || request.Headers.verb == "POST";
+}
+
+std::optional<Session> Confirmed(const PageRequest& request, bool admin) {
+    if (!request.Signed) return std::nullopt;
+    journal::JournalStore* store = Store();
+    if (!store) return std::nullopt;
+    Result<std::optional<accounts::Account>> account =
+        accounts::Find(*store, request.Signed->account);
+    if (!account) {
+        journal::ReportFailure(account.failure());
+        return std::nullopt;
+    }
+    if (!*account || !(*account)->Active()) {
+        sessions::EndAccount(request.Signed->account);
+        return std::nullopt;
+    }
+    if (admin && !(*account)->IsAdmin()) return std::nullopt;
+    Session session = *request.Signed;
+    session.role = (*account)->role;
+    session.nurseCode = (*account)->nurseCode;
+    session.displayName = (*account)->displayName;
+    return session;
+}
+
+std::string SignInAddress(const PageRequest& request, bool required) {
+    return "/signin?next=" + FormEncode(ReturnPath(request)) + (required ? "&said=Required" : "");
+}
+
+void SendToSignIn(const PageRequest& request, bool asPage) {
+    if (!request.Frame) return;
+    if (!asPage) {
+        request.Frame->status = http_status::kUnauthorized;
+        return;
+    }
+    Redirect(request, SignInAddress(request));
+}
+
+void Audit(const PageRequest& request, std::string_view action, const std::string& detail,
+           std::string_view account) {
+    journal::JournalStore* store = Store();
+    if (!store) return;
+    std::string who(account);
+    if (who.empty() && request.Signed) who = request.Signed->account;
+    Status written = accounts::Audit(*store, accounts::AuditEvent{.atUnix = Now(),
+                                                                  .account = who,
+                                                                  .address = request.RemoteAddress,
+                                                                  .action = std::string(action),
+                                                                  .detail = detail});
+    if (!written) journal::ReportFailure(written.failure());
+}
+
+std::string SignInPage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+    if (request.Headers.verb == "POST") return TakeSignIn(sockets, fileName, request);
+    if (const std::string link = FormValue(request.Query, "link"); !link.empty())
+        return TakeLink(sockets, fileName, request, link);
+    fileName = std::string(kSignInFile);
+    return GetActivePage(sockets, fileName, request);
+}
+
+std::string SignOutPage(SocketArray&, std::string&, const PageRequest& request) {
+    if (request.Headers.verb != "POST" || CrossSite(request)) {
+        if (CrossSite(request))
+            LogRefusal(request, "Sign-out refused: the request came from another site.");
+        Redirect(request, "/");
+        return {};
+    }
+    if (request.Signed) {
+        Audit(request, accounts::action::kSignOut, "");
+        sessions::End(*request.Signed);
+    }
+    if (request.Frame)
+        request.Frame->setCookie =
+            std::string(kCookieName) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/";
+    Redirect(request, "/signin?said=SignedOut");
+    return {};
+}
+
+std::string SessionBlock(const PageRequest& request) {
+    if (!On()) return {};
+    if (!request.Signed)
+        return "<p class=\"session\" data-state=\"out\"><a href=\"" +
+               journal::EscapeHtml(SignInAddress(request, false)) + "\">Sign in</a></p>";
+    const Session& s = *request.Signed;
+    return "<form class=\"session\" data-state=\"in\" data-nurse=\"" +
+           journal::EscapeHtml(s.nurseCode) + "\" data-role=\"" + journal::EscapeHtml(s.role) +
+           "\" method=\"post\" action=\"/signout\"><span class=\"who\">Signed in as " +
+           journal::EscapeHtml(s.displayName) +
+           "</span> <button type=\"submit\">Sign out</button></form>";
+}
+
+std::string SignInBlock(const PageRequest& request) {
+    if (!On()) return {};
+    std::string block = "<input type=\"hidden\" name=\"next\" value=\"" +
+                        journal::EscapeHtml(SafeNext(FormValue(request.Query, "next"))) + "\">";
+    const std::string said = FormValue(request.Query, "said");
+    for (const Saying& s : kSayings)
+        if (said == s.kind)
+            block += "<p class=\"SignIn " + std::string(s.kind) + "\" role=\"alert\">" +
+                     std::string(s.text) + "</p>";
+    return block;
+}
+
+std::string SafeNext(std::string_view next) {
+    // "//host" and "/\host" name another host to a browser.
+    if (next.empty() || next.front() != '/' || next.size() > kLongestNext) return "/";
+    if (next.size() > 1 && (next[1] == '/' || next[1] == '\\')) return "/";
+    for (char c : next) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == '\\') return "/";
+    }
+    return std::string(next);
+}
+
+} // namespace pelmora::signin
