@@ -318,6 +318,39 @@ TEST_F(Journal, RefusesAJournalOfANewerSchema) {
               std::string::npos);
 }
 
+// A journal written before sign-in existed keeps every row and reads as signed by nobody.
+TEST_F(Journal, BringsAJournalOfTheFirstVersionUpToDateKeepingItsRows) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+    std::string create = "CREATE TABLE transactions (id INTEGER PRIMARY KEY AUTOINCREMENT";
+    for (const journal::JournalColumn& c : journal::kJournalColumns)
+        if (c.since == 1) create += ", " + std::string(c.name) + " TEXT NOT NULL";
+    for (const std::string& statement :
+         {create + ")", std::string("CREATE TABLE journal_schema (version INTEGER NOT NULL)"),
+          std::string("INSERT INTO journal_schema VALUES (1)"),
+          std::string("INSERT INTO transactions (tid, recorded_at, remote_address, time, by_codes,"
+                      " for_codes, svc_codes, cmt, ozl, ozf, vis, nm, trm, tlcm, report) VALUES "
+                      "('old1', '2025-01-02 03:04:05', '10.0.0.9', '125/01/02 03:00', 'JD1',"
+                      " '2011', 'Check', 'kept', '', '', '', '', '', '', 'the report')")})
+        ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << statement;
+    sqlite3_close(db);
+
+    SqliteJournalStore store(DatabasePath(), "CareLog.db");
+    ASSERT_TRUE(store.Open().ok());
+    Result<std::optional<JournalEntry>> old = store.Find("old1");
+    ASSERT_TRUE(old.ok() && old->has_value());
+    EXPECT_EQ((*old)->cmt, "kept");
+    EXPECT_EQ((*old)->report, "the report");
+    EXPECT_EQ((*old)->signedBy, "");
+    EXPECT_TRUE(store.Run("SELECT count(*) FROM accounts", {}).ok());
+    EXPECT_TRUE(store.Run("SELECT count(*) FROM audit", {}).ok());
+    Result<journal::JournalStore::Rows> version =
+        store.Run("SELECT version FROM journal_schema", {});
+    ASSERT_TRUE(version.ok());
+    EXPECT_EQ(version->rows, (std::vector<std::vector<std::string>>{{"2"}}));
+}
+
 // Rows made directly in the store: day d (1..3) of December, room 20d1, nurse JD1 or RH1.
 void Fill(journal::JournalStore& store, int count) {
     for (int i = 0; i < count; ++i) {

@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "PostgresCluster.h"
+#include "JournalStores.h"
 #include "ServerProcess.h"
 #include "common/Text.h"
 #include "tests/support/RequestText.h"
@@ -19,11 +19,14 @@
 namespace pelmora {
 namespace {
 
+using testing::Cluster;
 using testing::Get;
-using testing::PostgresCluster;
+using testing::PostgresStore;
 using testing::Reply;
 using testing::ServerOptions;
 using testing::ServerProcess;
+using testing::SqliteStore;
+using testing::Store;
 using testing::TempFolder;
 
 constexpr std::string_view kRecorded =
@@ -52,85 +55,6 @@ void MakeSite(const TempFolder& f) {
         fs::copy_file(fs::path(SITE_PATH) / name, f / name);
     f.Write("tx.asp", "<p>\r\n<div method=\"qvo.PostTrans()\">x</div>\r\n</p>");
 }
-
-// Where a test's journal lives, and what it holds read by the test's own connection.
-class Store {
-  public:
-    virtual ~Store() = default;
-    virtual std::string Setting() const = 0; // the JOURNAL line's value
-    std::multiset<std::string> Tids() const {
-        std::multiset<std::string> tids;
-        Query("SELECT tid FROM transactions", "", [&](const std::string& v) { tids.insert(v); });
-        return tids;
-    }
-    std::string Column(const std::string& tid, const std::string& column) const {
-        std::string value;
-        Query("SELECT " + column + " FROM transactions WHERE tid = ?1", tid,
-              [&](const std::string& v) { value = v; });
-        return value;
-    }
-
-  protected:
-    using Row = std::function<void(const std::string& firstColumn)>;
-    // Runs `sql`, with `tid` bound to ?1 unless it is empty.
-    virtual void Query(const std::string& sql, const std::string& tid, const Row& row) const = 0;
-};
-
-class SqliteStore : public Store {
-  public:
-    explicit SqliteStore(std::string path) : path_(std::move(path)) {}
-    std::string Setting() const override { return ""; } // the default, CareLog.db
-
-  private:
-    void Query(const std::string& sql, const std::string& tid, const Row& row) const override {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* s = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        if (!tid.empty()) sqlite3_bind_text(s, 1, tid.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            row(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
-    std::string path_;
-};
-
-class PostgresStore : public Store {
-  public:
-    PostgresStore(const PostgresCluster& cluster, std::string database)
-        : cluster_(cluster), database_(std::move(database)) {}
-    std::string Setting() const override { return cluster_.Address(database_); }
-
-  private:
-    void Query(const std::string& sql, const std::string& tid, const Row& row) const override {
-        PGconn* c = cluster_.Connect(database_);
-        ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-        const std::string statement = ReplaceAll(sql, "?1", "$1");
-        const char* values[] = {tid.c_str()};
-        PGresult* r = PQexecParams(c, statement.c_str(), tid.empty() ? 0 : 1, nullptr, values,
-                                   nullptr, nullptr, 0);
-        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(c);
-        for (int i = 0; i < PQntuples(r); ++i)
-            row(PQgetvalue(r, i, 0));
-        PQclear(r);
-        PQfinish(c);
-    }
-    const PostgresCluster& cluster_;
-    std::string database_;
-};
-
-// One cluster for every PostgreSQL test of the run, each test with a database of its own.
-PostgresCluster* Cluster() {
-    static PostgresCluster* cluster = new PostgresCluster;
-    return cluster;
-}
-class ClusterStopper : public ::testing::Environment {
-  public:
-    void TearDown() override { delete Cluster(); }
-};
-[[maybe_unused]] auto* const kStopper = ::testing::AddGlobalTestEnvironment(new ClusterStopper);
 
 enum class Kind { kSqlite, kPostgres };
 
