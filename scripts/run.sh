@@ -50,6 +50,10 @@ tell_where() {
   [ "$port" = 80 ] || suffix=":$port"
   echo
   echo "The care log: http://$host$suffix/index.htm (on this machine also http://127.0.0.1$suffix/)"
+  if grep -qia '^SIGNIN=1' "$config"; then
+    echo "Sign-in is on. Make the first administrator here, on the workstation:"
+    echo "  (cd site && bin/pelmora-admin account add NAME --role admin)"
+  fi
   if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
     echo "To stop the server: kill $1"
   else

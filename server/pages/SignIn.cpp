@@ -1,5 +1,6 @@
 #include "SignIn.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "common/Log.h"
@@ -273,6 +274,18 @@ std::string SignInBlock(const PageRequest& request) {
             block += "<p class=\"SignIn " + std::string(s.kind) + "\" role=\"alert\">" +
                      std::string(s.text) + "</p>";
     return block;
+}
+
+void NoteMissingAdministrator() {
+    if (!On() || !journal::CurrentStore() || !journal::CurrentStore()->IsOpen()) return;
+    Result<bool> has = accounts::HasAdministrator(*journal::CurrentStore());
+    if (!has || *has) return;
+    const std::string text =
+        "Sign-in is on and there is no administrator yet: make the first one on this "
+        "workstation with \"bin/pelmora-admin account add NAME --role admin\" in " +
+        InstallFolder;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    AddToLog(kCrLf + text, priority::kError);
 }
 
 std::string SafeNext(std::string_view next) {

@@ -53,6 +53,10 @@ std::string SignOutPage(SocketArray& sockets, std::string& fileName, const PageR
 std::string SessionBlock(const PageRequest& request);
 std::string SignInBlock(const PageRequest& request);
 
+// At start-up, once the store is open: with sign-in on and no administrator yet, says in
+// the activity log (and on standard error) how the first one is made on the workstation.
+void NoteMissingAdministrator();
+
 // A local path to return to: "/" and a path of this server, never another host's.
 std::string SafeNext(std::string_view next);
 

@@ -13,6 +13,7 @@
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
 #include "server/journal/Journal.h"
+#include "server/pages/SignIn.h"
 #include "server/localization/frmLanguage.h"
 #include "server/resources/WindowPictures.h"
 #include "server/startup/Startup.h"
@@ -41,7 +42,10 @@ Status StartUp() {
         std::fprintf(stderr, "%s\n", why.c_str());
         AddToLog(kCrLf + why, priority::kError);
     }
-    QTimer::singleShot(0, [] { journal::OpenChosen(); });
+    QTimer::singleShot(0, [] {
+        journal::OpenChosen();
+        signin::NoteMissingAdministrator();
+    });
     return Ok{};
 }
 
