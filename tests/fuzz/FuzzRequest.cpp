@@ -13,6 +13,7 @@
 
 #include "server/common/Globals.h"
 #include "server/pages/PageFiles.h"
+#include "server/pages/SignIn.h"
 #include "server/pages/modParsers.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/TempFolder.h"
@@ -86,6 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(site.Inside(pelmora::RequestedLocation(r.Path, r.FileName)) &&
                 site.Inside(pelmora::RequestedLocation(r.Path, r.Language + "\\" + r.FileName)),
             "a request's file lies in the install folder");
+
+    // The header fields sign-in reads, the body a form sends, and where a sign-in returns.
+    const pelmora::RequestHeaders h = pelmora::HeadersOf(text);
+    Require(h.session.find_first_of(";\r\n") == std::string::npos,
+            "a cookie value ends at ; or the line");
+    Require(h.fetchSite.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos,
+            "Sec-Fetch-Site in small letters");
+    const std::string_view body = pelmora::BodyOf(text);
+    Require(body.empty() || text.ends_with(body), "the body is the end of the request");
+    const std::string next = pelmora::signin::SafeNext(pelmora::FormValue(body, "next"));
+    Require(next.front() == '/' && (next.size() == 1 || (next[1] != '/' && next[1] != '\\')) &&
+                next.find_first_of("\r\n\\") == std::string::npos,
+            "a sign-in returns to a path of this server only");
 
     const std::string escaped = pelmora::HtmlEscape(text);
     Require(escaped.find_first_of("+!@$%*=\\/<>?'\"") == std::string::npos,
