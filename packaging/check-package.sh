@@ -28,7 +28,8 @@ dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$'
 dpkg-deb --field "$deb" Depends | grep -q 'libpq5' || fail "the package does not depend on libpq5"
 
 echo "== files in place"
-executables=(usr/bin/pelmora usr/lib/pelmora/QVO.NET usr/lib/pelmora/Qvo-3a.exe)
+executables=(usr/bin/pelmora usr/lib/pelmora/QVO.NET usr/lib/pelmora/Qvo-3a.exe
+             usr/lib/pelmora/pelmora-admin)
 files=(usr/lib/pelmora/pelmora-browser.so usr/share/applications/pelmora.desktop
        usr/share/icons/hicolor/scalable/apps/pelmora.svg usr/lib/systemd/user/pelmora.service
        usr/share/pelmora/site/index.htm usr/share/pelmora/site/Config.qvo.template
@@ -111,6 +112,22 @@ wait "$server" || status=$?
 server=
 [ "$status" = 0 ] || fail "server ended with status $status on SIGTERM: $(cat "$scratch/server.out")"
 [ -f "$folder/QVO-Log.txt" ] || fail "the server's log file is not in the user's folder"
+
+echo "== pelmora admin"
+# The first administrator, made as the user makes one: the password on standard input, the
+# account in the journal of the user's own folder.
+printf 'package-check-pw\n' | "$root/usr/bin/pelmora" admin account add checker --role admin \
+    >"$scratch/admin.out" 2>&1 || fail "pelmora admin account add: $(cat "$scratch/admin.out")"
+"$root/usr/bin/pelmora" admin account list >"$scratch/admin.out" 2>&1 || true
+grep -q '^checker  *checker  *admin ' "$scratch/admin.out" ||
+    fail "pelmora admin account list: $(cat "$scratch/admin.out")"
+[ -f "$folder/CareLog.db" ] || fail "the accounts are not in the user's folder"
+"$root/usr/bin/pelmora" admin emergency checker >"$scratch/admin.out" 2>&1 || true
+grep -q "^http://127\.0\.0\.1:$port/signin?link=" "$scratch/admin.out" ||
+    fail "pelmora admin emergency: $(cat "$scratch/admin.out")"
+status=0
+"$root/usr/bin/pelmora" admin >/dev/null 2>&1 || status=$?
+[ "$status" = 2 ] || fail "pelmora admin without a command ended with status $status, not 2"
 after=$(cd "$root" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "running changed the system folders: $(diff <(echo "$before") <(echo "$after"))"
 

@@ -48,9 +48,19 @@ LAYERS = [
             "server/startup/SecondStarts.",
         ],
     ),
+    # pelmora-admin, a program of its own beside the server: above everything of the server,
+    # so that nothing of the server reaches it, and limited by REACHES to what it needs.
+    ("admin", False, ["admin/"]),
 ]
 
-CHECKED = ("common/", "platform/", "loader/", "server/")
+# Layers that may include only some of the layers below them, besides their own.
+REACHES = {
+    # The store, the accounts and Config.qvo's values; never the server's requests in flight,
+    # its windows or its start-up.
+    "admin": {"common", "platform", "server/common", "config", "pages"},
+}
+
+CHECKED = ("common/", "platform/", "loader/", "server/", "admin/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 QT_HEADER = re.compile(r"^Q[A-Za-z]+(/|$)|^Qt[A-Z]")
 
@@ -67,7 +77,9 @@ def layer_of(path):
 def source_files(root):
     try:
         listed = subprocess.run(
-            ["git", "-C", str(root), "ls-files", "--", *CHECKED],
+            # New files too, before they are committed.
+            ["git", "-C", str(root), "ls-files", "--cached", "--others", "--exclude-standard",
+             "--", *CHECKED],
             check=True,
             capture_output=True,
             text=True,
@@ -107,6 +119,8 @@ def problems_of(root, files):
             t_rank, t_name, _ = layer_of(target)
             if t_rank > rank:
                 problems.append(f"{f} ({name}) includes {target} ({t_name}), a higher layer")
+            elif name in REACHES and t_name != name and t_name not in REACHES[name]:
+                problems.append(f"{f} ({name}) includes {target} ({t_name}), out of its reach")
         if may_use_qt:
             continue
         # A layer without Qt: no Qt header through any chain of project headers.
@@ -132,6 +146,9 @@ def self_test():
         "server/config/Config.h": '#include "Values.h"\n',
         "server/config/Values.h": "#include <QString>\n",  # Qt in a layer without it
         "server/status/frmSockets.h": '#include <QWidget>\n#include "server/config/Config.h"\n',
+        "server/startup/Startup.h": '#include "common/Text.h"\n',
+        # Within its reach, and out of it.
+        "admin/Commands.h": '#include "server/pages/Page.h"\n#include "server/startup/Startup.h"\n',
     }
     with tempfile.TemporaryDirectory() as folder:
         root = Path(folder)
@@ -140,6 +157,7 @@ def self_test():
             (root / name).write_text(text)
         problems = problems_of(root, source_files(root))
     expected = [
+        "admin/Commands.h (admin) includes server/startup/Startup.h (startup), out of its reach",
         "common/Text.h (common) includes server/pages/Page.h (pages), a higher layer",
         "server/config/Config.h (config, without Qt) reaches <QString> through "
         "server/config/Config.h -> server/config/Values.h",
@@ -149,7 +167,7 @@ def self_test():
     if problems != expected:
         print("expected:\n  " + "\n  ".join(expected) + "\nfound:\n  " + "\n  ".join(problems))
         return 1
-    print("the made-up tree's upward include and Qt include are found")
+    print("the made-up tree's upward include, Qt include and include out of reach are found")
     return 0
 
 
