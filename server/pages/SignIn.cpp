@@ -282,7 +282,8 @@ void NoteMissingAdministrator() {
     if (!has || *has) return;
     const std::string text =
         "Sign-in is on and there is no administrator yet: make the first one on this "
-        "workstation: \"bin/pelmora-admin account add NAME --role admin\" in " + InstallFolder +
+        "workstation: \"bin/pelmora-admin account add NAME --role admin\" in " +
+        InstallFolder +
         " (installed as a package: \"pelmora admin account add NAME --role admin\")";
     std::fprintf(stderr, "%s\n", text.c_str());
     AddToLog(kCrLf + text, priority::kError);
