@@ -26,6 +26,13 @@
   function markSent(tid) {
     try { sessionStorage.setItem('sent:' + tid, '1'); } catch (e) { /* private mode: no memory */ }
   }
+  // What the tab remembers besides: where no address may carry it (a form sent by post).
+  function remember(key, value) {
+    try { sessionStorage.setItem(key, value); } catch (e) { /* private mode: no memory */ }
+  }
+  function recall(key) {
+    try { return sessionStorage.getItem(key) || ''; } catch (e) { return ''; }
+  }
   function newTid() {
     var bytes = new Uint8Array(16);
     crypto.getRandomValues(bytes);
@@ -44,28 +51,91 @@
     });
   }
 
+  // A report reached from a form sent by post names only its entry; the nurses of that form
+  // are remembered in the tab under the entry's id, which is all the address carries.
   function recordAnother() {
     var link = document.getElementById('another');
-    var by = queryValue('By');
-    if (link && by) link.href = link.getAttribute('href') + '?By=' + encodeURIComponent(by);
+    if (!link) return;
+    var by = queryValue('By'), entry = queryValue('entry');
+    if (by) link.href = link.getAttribute('href') + '?By=' + encodeURIComponent(by);
+    else if (entry && recall('by:' + entry)) link.href = link.getAttribute('href') + '?another=' + encodeURIComponent(entry);
   }
 
-  // The journal filter: the current filter shown in its fields, empty fields left out of the
-  // address, and the spreadsheet link for the same filter.
-  function journalFilter(form) {
+  // A filter form: the current filter shown in its fields, and empty fields left out of the
+  // address. Returns the filter in force.
+  function filterForm(form, names) {
     var query = new URLSearchParams(location.search);
-    ['day', 'for', 'by'].forEach(function (name) {
-      if (query.get(name)) form.elements[name].value = query.get(name);
-    });
     var kept = new URLSearchParams();
-    ['day', 'for', 'by'].forEach(function (name) { if (query.get(name)) kept.set(name, query.get(name)); });
+    names.forEach(function (name) {
+      if (!query.get(name)) return;
+      form.elements[name].value = query.get(name);
+      kept.set(name, query.get(name));
+    });
+    form.addEventListener('submit', function () {
+      names.forEach(function (name) { form.elements[name].disabled = !form.elements[name].value; });
+    });
+    // Going back to the page finds the fields as they were, not disabled.
+    window.addEventListener('pageshow', function () {
+      names.forEach(function (name) { form.elements[name].disabled = false; });
+    });
+    return kept;
+  }
+
+  // The journal filter, and the spreadsheet link for the same filter.
+  function journalFilter(form) {
+    var kept = filterForm(form, ['day', 'for', 'by']);
     var csv = document.getElementById('csv');
     if (csv && kept.toString()) csv.href = csv.getAttribute('href') + '?' + kept.toString();
-    form.addEventListener('submit', function () {
-      ['day', 'for', 'by'].forEach(function (name) { form.elements[name].disabled = !form.elements[name].value; });
-    });
     var wanted = location.hash === '#for' || location.hash === '#by' ? form.elements[location.hash.slice(1)] : null;
     if (wanted) wanted.focus();
+  }
+
+  // The session bar, which the server writes in English where sign-in is on. Returns the
+  // session's element, or null where there is none.
+  function sessionBar() {
+    var session = document.querySelector('.account .session[data-state]');
+    if (!session) return null;
+    var words = JSON.parse(session.closest('.account').dataset.words);
+    var link = session.querySelector('a');
+    if (link && link.textContent.trim() === 'Sign in') link.textContent = words['Sign in'];
+    var who = session.querySelector('.who');
+    var m = who && /^Signed in as ([\s\S]*)$/.exec(who.textContent.trim());
+    if (m) who.textContent = words['Signed in as'] + ' ' + m[1];
+    var button = session.querySelector('button');
+    if (button && button.textContent.trim() === 'Sign out') button.textContent = words['Sign out'];
+    return session;
+  }
+
+  // The text nodes of a cell, also those inside the strike-through of a corrected row.
+  function cellTexts(cell) {
+    var nodes = [];
+    [cell].concat(all(cell, 'del')).forEach(function (parent) {
+      Array.prototype.forEach.call(parent.childNodes, function (node) {
+        if (node.nodeType === Node.TEXT_NODE) nodes.push(node);
+      });
+    });
+    return nodes;
+  }
+
+  // A paragraph of the page's language that ends in the server's English reason.
+  function saidWithReason(p, prefix, reason) {
+    var english = document.createElement('span');
+    english.lang = 'en';
+    english.textContent = reason;
+    p.textContent = prefix + ' ';
+    p.appendChild(english);
+    p.lang = document.documentElement.lang;
+  }
+
+  function localizePages(root, selector, words) {
+    all(root, selector).forEach(function (p) {
+      Array.prototype.forEach.call(p.childNodes, function (node) {
+        if (node.nodeType !== Node.TEXT_NODE) return;
+        node.textContent = node.textContent.replace(/Page (\d+) of (\d+)/, function (_, n, m) {
+          return words.page.replace('{n}', n).replace('{m}', m);
+        });
+      });
+    });
   }
 
   // The server writes its journal table in English; the page puts the words of its own
@@ -76,14 +146,7 @@
       var word = words[e.textContent.trim()];
       if (word) e.textContent = word;
     });
-    all(section, '.JournalPages').forEach(function (p) {
-      Array.prototype.forEach.call(p.childNodes, function (node) {
-        if (node.nodeType !== Node.TEXT_NODE) return;
-        node.textContent = node.textContent.replace(/Page (\d+) of (\d+)/, function (_, n, m) {
-          return words.page.replace('{n}', n).replace('{m}', m);
-        });
-      });
-    });
+    localizePages(section, '.JournalPages', words);
     all(section, '.JournalSummary').forEach(function (p) {
       var m = /^(\d+) transactions?((?:, (?:day|room|nurse) [^,]*)*)\.$/.exec(p.textContent.trim());
       if (!m) return;
@@ -95,16 +158,24 @@
       });
       p.textContent = text + '.';
     });
-    // A details cell holds lines "Label: value", a unit after amounts; a comment's own text
-    // is never read as a label, since only the start of each line is.
+    // A details cell holds lines "Label: value", a unit after amounts, and "Void" alone on
+    // the line of an entry that voids another; a comment's own text is never read as a
+    // label, since only the start of each line is.
+    var written = { Comment: true, Visitors: true, Reason: true };
     all(section, 'table.Journal td:nth-child(6)').forEach(function (cell) {
-      Array.prototype.forEach.call(cell.childNodes, function (node) {
-        if (node.nodeType !== Node.TEXT_NODE) return;
+      cellTexts(cell).forEach(function (node) {
+        if (node.textContent === 'Void') {
+          node.textContent = words.details.Void;
+          return;
+        }
         var m = /^([A-Za-z-]+): ([\s\S]*)$/.exec(node.textContent);
         if (!m || !words.details[m[1]]) return;
-        var value = m[1] === 'Comment' || m[1] === 'Visitors' ? m[2] : m[2].replace(/ min$/, ' ' + words.min);
+        var value = written[m[1]] ? m[2] : m[2].replace(/ min$/, ' ' + words.min);
         node.textContent = words.details[m[1]] + ': ' + value;
       });
+    });
+    all(section, 'table.Journal tr.Corrected td:first-child > a').forEach(function (a) {
+      if (a.textContent.trim() === 'Corrected') a.textContent = words.Corrected;
     });
     all(section, '.JournalExport a').forEach(function (a) { a.textContent = words.export; });
     all(section, '.JournalCut').forEach(function (p) { p.textContent = words.cut; });
@@ -113,13 +184,113 @@
   // The report says in English whether the journal kept the transaction; the page says it
   // in its own language above the report.
   function journalOutcome() {
-    var said = document.querySelector('.report .Journal');
-    if (!said) return;
+    var said = all(document, '.report .Journal');
+    var line = function (kind) {
+      return said.filter(function (p) { return p.classList.contains(kind); })[0];
+    };
+    // Refused for want of a session: the page's own line, whose way to sign in leads back
+    // to the form rather than to this report, which shows nothing once reloaded.
+    var refused = line('SignInFirst');
+    var mine = document.querySelector('[data-outcome="SignInFirst"]');
+    if (refused && mine) {
+      mine.hidden = false;
+      refused.hidden = true;
+      return;
+    }
     all(document, '[data-outcome]').forEach(function (p) {
-      if (!said.classList.contains(p.dataset.outcome)) return;
+      var theirs = line(p.dataset.outcome);
+      if (!theirs) return;
       p.hidden = false;
       // A failure keeps the server's line: it carries the reason.
-      if (p.dataset.outcome !== 'NotRecorded') said.hidden = true;
+      if (p.dataset.outcome !== 'NotRecorded') theirs.hidden = true;
+    });
+  }
+
+  // The report's lines about corrections, in the page's language; a reason stays as the
+  // nurse wrote it.
+  function localizeReport(section) {
+    var words = JSON.parse(section.dataset.words);
+    var lang = document.documentElement.lang;
+    all(section, '.Journal.Correct a').forEach(function (a) {
+      if (a.textContent.trim() !== 'Correct this entry') return;
+      a.textContent = words['Correct this entry'];
+      a.parentNode.lang = lang;
+    });
+    [['Corrects', 'This entry corrects ', 'corrects'], ['Void', 'This entry voids ', 'voids'],
+     ['CorrectedBy', 'This entry was corrected by ', 'corrected_by']].forEach(function (kind) {
+      all(section, '.Journal.' + kind[0]).forEach(function (p) {
+        var first = p.firstChild, link = p.querySelector('a');
+        if (!first || first.nodeType !== Node.TEXT_NODE || first.textContent !== kind[1] || first.nextSibling !== link) return;
+        var after = link.nextSibling;
+        var rest = after && after.nodeType === Node.TEXT_NODE ? after.textContent : '';
+        var m = /^\.(?:\s*Reason: ([\s\S]*))?\s*$/.exec(rest);
+        if (!m) return;
+        var parts = words[kind[2]].split('{x}');
+        var tail = parts[1] || '';
+        if (m[1] !== undefined) tail += ' ' + words.Reason + ': ' + m[1];
+        first.textContent = parts[0];
+        if (after && after.nodeType === Node.TEXT_NODE) after.textContent = tail;
+        else p.insertBefore(document.createTextNode(tail), link.nextSibling);
+        p.lang = lang;
+      });
+    });
+  }
+
+  // The sign-in page: the page's own line for how the last attempt ended, and the focus
+  // where the nurse goes on typing.
+  function signInPage(form) {
+    var said = form.querySelector('.SignIn');
+    var name = document.getElementById('name'), password = document.getElementById('password');
+    var failed = false;
+    if (said) {
+      all(document, '[data-signin]').forEach(function (p) {
+        if (!said.classList.contains(p.dataset.signin)) return;
+        p.hidden = false;
+        said.hidden = true;
+        failed = p.dataset.signin === 'Failed';
+      });
+    }
+    // After a wrong password the name typed stays, as the tab remembers it.
+    if (failed && !name.value) name.value = recall('signin:name');
+    (name.value ? password : name).focus();
+    form.addEventListener('submit', function () { remember('signin:name', name.value.trim()); });
+  }
+
+  // The administrator's tables of accounts and of the audit log, written by the server in
+  // English: headings, buttons, roles, actions and the lines about what was done.
+  function localizeAdmin(section) {
+    var words = JSON.parse(section.dataset.words);
+    var word = function (e, table) {
+      var w = (table || words)[e.textContent.trim()];
+      if (typeof w === 'string') e.textContent = w;
+    };
+    all(section, 'th, button, .AuditPages a').forEach(function (e) { word(e); });
+    // The column of buttons has no heading of its own to see; a screen reader hears one, and
+    // each button names the account it changes.
+    all(section, 'table.Accounts th:empty').forEach(function (th) {
+      var hidden = document.createElement('span');
+      hidden.className = 'visually-hidden';
+      hidden.textContent = words.Change;
+      th.appendChild(hidden);
+    });
+    all(section, 'table.Accounts tr').forEach(function (tr) {
+      var name = tr.querySelector('td'), button = tr.querySelector('button');
+      if (name && button) button.setAttribute('aria-label', button.textContent + ' ' + name.textContent);
+    });
+    if (words.roles) all(section, 'table.Accounts td:nth-child(3)').forEach(function (e) { word(e, words.roles); });
+    if (words.actions) all(section, 'table.Audit td:nth-child(4)').forEach(function (e) { word(e, words.actions); });
+    if (words.page) localizePages(section, '.AuditPages', words);
+    all(section, '.AuditSummary').forEach(function (p) {
+      var m = /^(\d+) events?\.$/.exec(p.textContent.trim());
+      if (m) p.textContent = (m[1] === '1' ? words.one : words.many.replace('{n}', m[1])) + '.';
+    });
+    all(section, '.Admin.Done').forEach(function (p) {
+      var m = /^Account ([\s\S]+) (added|disabled|enabled)\.$/.exec(p.textContent.trim());
+      if (m && words[m[2]]) p.textContent = words[m[2]].replace('{x}', m[1]);
+    });
+    all(section, '.Admin.Failed').forEach(function (p) {
+      var m = /^Not done: ([\s\S]*)$/.exec(p.textContent.trim());
+      if (m && words.not_done) saidWithReason(p, words.not_done, m[1]);
     });
   }
 
@@ -127,6 +298,20 @@
     this.form = form;
     this.text = form.dataset;
     this.problems = [];
+    this.original = document.getElementById('original');
+    this.originalTime = '';
+  }
+
+  // The fields an entry keeps besides its codes, by the names the form sends them under.
+  var AMOUNTS = ['cmt', 'ozl', 'ozf', 'vis', 'nm', 'trm', 'tlcm'];
+
+  // The report's time as the form sends it (the year less 1900) in the form's own field.
+  function inputTime(sent) {
+    var m = /^(\d+)\/(\d\d?)\/(\d\d?) (\d\d?):(\d\d)/.exec(sent || '');
+    if (!m) return '';
+    var year = Number(m[1]);
+    if (year < 1900) year += 1900;
+    return year + '-' + two(Number(m[2])) + '-' + two(Number(m[3])) + 'T' + two(Number(m[4])) + ':' + m[5];
   }
 
   Form.prototype.boxes = function (prefix, checkedOnly) {
@@ -147,11 +332,22 @@
     };
     setTid(history.state && history.state.tid ? history.state.tid : newTid());
     var when = document.getElementById('when');
-    if (!when.value) when.value = localInputValue(new Date());
-    queryValue('By').split(/\s+/).forEach(function (code) {
-      var box = code && document.getElementById('n-' + code);
-      if (box) box.checked = true;
-    });
+    // Signed in, the form goes by post: what it carries stays out of addresses and logs.
+    var session = document.querySelector('.account .session[data-state]');
+    if (session) form.method = 'post';
+    if (this.original) {
+      this.openCorrection();
+    } else {
+      if (!when.value) when.value = localInputValue(new Date());
+      var by = queryValue('By') || recall('by:' + queryValue('another'));
+      if (!by && session) by = session.dataset.nurse || '';
+      by.split(/\s+/).forEach(function (code) {
+        var box = code && document.getElementById('n-' + code);
+        if (box) box.checked = true;
+      });
+    }
+    var refused = form.querySelector('.CorrectRefused');
+    if (refused) this.showRefused(refused);
     all(form, '[data-service]').forEach(function (field) {
       field.addEventListener('input', function () {
         if (field.value.trim() !== '') document.getElementById(field.dataset.service).checked = true;
@@ -170,15 +366,58 @@
       }
       self.fill();
       markSent(form.elements.tid.value);
+      if (form.method === 'post') remember('by:' + form.elements.tid.value, form.elements.By.value);
     });
-    // A cleared form is a new one: a new time and a new id.
+    // A cleared form is a new one: a new time and a new id. A correction cleared shows the
+    // original again, whose values are the form's defaults.
     form.addEventListener('reset', function () {
       setTimeout(function () {
         self.clearProblems();
-        when.value = localInputValue(new Date());
+        when.value = self.originalTime || localInputValue(new Date());
         setTid(newTid());
       }, 0);
     });
+  };
+
+  // The server shows the entry to correct in #original; the form starts as that entry was,
+  // and the correction part asks why it is corrected.
+  Form.prototype.openCorrection = function () {
+    var form = this.form, d = this.original.dataset;
+    var part = document.getElementById('correction');
+    part.disabled = false;
+    part.hidden = false;
+    form.elements.corrects.value = d.tid || '';
+    document.getElementById('reason').required = true;
+    var tick = function (prefix, codes) {
+      (codes || '').split(/\s+/).forEach(function (code) {
+        all(form, 'input[type=checkbox][id^="' + prefix + '"]').forEach(function (box) {
+          if (code && box.value === code) box.checked = box.defaultChecked = true;
+        });
+      });
+    };
+    tick('n-', d.by);
+    tick('r-', d['for']);
+    tick('s-', d.svc);
+    AMOUNTS.forEach(function (name) {
+      var field = form.elements[name];
+      if (field && d[name]) field.value = field.defaultValue = d[name];
+    });
+    var when = document.getElementById('when');
+    this.originalTime = inputTime(d.time);
+    when.value = when.defaultValue = this.originalTime;
+    var heading = document.querySelector('main h1');
+    if (heading && this.text.correctTitle) {
+      heading.textContent = this.text.correctTitle;
+      document.title = this.text.correctTitle + document.title.slice(document.title.indexOf(' · '));
+    }
+  };
+
+  // Why the entry cannot be corrected, in the page's language, where it is seen first.
+  Form.prototype.showRefused = function (p) {
+    var m = /^This entry cannot be corrected: ([\s\S]*)$/.exec(p.textContent.trim());
+    if (m && this.text.correctRefused) saidWithReason(p, this.text.correctRefused, m[1]);
+    p.setAttribute('role', 'alert');
+    this.form.insertBefore(p, this.form.firstChild);
   };
 
   Form.prototype.clearProblems = function () {
@@ -200,7 +439,9 @@
     var now = Date.now();
     if (!at || isNaN(at.getTime())) this.problem('when', this.text.errTime, when);
     else if (at.getTime() > now + 5 * 60000) this.problem('when', this.text.errFuture, when);
-    else if (at.getTime() < now - 31 * 86400000) this.problem('when', this.text.errOld, when);
+    // A correction keeps the time of the entry it corrects, however long ago that was.
+    else if (at.getTime() < now - 31 * 86400000 && when.value !== this.originalTime)
+      this.problem('when', this.text.errOld, when);
   };
 
   Form.prototype.checkAmount = function (field) {
@@ -229,10 +470,16 @@
   Form.prototype.check = function () {
     this.clearProblems();
     this.checkTime();
-    if (!this.codes('n-')) this.problem('nurses', this.text.errNurse, null);
-    if (!this.codes('r-')) this.problem('residents', this.text.errResident, null);
-    if (!this.codes('s-')) this.problem('services', this.text.errService, null);
-    all(this.form, '[data-service]').forEach(this.checkAmount, this);
+    // An entry voided altogether needs no nurse, resident or service of its own.
+    var voiding = this.original && document.getElementById('void').checked;
+    if (!voiding) {
+      if (!this.codes('n-')) this.problem('nurses', this.text.errNurse, null);
+      if (!this.codes('r-')) this.problem('residents', this.text.errResident, null);
+      if (!this.codes('s-')) this.problem('services', this.text.errService, null);
+      all(this.form, '[data-service]').forEach(this.checkAmount, this);
+    }
+    var reason = document.getElementById('reason');
+    if (this.original && !reason.value.trim()) this.problem('reason', this.text.errReason, reason);
     if (!this.problems.length) return true;
     // The summary lists every problem, each a link to its field, for those who cannot see
     // the marks further down.
@@ -275,13 +522,21 @@
 
   document.addEventListener('DOMContentLoaded', function () {
     keepQueryInLanguageLinks();
+    sessionBar();
     journalLinks();
     recordAnother();
     journalOutcome();
+    var report = document.querySelector('section.report[data-words]');
+    if (report) localizeReport(report);
     var filter = document.getElementById('filter');
     if (filter) journalFilter(filter);
     var journal = document.querySelector('section.journal[data-words]');
     if (journal) localizeJournal(journal);
+    var audit = document.getElementById('audit-filter');
+    if (audit) filterForm(audit, ['day', 'account', 'action']);
+    all(document, 'section.admin[data-words]').forEach(localizeAdmin);
+    var signin = document.getElementById('signin');
+    if (signin) signInPage(signin);
     var form = document.getElementById('trans');
     if (form) new Form(form).start();
   });

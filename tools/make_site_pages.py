@@ -16,6 +16,7 @@ import re
 import subprocess
 import sys
 from pathlib import Path
+from urllib.parse import quote
 
 sys.dont_write_bytecode = True  # nothing to clean up in tools/ after a run
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -82,7 +83,7 @@ def check_layout(tables, catalogs):
                             "site_pages/layout.py does not describe")
     english = catalogs["en-US"]
     for lang, cat in catalogs.items():
-        for name in ("TEXT", "GROUPS", "JOURNAL"):
+        for name in CATALOG_TABLES:
             missing = set(getattr(english, name)) - set(getattr(cat, name))
             extra = set(getattr(cat, name)) - set(getattr(english, name))
             problems += [f"{lang}: {name} lacks {k!r}" for k in sorted(missing)]
@@ -95,8 +96,26 @@ def check_layout(tables, catalogs):
         raise SystemExit("the pages cannot be made:\n  " + "\n  ".join(problems))
 
 
+# The tables of texts every language file has, each with the keys of the English one.
+CATALOG_TABLES = ("TEXT", "GROUPS", "JOURNAL", "ADMIN")
+
+# What the audit log calls each thing it notes, in the order of the filter's choices.
+AUDIT_ACTIONS = ("signin", "signin-failed", "signin-refused", "signout", "journal-view",
+                 "csv-export", "entry-view", "record", "correct", "account-add",
+                 "account-disable", "account-enable", "account-password", "emergency-link",
+                 "emergency-signin")
+
+# The kinds of sign-in outcome the server names in the class of its paragraph.
+SIGNIN_OUTCOMES = ("Failed", "Locked", "SignedOut", "Required", "Forged", "Unavailable")
+
+
 def esc(text):
     return html.escape(text, quote=True)
+
+
+def words_attr(words):
+    """A data-words attribute: the page's own words for the English ones the server writes."""
+    return esc(json.dumps(words, ensure_ascii=False, sort_keys=True))
 
 
 def slug(code):
@@ -111,7 +130,8 @@ class Page:
     pages are also opened as files by the status window, so they link relatively."""
 
     APP = {"home": "index.htm", "trans": "trans.htm", "report": "report.asp",
-           "codes": "codes.htm", "journal": "journal.htm", "admin": "admin.htm"}
+           "codes": "codes.htm", "journal": "journal.htm", "admin": "admin.htm",
+           "signin": "signin.htm", "accounts": "accounts.htm", "audit": "audit.htm"}
     SUB = {"help": ("help", "index.htm"), "port": ("help", "er0010.htm"),
            "updates": ("updates", "index.htm")}
 
@@ -122,6 +142,9 @@ class Page:
     def t(self, key, **values):
         text = self.cat.TEXT[key]
         return esc(text.format(**values) if values else text)
+
+    def a(self, key):
+        return esc(self.cat.ADMIN[key])
 
     def url(self, target, lang=None):
         lang = lang or self.lang
@@ -155,6 +178,12 @@ class Page:
             f'{chosen if code == self.lang else ""}>{esc(name)}</a></li>'
             for code, h, name in layout.LANGUAGES)
         cls = f' class="{body_class}"' if body_class else ""
+        # The server fills the session bar only where sign-in is on; its words are English,
+        # the page's stand beside them. No div wraps the block: the engine's scan for method
+        # blocks would end at it, and the page's other blocks would stay unexpanded.
+        session = words_attr({"Sign in": self.cat.TEXT["session_signin"],
+                              "Sign out": self.cat.TEXT["session_signout"],
+                              "Signed in as": self.cat.TEXT["session_as"]})
         return f"""<!DOCTYPE html>
 <html lang="{self.html_lang}">
 <head>
@@ -175,6 +204,7 @@ class Page:
 <nav class="languages" aria-label="{self.t("languages")}"><ul>
 {switch}
 </ul></nav>
+<section class="account" data-words="{session}"><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>{esc(title)}</h1>
@@ -267,9 +297,11 @@ def form_page(p, tables):
         items = "\n".join(service_item(p, services[c]) for c in codes)
         groups.append(f'<fieldset class="group" id="g-{key}"><legend>{esc(p.cat.GROUPS[key])}'
                       f'</legend>\n<ul class="choices">\n{items}\n</ul>\n</fieldset>')
+    # The correction part is disabled while hidden, so an ordinary record sends none of its
+    # fields; the page's script opens it when the server shows the entry to correct.
     main = f"""<p>{p.t("trans_intro")}</p>
 <noscript><p class="problem">{p.t("noscript")}</p></noscript>
-<form id="trans" action="{p.url("report")}" method="get" novalidate {messages}>
+<form id="trans" action="{p.url("report")}" method="get" novalidate {messages} data-correct-title="{p.t("correct_title")}" data-correct-refused="{p.t("correct_refused")}">
 <section class="problem" id="summary" role="alert" hidden></section>
 <input type="hidden" name="Time" value="">
 <input type="hidden" name="By" value="">
@@ -300,6 +332,15 @@ def form_page(p, tables):
 <span class="error" id="e-services"></span>
 {chr(10).join(groups)}
 </section>
+<div method="qvo.Correcting()"></div>
+<fieldset class="part" id="correction" hidden disabled><legend>{p.t("correction")}</legend>
+<p class="hint" id="correction-hint">{p.t("correction_hint")}</p>
+<input type="hidden" name="corrects" value="">
+<label for="reason">{p.t("reason_label")}</label>
+<textarea id="reason" name="reason" maxlength="500" rows="3" aria-describedby="correction-hint e-reason"></textarea>
+<span class="error" id="e-reason"></span>
+<p class="void"><input type="checkbox" id="void" name="void" value="1"> <label for="void">{p.t("void_label")}</label></p>
+</fieldset>
 <input type="hidden" name="tid" value="">
 <p class="actions"><button type="submit">{p.t("submit")}</button>
 <button type="reset" class="secondary">{p.t("reset")}</button></p>
@@ -318,9 +359,17 @@ def report_page(p, tables):
         f'<p class="outcome {kind}" data-outcome="{kind}" hidden>{esc(j[key])}</p>'
         for kind, key in (("Recorded", "st_recorded"), ("AlreadyRecorded", "st_already"),
                           ("NotRecorded", "st_not")))
+    # Refused for want of a session: the way to sign in leads back to the form, since what
+    # was sent is not kept.
+    signin = "/signin?next=" + quote(p.url("trans", p.lang), safe="")
+    outcomes += (f'\n<p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>'
+                 f'{esc(j["st_signin_first"])} <a href="{esc(signin)}">'
+                 f'{p.t("session_signin")}</a></p>')
+    words = {"Correct this entry": j["Correct this entry"], "corrects": j["corrects"],
+             "voids": j["voids"], "corrected_by": j["corrected_by"], "Reason": j["Reason"]}
     main = f"""{outcomes}
 <p>{p.t("report_intro")}</p>{note_html}
-<section class="report" lang="en" aria-label="{p.t("report_title")}">
+<section class="report" lang="en" aria-label="{p.t("report_title")}" data-words="{words_attr(words)}">
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">
@@ -343,6 +392,7 @@ def journal_page(p, tables):
     residents = "\n".join(f'<option value="{c}">{room}-{bed} {esc(name)}</option>'
                            for c, room, bed, name in tables.residents())
     words = {k: j[k] for k in ("Recorded", "Time", "By", "For", "Services", "Details", "From",
+                               "Signed by", "Workstation", "Corrected",
                                "First", "Previous", "Next", "Last", "page", "one", "many",
                                "on_day", "in_room", "of_nurse", "export", "cut")}
     # The server names the amounts of a row as the form does not; the form's labels stand in.
@@ -350,8 +400,8 @@ def journal_page(p, tables):
                "Visitors": "Visitor", "Nursing": "NursingMin", "Training": "TrainingMin",
                "Non-nursing": "TLCMin"}
     words["details"] = {k: p.cat.SERVICES[c] for k, c in details.items()}
+    words["details"].update({k: j[k] for k in ("Corrects", "Reason", "Void")})
     words["min"] = p.cat.TEXT["unit_min"]
-    words_attr = esc(json.dumps(words, ensure_ascii=False, sort_keys=True))
     main = f"""<p>{esc(j["intro"])}</p>
 <form id="filter" class="filter" action="{p.url("journal")}" method="get">
 <p><label for="day">{esc(j["day"])}</label>
@@ -373,7 +423,7 @@ def journal_page(p, tables):
 <li><a href="{p.url("journal")}">{esc(j["everything"])}</a></li>
 <li><a href="/carelog.csv" id="csv">{esc(j["csv"])}</a></li>
 </ul>
-<section class="journal" data-words="{words_attr}">
+<section class="journal" data-words="{words_attr(words)}">
 <div method="qvo.Journal()"></div>
 </section>
 """
@@ -427,7 +477,9 @@ def codes_page(p, tables):
 
 
 def admin_page(p, tables):
-    items = [("/echo", "admin_echo", "admin_echo_hint"),
+    items = [(p.url("accounts"), "admin_accounts", "admin_accounts_hint"),
+             (p.url("audit"), "admin_audit", "admin_audit_hint"),
+             ("/echo", "admin_echo", "admin_echo_hint"),
              (p.url("updates"), "admin_updates", "admin_updates_hint"),
              (p.url("port"), "admin_port", "admin_port_hint")]
     lis = "\n".join(f'<li><a href="{href}">{p.t(label)}</a> <span class="hint">{p.t(hint)}'
@@ -438,6 +490,93 @@ def admin_page(p, tables):
 </ul>
 """
     return p.frame("admin", p.cat.TEXT["admin_title"], main)
+
+
+def signin_page(p, tables):
+    """The server answers /signin with this page; its block puts in where to go afterwards
+    and, in English, how the last attempt ended. The page says the same in its language."""
+    outcomes = "\n".join(
+        f'<p class="outcome" data-signin="{kind}" '
+        f'role="{"status" if kind == "SignedOut" else "alert"}" hidden>'
+        f'{p.t("signin_" + kind.lower())}</p>' for kind in SIGNIN_OUTCOMES)
+    main = f"""<p>{p.t("signin_intro")}</p>
+{outcomes}
+<form id="signin" class="signin" method="post" action="/signin">
+<div method="qvo.SignIn()"></div>
+<p><label for="name">{p.t("signin_name")}</label> <input type="text" id="name" name="name" autocomplete="username" required autocapitalize="none" spellcheck="false"></p>
+<p><label for="password">{p.t("signin_password")}</label> <input id="password" name="password" type="password" autocomplete="current-password" required></p>
+<p class="actions"><button type="submit">{p.t("signin_submit")}</button></p>
+</form>
+<p class="hint">{p.t("signin_help")}</p>
+"""
+    return p.frame("signin", p.cat.TEXT["signin_title"], main, "signin")
+
+
+def accounts_page(p, tables):
+    a = p.cat.ADMIN
+    words = {"Name": a["th_name"], "Display name": a["th_display"], "Role": a["th_role"],
+             "Nurse": a["th_nurse"], "Created": a["th_created"], "Disabled": a["th_disabled"],
+             "Disable": a["disable"], "Enable": a["enable"], "Change": a["th_change"],
+             "roles": {"nurse": a["role_nurse"], "admin": a["role_admin"]},
+             "added": a["done_added"], "disabled": a["done_disabled"],
+             "enabled": a["done_enabled"], "not_done": a["not_done"]}
+    nurses = "\n".join(f'<option value="{c}">{esc(name)} ({c})</option>'
+                       for c, name in tables.nurses())
+    main = f"""<p>{p.a("accounts_intro")}</p>
+<section class="admin" data-words="{words_attr(words)}">
+<div method="qvo.Accounts()"></div>
+</section>
+<h2 id="add-heading">{p.a("add_heading")}</h2>
+<form id="account-add" class="admin-form" method="post" action="{p.url("accounts")}" aria-labelledby="add-heading">
+<input type="hidden" name="action" value="add">
+<p><label for="an-name">{p.a("an_name")}</label>
+<input type="text" id="an-name" name="name" required autocomplete="off" autocapitalize="none" spellcheck="false"></p>
+<p><label for="an-display">{p.a("an_display")}</label>
+<input type="text" id="an-display" name="display" autocomplete="off"></p>
+<p><label for="an-role">{p.a("an_role")}</label>
+<select id="an-role" name="role">
+<option value="nurse">{p.a("role_nurse")}</option>
+<option value="admin">{p.a("role_admin")}</option>
+</select></p>
+<p><label for="an-nurse">{p.a("an_nurse")}</label>
+<select id="an-nurse" name="nurse">
+<option value="">{p.a("an_none")}</option>
+{nurses}
+</select></p>
+<p><label for="an-password">{p.a("an_password")}</label>
+<input id="an-password" name="password" type="password" autocomplete="new-password" minlength="8" required></p>
+<p><button type="submit">{p.a("an_submit")}</button></p>
+</form>
+"""
+    return p.frame("accounts", a["accounts_title"], main)
+
+
+def audit_page(p, tables):
+    a, j = p.cat.ADMIN, p.cat.JOURNAL
+    actions = {k: a["act_" + k] for k in AUDIT_ACTIONS}
+    words = {"At": a["th_at"], "Account": a["th_account"], "Address": a["th_address"],
+             "Action": a["th_action"], "Detail": a["th_detail"], "one": a["events_one"],
+             "many": a["events_many"], "actions": actions}
+    words.update({k: j[k] for k in ("First", "Previous", "Next", "Last", "page")})
+    choices = "\n".join(f'<option value="{k}">{esc(v)}</option>' for k, v in actions.items())
+    main = f"""<p>{p.a("audit_intro")}</p>
+<form id="audit-filter" class="filter" action="{p.url("audit")}" method="get">
+<p><label for="a-day">{p.a("a_day")}</label>
+<input type="date" id="a-day" name="day"></p>
+<p><label for="a-account">{p.a("a_account")}</label>
+<input type="text" id="a-account" name="account" autocomplete="off" autocapitalize="none" spellcheck="false"></p>
+<p><label for="a-action">{p.a("a_action")}</label>
+<select id="a-action" name="action">
+<option value="">{p.a("a_all")}</option>
+{choices}
+</select></p>
+<p><button type="submit">{p.a("a_show")}</button></p>
+</form>
+<section class="admin audit" data-words="{words_attr(words)}">
+<div method="qvo.Audit()"></div>
+</section>
+"""
+    return p.frame("audit", a["audit_title"], main)
 
 
 def help_page(p, tables):
@@ -458,18 +597,29 @@ def welcome_page(p, tables):
 
 APP_PAGES = [("index.htm", home_page), ("trans.htm", form_page), ("report.asp", report_page),
              ("journal.htm", journal_page), ("codes.htm", codes_page), ("admin.htm", admin_page),
-             ("welcome.htm", welcome_page)]
+             ("signin.htm", signin_page), ("accounts.htm", accounts_page),
+             ("audit.htm", audit_page), ("welcome.htm", welcome_page)]
 SUB_PAGES = [("help", "index.htm", help_page), ("help", "er0010.htm", port_page),
              ("updates", "index.htm", updates_page)]
 
 
+# Blocks whose result may hold a div of its own, after which the engine expands no block.
+LAST_BLOCKS = ("Correcting",)
+
+
 def check_page(name, text):
-    """What the page engine needs: a method block scan ends at the first other div tag, an
-    include directive is expanded wherever it stands, and the page must fit the limit."""
+    """What the page engine needs: a method block scan ends at the first other div tag (also
+    one that a block's result puts in), an include directive is expanded wherever it stands,
+    and the page must fit the limit."""
     problems = []
     for m in re.finditer(r"<div ", text, re.I):
         if not re.match(r"<div method=\"qvo\.\w+(\(\))?\"></div>", text[m.start():], re.I):
             problems.append("a div tag that is no method block stops the method blocks")
+    blocks = re.findall(r"<div method=\"qvo\.(\w+)", text, re.I)
+    for last in LAST_BLOCKS:
+        if last in blocks[:-1]:
+            problems.append(f"the block {last} is not the page's last, and its result would "
+                            "stop the blocks after it")
     if "<!--#include " in text.lower():
         problems.append("an include directive")
     room = 8000 if "<div method=" in text else 1000
@@ -491,7 +641,7 @@ def french_spacing(text):
 def load_catalog(code):
     cat = importlib.import_module("site_pages." + code.split("-")[0])
     if code.startswith("fr"):
-        for name in ("TEXT", "SERVICES", "GROUPS", "JOURNAL"):
+        for name in ("SERVICES",) + CATALOG_TABLES:
             setattr(cat, name, {k: french_spacing(v) for k, v in getattr(cat, name).items()})
         for name in ("WELCOME_HTML", "HELP_HTML", "PORT_HTML", "UPDATES_HTML"):
             setattr(cat, name, french_spacing(getattr(cat, name)))

@@ -26,15 +26,17 @@
 <li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
 <li><a href="/es-ES/report.asp" hreflang="es" lang="es" aria-current="true">Español</a></li>
 </ul></nav>
+<section class="account" data-words="{&quot;Sign in&quot;: &quot;Iniciar sesión&quot;, &quot;Sign out&quot;: &quot;Cerrar sesión&quot;, &quot;Signed in as&quot;: &quot;Sesión de&quot;}"><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>Informe del cuidado</h1>
 <p class="outcome Recorded" data-outcome="Recorded" hidden>Registrado en el diario de cuidados.</p>
 <p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Ya estaba registrado en el diario; no se ha registrado otra vez.</p>
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NO registrado en el diario. El motivo figura debajo del informe.</p>
+<p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NO registrado en el diario: inicie sesión primero. <a href="/signin?next=%2Fes-ES%2Ftrans.htm">Iniciar sesión</a></p>
 <p>El registro de cuidados ha redactado este informe:</p>
 <p class="hint">Los informes se guardan siempre en inglés en el registro.</p>
-<section class="report" lang="en" aria-label="Informe del cuidado">
+<section class="report" lang="en" aria-label="Informe del cuidado" data-words="{&quot;Correct this entry&quot;: &quot;Corregir esta entrada&quot;, &quot;Reason&quot;: &quot;Motivo&quot;, &quot;corrected_by&quot;: &quot;Esta entrada se corrigió con {x}.&quot;, &quot;corrects&quot;: &quot;Esta entrada corrige {x}.&quot;, &quot;voids&quot;: &quot;Esta entrada anula {x}.&quot;}">
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">

@@ -1,12 +1,18 @@
 // The care log in the system's Chromium against the real server program: a nurse's way
 // through the form to the report and the journal, the language variants, the error page,
-// the checks before sending, and a screenshot of every page in every language.
+// the checks before sending, and a screenshot of every page in every language; then, on a
+// second server with sign-in on, a signed-in nurse's way from recording to a correction and
+// out again.
 //
 //   node care_log_test.js --server <Qvo-3a.exe> --site <site folder> --screenshots <folder>
-//   node care_log_test.js --base http://127.0.0.1:8080 (a server already running)
+//   node care_log_test.js --base http://127.0.0.1:8080 [--signin-base http://127.0.0.1:8081]
+//     (servers already running; the second with SIGNIN=1 and the account greta, password
+//     password123, nurse NF1; without it the signed-in walk is skipped)
 //
-// The server runs on a copy of the site in a temporary folder, on a loopback port that is
-// not 80, with HTTP replies switched on (browsers take bare replies only on port 80).
+// Each server runs on a copy of the site in a temporary folder, on a loopback port that is
+// not 80, with HTTP replies switched on (browsers take bare replies only on port 80). The
+// account of the signed-in walk is made by pelmora-admin, which lies beside the server
+// program (--admin names another).
 'use strict';
 
 const test = require('node:test');
@@ -31,8 +37,25 @@ const LANGUAGES = [
     missing: 'Incapaz establecer la página solicitada.' },
 ];
 const PAGES = ['index.htm', 'trans.htm', 'report.asp', 'codes.htm', 'journal.htm', 'admin.htm',
+               'signin.htm', 'accounts.htm', 'audit.htm',
                'help/index.htm', 'help/er0010.htm', 'updates/index.htm'];
 const SCREENS = [{ width: 1280, height: 800 }, { width: 768, height: 1024 }];
+const PHONE = { width: 390, height: 844 };
+
+// The account the signed-in walk uses, and what each language's pages say on the way.
+const ACCOUNT = { name: 'greta', password: 'password123', nurse: 'NF1' };
+const SIGNED_WALKS = [
+  { language: 'en-US', signIn: 'Sign in', signOut: 'Sign out', signedInAs: 'Signed in as',
+    recorded: 'Recorded in the care journal.', correct: 'Correct this entry',
+    correctTitle: 'Correct a care transaction', reasonMissing: 'Give the reason for the correction.',
+    corrects: 'This entry corrects ', corrected: 'Corrected', reason: 'Reason',
+    correctsLabel: 'Corrects', signedBy: 'Signed by', workstation: 'Workstation' },
+  { language: 'de-DE', signIn: 'Anmelden', signOut: 'Abmelden', signedInAs: 'Angemeldet als',
+    recorded: 'Im Journal eingetragen.', correct: 'Diesen Eintrag korrigieren',
+    correctTitle: 'Pflegeleistung korrigieren', reasonMissing: 'Geben Sie den Grund der Korrektur an.',
+    corrects: 'Dieser Eintrag korrigiert ', corrected: 'Korrigiert', reason: 'Grund',
+    correctsLabel: 'Korrektur von', signedBy: 'Signiert von', workstation: 'Arbeitsplatz' },
+];
 
 function option(name, fallback) {
   const i = process.argv.indexOf('--' + name);
@@ -74,8 +97,9 @@ function connects(port) {
 }
 
 // A copy of the shipped site with the server in its bin/, so the server serves the copy and
-// the work tree stays as it is.
-async function startServer(serverPath, siteDir) {
+// the work tree stays as it is. With signIn, sign-in is on and the walk's account is made
+// with pelmora-admin in the install folder before the server starts.
+async function startServer(serverPath, siteDir, signIn = false) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pelmora-browser-'));
   const skip = new Set(['bin', 'Config.qvo', 'CareLog.db', 'QVO-Log.txt', 'LoadLog.txt']);
   fs.cpSync(siteDir, folder, {
@@ -88,34 +112,78 @@ async function startServer(serverPath, siteDir) {
   const port = await freePort();
   let config = fs.readFileSync(path.join(siteDir, 'Config.qvo.template'), 'latin1')
     .replace(/^SERVERPORT=.*$/m, 'SERVERPORT=' + port + '\r')
-    .replace(/^HTTPHEADERS=.*\r?\n/m, '');
-  config += 'HTTPHEADERS=1\r\n';
+    .replace(/^HTTPHEADERS=.*\r?\n/m, '')
+    .replace(/^SIGNIN=.*\r?\n/m, '');
+  config += 'HTTPHEADERS=1\r\n' + (signIn ? 'SIGNIN=1' : 'SIGNIN=0') + '\r\n';
   fs.writeFileSync(path.join(folder, 'Config.qvo'), config, 'latin1');
+  if (signIn) {
+    try {
+      addAccount(folder, adminProgram(serverPath));
+    } catch (e) {
+      fs.rmSync(folder, { recursive: true, force: true });
+      throw e;
+    }
+  }
   const server = childProcess.spawn(path.join(folder, 'bin', 'Qvo-3a.exe'), [], {
     cwd: folder,
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
     stdio: ['ignore', 'inherit', 'inherit'],
   });
   const started = { folder, port, server, base: `http://127.0.0.1:${port}` };
+  servers.push(started); // so that the end of the tests stops it and removes the folder
   for (let i = 0; !(await connects(port)); i++) {
-    if (server.exitCode !== null || i === 200) {
-      site = started; // so that the end of the tests stops it and removes the folder
-      throw new Error(`the server did not listen on port ${port}`);
-    }
+    if (server.exitCode !== null || i === 200) throw new Error(`the server did not listen on port ${port}`);
     await new Promise((r) => setTimeout(r, 100));
   }
   return started;
 }
 
-let site, browser;
+// pelmora-admin lies beside the server in an install folder's bin/; in a build folder it
+// lies in admin/ beside the server's folder.
+function adminProgram(serverPath) {
+  if (option('admin')) return path.resolve(option('admin'));
+  const near = [path.join(path.dirname(serverPath), 'pelmora-admin'),
+                path.join(path.dirname(serverPath), '..', 'admin', 'pelmora-admin')];
+  const found = near.find((p) => fs.existsSync(p));
+  if (!found) throw new Error('no pelmora-admin at ' + near.join(' or ') + ' (--admin names it)');
+  return found;
+}
+
+// The account is made the way an administrator makes one: the password on standard input,
+// so it stands in no command line.
+function addAccount(folder, adminPath) {
+  fs.copyFileSync(adminPath, path.join(folder, 'bin', 'pelmora-admin'));
+  fs.chmodSync(path.join(folder, 'bin', 'pelmora-admin'), 0o755);
+  const made = childProcess.spawnSync(path.join(folder, 'bin', 'pelmora-admin'),
+    ['account', 'add', ACCOUNT.name, '--role', 'nurse', '--nurse', ACCOUNT.nurse],
+    { cwd: folder, input: ACCOUNT.password + '\n', encoding: 'utf8',
+      env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  if (made.status !== 0)
+    throw new Error(`pelmora-admin account add ended with ${made.status}: ${made.stderr}`);
+}
+
+const servers = [];
+let site, signedSite, browser;
+
+// The server with sign-in on is started by the first walk that needs it, so that the walks
+// without sign-in run whatever becomes of it.
+function signedServer() {
+  if (!signedSite)
+    signedSite = startServer(path.resolve(option('server')), path.resolve(option('site')), true);
+  return signedSite;
+}
 // The query of the transaction the first test recorded: its report, shown again, says it is
 // already in the journal, so the screenshots show a whole report without recording more.
 let reportQuery = '?By=JD1';
 const screenshots = path.resolve(option('screenshots', path.join(__dirname, '../../build/screenshots')));
 
 test.before(async () => {
-  site = option('base') ? { base: option('base') }
-                        : await startServer(path.resolve(option('server')), path.resolve(option('site')));
+  if (option('base')) {
+    site = { base: option('base') };
+    signedSite = Promise.resolve(option('signin-base') ? { base: option('signin-base') } : null);
+  } else {
+    site = await startServer(path.resolve(option('server')), path.resolve(option('site')));
+  }
   browser = await chromium.launch({
     executablePath: findChromium(),
     args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -126,10 +194,12 @@ test.before(async () => {
 
 test.after(async () => {
   if (browser) await browser.close();
-  if (site && site.server) {
-    site.server.kill('SIGTERM');
-    await new Promise((r) => (site.server.exitCode !== null ? r() : site.server.once('exit', r)));
-    fs.rmSync(site.folder, { recursive: true, force: true });
+  for (const started of servers) {
+    if (started.server.exitCode === null) {
+      started.server.kill('SIGTERM');
+      await new Promise((r) => (started.server.exitCode !== null ? r() : started.server.once('exit', r)));
+    }
+    fs.rmSync(started.folder, { recursive: true, force: true });
   }
 });
 
@@ -244,7 +314,9 @@ test('the journal page speaks the page language around the server table', async 
   await page.goto(site.base + '/journal.htm#by');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'by', 'by nurse: the nurse field');
   const headings = await page.locator('table.Journal th').allInnerTexts();
-  assert.deepEqual(headings, ['Eingetragen', 'Zeitpunkt', 'Von', 'Für', 'Leistungen', 'Angaben', 'Von Rechner']);
+  // Where the server names who signed an entry and where, those two columns follow.
+  const signed = headings.length > 7 ? ['Signiert von', 'Arbeitsplatz'] : [];
+  assert.deepEqual(headings, ['Eingetragen', 'Zeitpunkt', 'Von', 'Für', 'Leistungen', 'Angaben', 'Von Rechner', ...signed]);
   assert.match(await page.locator('.JournalSummary').innerText(), /^\d+ Eintr(ag|äge)\.$/);
   const details = await page.locator('table.Journal td:nth-child(6)').allInnerTexts();
   assert.ok(details.some((d) => /^Kommentar: Asked for the window/.test(d) && /Flüssigkeit: 8 oz/.test(d)),
@@ -302,8 +374,9 @@ test('every field of the form has a label, and the keyboard reaches and ticks th
       .filter((e) => e.labels.length === 0 && !e.getAttribute('aria-labelledby'))
       .map((e) => e.id));
   assert.deepEqual(unlabelled, []);
-  const boxes = await page.locator('#trans input[type=checkbox]').count();
+  const boxes = await page.locator('#trans input[type=checkbox]:not(#void)').count();
   assert.equal(boxes, 9 + 18 + 76, 'every nurse, resident and service of the code tables');
+  assert.equal(await page.locator('#correction').isHidden(), true, 'no correction without an entry to correct');
   await page.locator('#when').focus();
   let id = '';
   for (let i = 0; i < 10 && !id.startsWith('n-'); i++) {
@@ -370,3 +443,124 @@ test('every page in every language fits the workstation and the tablet', async (
   }
   assert.deepEqual(problems, []);
 });
+
+// A signed-in nurse's way: sign in, record (the form goes by post, so nothing of the
+// transaction stands in an address), the entry's report, its correction with a reason, the
+// journal with the original struck through, and out again, after which the journal asks
+// for the sign-in first.
+for (const walk of SIGNED_WALKS) {
+  test(`signed in (${walk.language}): record, correct, see it struck through, sign out`, async (t) => {
+    const signed = await signedServer();
+    if (!signed) {
+      t.skip('no server with sign-in on (--signin-base)');
+      return;
+    }
+    const base = signed.base;
+    const page = await openPage(walk.language);
+    const addresses = [];
+    page.on('request', (r) => addresses.push(r.url()));
+
+    await page.goto(base + '/journal.htm');
+    assert.match(new URL(page.url()).pathname, /^\/signin/, 'the journal asks for the sign-in first');
+    assert.equal(await page.locator('h1').innerText(), walk.signIn);
+    assert.equal(await page.locator('#name').evaluate((e) => e === document.activeElement), true,
+                 'the name field has the focus');
+    await page.locator('#name').fill(ACCOUNT.name);
+    await page.locator('#password').fill(ACCOUNT.password);
+    await Promise.all([page.waitForURL(/journal\.htm/), page.locator('#signin button[type=submit]').click()]);
+    const who = page.locator('.account .session[data-state=in] .who');
+    assert.match(await who.innerText(), new RegExp('^' + walk.signedInAs + ' (greta|Greta Lund)$'));
+    assert.equal(await page.locator('.account .session button').innerText(), walk.signOut);
+
+    // The form starts with the signed-in nurse ticked, and goes by post.
+    await page.goto(base + '/trans.htm');
+    assert.equal(await page.locator('#trans').getAttribute('method'), 'post');
+    assert.equal(await page.locator('#n-' + ACCOUNT.nurse).isChecked(), true, 'the nurse of the account');
+    assert.equal(await page.locator('#correction').isHidden(), true);
+    const comment = `Walk ${walk.language} ${Date.now()}`;
+    await page.locator('#r-2011').check();
+    await page.locator('#s-Check').check();
+    await page.locator('#f-cmt').fill(comment);
+    const when = await page.locator('#when').inputValue();
+    await Promise.all([page.waitForURL(/report\.asp\?entry=/), page.locator('#trans button[type=submit]').click()]);
+    const first = new URL(page.url()).searchParams;
+    const entry = first.get('entry');
+    assert.equal(first.get('outcome'), 'recorded');
+    assert.deepEqual([...first.keys()].sort(), ['entry', 'outcome'], 'only the entry in the address');
+    assert.equal(await page.locator('[data-outcome=Recorded]').innerText(), walk.recorded);
+    assert.match(await page.locator('.report').innerText(), new RegExp(comment));
+    assert.match(await page.locator('.report').innerText(), /Room 201-1 Mr\. T\. Okafor/);
+
+    // The correction starts from the entry as it was.
+    const correct = page.locator('.report .Journal.Correct a');
+    assert.equal(await correct.innerText(), walk.correct);
+    await Promise.all([page.waitForURL(/trans\.htm\?corrects=/), correct.click()]);
+    assert.equal(new URL(page.url()).searchParams.get('corrects'), entry);
+    assert.equal(await page.locator('h1').innerText(), walk.correctTitle);
+    assert.equal(await page.locator('#correction').isVisible(), true);
+    assert.equal(await page.locator('input[name=corrects]').inputValue(), entry);
+    assert.equal(await page.locator('#r-2011').isChecked(), true);
+    assert.equal(await page.locator('#s-Check').isChecked(), true);
+    assert.equal(await page.locator('#n-' + ACCOUNT.nurse).isChecked(), true);
+    assert.equal(await page.locator('#f-cmt').inputValue(), comment);
+    assert.equal(await page.locator('#when').inputValue(), when);
+    // Not without a reason.
+    await page.locator('#trans button[type=submit]').click();
+    await page.waitForTimeout(200);
+    assert.match(page.url(), /trans\.htm\?corrects=/);
+    assert.equal(await page.locator('#e-reason').innerText(), walk.reasonMissing);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'reason');
+    const reason = 'Wrong resident ' + walk.language;
+    await page.locator('#reason').fill(reason);
+    await page.locator('#r-2011').uncheck();
+    await page.locator('#r-2021').check();
+    await Promise.all([page.waitForURL(/report\.asp\?entry=/), page.locator('#trans button[type=submit]').click()]);
+    const second = new URL(page.url()).searchParams;
+    assert.notEqual(second.get('entry'), entry, 'the correction is an entry of its own');
+    assert.equal(second.get('outcome'), 'recorded');
+    assert.equal(await page.locator('[data-outcome=Recorded]').isVisible(), true);
+    const corrects = page.locator('.report .Journal.Corrects');
+    assert.equal(await corrects.innerText(), `${walk.corrects}${entry}. ${walk.reason}: ${reason}`);
+    assert.match(await page.locator('.report').innerText(), /Room 202-1 Mr\. L\. Brink/);
+
+    // The journal shows both: the original struck through, with the way to its correction.
+    await page.goto(base + '/journal.htm');
+    const headings = await page.locator('table.Journal th').allInnerTexts();
+    assert.deepEqual(headings.slice(-2), [walk.signedBy, walk.workstation]);
+    const rows = page.locator('table.Journal tr', { hasText: comment });
+    assert.equal(await rows.count(), 2);
+    const original = page.locator('table.Journal tr.Corrected', { hasText: comment });
+    assert.equal(await original.count(), 1);
+    assert.match(await original.locator('del').first().evaluate((e) => getComputedStyle(e).textDecorationLine), /line-through/);
+    const link = original.locator('td:first-child > a');
+    assert.equal(await link.innerText(), walk.corrected);
+    assert.match(await link.getAttribute('href'), new RegExp('entry=' + second.get('entry') + '$'));
+    const correction = page.locator('table.Journal tr:not(.Corrected)', { hasText: comment });
+    const details = await correction.locator('td:nth-child(6)').innerText();
+    assert.match(details, new RegExp(`^${walk.correctsLabel}: ${entry}`));
+    assert.match(details, new RegExp(`${walk.reason}: ${reason}`));
+
+    // On a phone the session bar stays within the width.
+    await page.setViewportSize(PHONE);
+    for (const name of ['journal.htm', 'trans.htm']) {
+      await page.goto(base + '/' + name);
+      const width = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(width <= PHONE.width, `${name} at ${PHONE.width} px is ${width} px wide`);
+      await page.screenshot({ path: path.join(screenshots, `signed-${name.replace('.', '_')}-${walk.language}-${PHONE.width}.png`),
+                              style: '.actions { position: static; }' });
+    }
+
+    await Promise.all([page.waitForURL(/\/signin/), page.locator('.account .session button').click()]);
+    assert.equal(await page.locator('[data-signin=SignedOut]').isVisible(), true);
+    await page.goto(base + '/journal.htm');
+    assert.match(new URL(page.url()).pathname, /^\/signin/, 'signed out, the journal asks for the sign-in');
+    assert.equal(await page.locator('table.Journal').count(), 0);
+    assert.equal(await page.locator('[data-signin=Required]').isVisible(), true);
+
+    // Nothing the nurse typed went into an address.
+    const leaked = addresses.filter((a) => a.includes('Walk') || a.includes('Wrong') ||
+                                           /[?&](Time|By|For|Svc|cmt|reason)=/.test(a));
+    assert.deepEqual(leaked, []);
+    await closePage(page);
+  });
+}

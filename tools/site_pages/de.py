@@ -95,6 +95,43 @@ TEXT = {
     "help_title": "Hilfe zum Pflegeprotokoll",
     "port_title": "Der Server ist nicht erreichbar",
     "updates_title": "Aktualisierungen",
+
+    "session_signin": "Anmelden",
+    "session_signout": "Abmelden",
+    "session_as": "Angemeldet als",
+
+    "signin_title": "Anmelden",
+    "signin_intro": "Melden Sie sich mit Ihrem Namen und Ihrem Passwort an, um Leistungen "
+                    "zu erfassen und das Journal zu lesen.",
+    "signin_name": "Name",
+    "signin_password": "Passwort",
+    "signin_submit": "Anmelden",
+    "signin_help": "Passwort vergessen? Die Person, die das Pflegeprotokoll betreut, vergibt "
+                   "Ihnen ein neues.",
+    "signin_failed": "Anmeldung fehlgeschlagen: Name oder Passwort stimmt nicht.",
+    "signin_locked": "Zu viele fehlgeschlagene Anmeldungen: Die Anmeldung ist für 15 Minuten "
+                     "gesperrt.",
+    "signin_signedout": "Sie sind abgemeldet.",
+    "signin_required": "Melden Sie sich an, um diese Seite zu sehen.",
+    "signin_forged": "Die Anmeldung kam von einer anderen Website und wurde abgewiesen.",
+    "signin_unavailable": "Anmelden ist gerade nicht möglich: Das Journal ist nicht "
+                          "erreichbar.",
+
+    "correction": "Korrektur eines Eintrags",
+    "correction_hint": "Das Formular zeigt den Eintrag, wie er erfasst wurde. Ändern Sie, was "
+                       "falsch war, und geben Sie den Grund an; das Original bleibt "
+                       "durchgestrichen im Journal.",
+    "reason_label": "Grund der Korrektur (Pflichtfeld)",
+    "void_label": "Der Eintrag war ganz falsch: für ungültig erklären",
+    "err_reason": "Geben Sie den Grund der Korrektur an.",
+    "correct_title": "Pflegeleistung korrigieren",
+    "correct_refused": "Dieser Eintrag kann nicht korrigiert werden:",
+
+    "admin_accounts": "Konten",
+    "admin_accounts_hint": "Wer sich anmelden darf: Konten anlegen, sperren und freigeben.",
+    "admin_audit": "Prüfprotokoll",
+    "admin_audit_hint": "Wer sich angemeldet und wer das Journal gelesen oder geändert hat, "
+                        "wann und von wo.",
 }
 
 SERVICES = {
@@ -288,4 +325,76 @@ JOURNAL = {
     "st_recorded": "Im Journal eingetragen.",
     "st_already": "Schon im Journal eingetragen; nicht noch einmal eingetragen.",
     "st_not": "NICHT im Journal eingetragen. Den Grund finden Sie unter dem Bericht.",
+    "st_signin_first": "NICHT im Journal eingetragen: Bitte melden Sie sich zuerst an.",
+    "Signed by": "Signiert von",
+    "Workstation": "Arbeitsplatz",
+    "Corrected": "Korrigiert",
+    "Corrects": "Korrektur von",
+    "Reason": "Grund",
+    "Void": "Für ungültig erklärt",
+    "Correct this entry": "Diesen Eintrag korrigieren",
+    "corrects": "Dieser Eintrag korrigiert {x}.",
+    "voids": "Dieser Eintrag erklärt {x} für ungültig.",
+    "corrected_by": "Dieser Eintrag wurde durch {x} korrigiert.",
+}
+
+ADMIN = {
+    "accounts_title": "Konten",
+    "accounts_intro": "Die Personen, die sich am Pflegeprotokoll anmelden dürfen. Ein "
+                      "gesperrtes Konto kann sich nicht mehr anmelden; seine Einträge "
+                      "bleiben im Journal.",
+    "add_heading": "Konto anlegen",
+    "an_name": "Anmeldename",
+    "an_display": "Angezeigter Name",
+    "an_role": "Rolle",
+    "an_nurse": "Code der Pflegekraft",
+    "an_none": "Keiner",
+    "an_password": "Passwort (mindestens 8 Zeichen)",
+    "an_submit": "Konto anlegen",
+    "role_nurse": "Pflegekraft",
+    "role_admin": "Verwaltung",
+    "th_name": "Name",
+    "th_display": "Angezeigter Name",
+    "th_role": "Rolle",
+    "th_nurse": "Pflegekraft",
+    "th_created": "Angelegt",
+    "th_disabled": "Gesperrt",
+    "th_change": "Ändern",
+    "disable": "Sperren",
+    "enable": "Freigeben",
+    "done_added": "Konto {x} angelegt.",
+    "done_disabled": "Konto {x} gesperrt.",
+    "done_enabled": "Konto {x} freigegeben.",
+    "not_done": "Nicht ausgeführt:",
+
+    "audit_title": "Prüfprotokoll",
+    "audit_intro": "Was das Pflegeprotokoll über Anmeldungen und die Nutzung des Journals "
+                   "festgehalten hat, das Neueste zuerst.",
+    "a_day": "Tag",
+    "a_account": "Konto",
+    "a_action": "Vorgang",
+    "a_all": "Alle",
+    "a_show": "Anzeigen",
+    "th_at": "Zeitpunkt",
+    "th_account": "Konto",
+    "th_address": "Adresse",
+    "th_action": "Vorgang",
+    "th_detail": "Einzelheiten",
+    "events_one": "1 Ereignis",
+    "events_many": "{n} Ereignisse",
+    "act_signin": "Angemeldet",
+    "act_signin-failed": "Anmeldung fehlgeschlagen",
+    "act_signin-refused": "Anmeldung abgewiesen",
+    "act_signout": "Abgemeldet",
+    "act_journal-view": "Journal angesehen",
+    "act_csv-export": "Journal heruntergeladen (CSV)",
+    "act_entry-view": "Eintrag angesehen",
+    "act_record": "Leistung eingetragen",
+    "act_correct": "Eintrag korrigiert",
+    "act_account-add": "Konto angelegt",
+    "act_account-disable": "Konto gesperrt",
+    "act_account-enable": "Konto freigegeben",
+    "act_account-password": "Passwort geändert",
+    "act_emergency-link": "Notfall-Link erstellt",
+    "act_emergency-signin": "Notfall-Anmeldung",
 }

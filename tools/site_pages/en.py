@@ -92,6 +92,43 @@ TEXT = {
     "help_title": "Care Log Help",
     "port_title": "The server is not listening",
     "updates_title": "Updates",
+
+    # The session bar in the header of every page, where sign-in is on.
+    "session_signin": "Sign in",
+    "session_signout": "Sign out",
+    "session_as": "Signed in as",
+
+    "signin_title": "Sign in",
+    "signin_intro": "Sign in with your name and password to record care and read the "
+                    "journal.",
+    "signin_name": "Name",
+    "signin_password": "Password",
+    "signin_submit": "Sign in",
+    "signin_help": "Forgotten your password? The person who looks after the care log sets "
+                   "a new one.",
+    "signin_failed": "Sign-in failed: the name or the password is not right.",
+    "signin_locked": "Too many failed sign-ins: sign-in is refused for 15 minutes.",
+    "signin_signedout": "You are signed out.",
+    "signin_required": "Sign in to see this page.",
+    "signin_forged": "The sign-in came from another site and was refused.",
+    "signin_unavailable": "Sign-in is not possible now: the journal cannot be reached.",
+
+    # The record form when it corrects an entry of the journal.
+    "correction": "Correction of an entry",
+    "correction_hint": "The form shows the entry as it was recorded. Change what was wrong "
+                       "and give the reason; the original stays in the journal, struck "
+                       "through.",
+    "reason_label": "Reason for the correction (required)",
+    "void_label": "The entry was wrong altogether: void it",
+    "err_reason": "Give the reason for the correction.",
+    "correct_title": "Correct a care transaction",
+    "correct_refused": "This entry cannot be corrected:",
+
+    "admin_accounts": "Accounts",
+    "admin_accounts_hint": "Who may sign in: add, disable and enable accounts.",
+    "admin_audit": "Audit log",
+    "admin_audit_hint": "Who signed in, and who read or changed the journal, when and from "
+                        "where.",
 }
 
 # Short labels of the form, as a nurse says them. The report keeps the server's own wording.
@@ -281,4 +318,78 @@ JOURNAL = {
     "st_recorded": "Recorded in the care journal.",
     "st_already": "Already recorded in the care journal; not recorded again.",
     "st_not": "NOT recorded in the care journal. The reason stands below the report.",
+    "st_signin_first": "NOT recorded in the care journal: sign in first.",
+    "Signed by": "Signed by",
+    "Workstation": "Workstation",
+    "Corrected": "Corrected",
+    "Corrects": "Corrects",
+    "Reason": "Reason",
+    "Void": "Void",
+    # The report's lines about corrections; {x} is the link to the other entry.
+    "Correct this entry": "Correct this entry",
+    "corrects": "This entry corrects {x}.",
+    "voids": "This entry voids {x}.",
+    "corrected_by": "This entry was corrected by {x}.",
+}
+
+# The administrator's pages of accounts and of the audit log, and the words of the server's
+# tables on them.
+ADMIN = {
+    "accounts_title": "Accounts",
+    "accounts_intro": "The people who may sign in to the care log. A disabled account can no "
+                      "longer sign in; its entries stay in the journal.",
+    "add_heading": "Add an account",
+    "an_name": "Sign-in name",
+    "an_display": "Display name",
+    "an_role": "Role",
+    "an_nurse": "Nurse code",
+    "an_none": "None",
+    "an_password": "Password (at least 8 characters)",
+    "an_submit": "Add the account",
+    "role_nurse": "Nurse",
+    "role_admin": "Administrator",
+    "th_name": "Name",
+    "th_display": "Display name",
+    "th_role": "Role",
+    "th_nurse": "Nurse",
+    "th_created": "Created",
+    "th_disabled": "Disabled",
+    "th_change": "Change",
+    "disable": "Disable",
+    "enable": "Enable",
+    "done_added": "Account {x} added.",
+    "done_disabled": "Account {x} disabled.",
+    "done_enabled": "Account {x} enabled.",
+    "not_done": "Not done:",
+
+    "audit_title": "Audit log",
+    "audit_intro": "What the care log noted about sign-ins and the use of the journal, "
+                   "newest first.",
+    "a_day": "Day",
+    "a_account": "Account",
+    "a_action": "Action",
+    "a_all": "All",
+    "a_show": "Show",
+    "th_at": "At",
+    "th_account": "Account",
+    "th_address": "Address",
+    "th_action": "Action",
+    "th_detail": "Detail",
+    "events_one": "1 event",
+    "events_many": "{n} events",
+    "act_signin": "Signed in",
+    "act_signin-failed": "Sign-in failed",
+    "act_signin-refused": "Sign-in refused",
+    "act_signout": "Signed out",
+    "act_journal-view": "Journal viewed",
+    "act_csv-export": "Journal downloaded (CSV)",
+    "act_entry-view": "Entry viewed",
+    "act_record": "Entry recorded",
+    "act_correct": "Entry corrected",
+    "act_account-add": "Account added",
+    "act_account-disable": "Account disabled",
+    "act_account-enable": "Account enabled",
+    "act_account-password": "Password changed",
+    "act_emergency-link": "Emergency link made",
+    "act_emergency-signin": "Emergency sign-in",
 }

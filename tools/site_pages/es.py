@@ -95,6 +95,44 @@ TEXT = {
     "help_title": "Ayuda del registro de cuidados",
     "port_title": "El servidor no está escuchando",
     "updates_title": "Actualizaciones",
+
+    "session_signin": "Iniciar sesión",
+    "session_signout": "Cerrar sesión",
+    "session_as": "Sesión de",
+
+    "signin_title": "Iniciar sesión",
+    "signin_intro": "Inicie sesión con su nombre y su contraseña para registrar cuidados y "
+                    "consultar el diario.",
+    "signin_name": "Nombre",
+    "signin_password": "Contraseña",
+    "signin_submit": "Iniciar sesión",
+    "signin_help": "¿Ha olvidado la contraseña? La persona que se ocupa del registro de "
+                   "cuidados le asigna una nueva.",
+    "signin_failed": "No se ha podido iniciar sesión: el nombre o la contraseña no son "
+                     "correctos.",
+    "signin_locked": "Demasiados intentos fallidos: no se puede iniciar sesión durante "
+                     "15 minutos.",
+    "signin_signedout": "Ha cerrado la sesión.",
+    "signin_required": "Inicie sesión para ver esta página.",
+    "signin_forged": "El inicio de sesión venía de otro sitio y se ha rechazado.",
+    "signin_unavailable": "Ahora no se puede iniciar sesión: no se puede acceder al diario.",
+
+    "correction": "Corrección de una entrada",
+    "correction_hint": "El formulario muestra la entrada tal como se registró. Cambie lo que "
+                       "estaba mal e indique el motivo; el original queda tachado en el "
+                       "diario.",
+    "reason_label": "Motivo de la corrección (obligatorio)",
+    "void_label": "La entrada era errónea por completo: anularla",
+    "err_reason": "Indique el motivo de la corrección.",
+    "correct_title": "Corregir un cuidado",
+    "correct_refused": "Esta entrada no se puede corregir:",
+
+    "admin_accounts": "Cuentas",
+    "admin_accounts_hint": "Quién puede iniciar sesión: crear, desactivar y reactivar "
+                           "cuentas.",
+    "admin_audit": "Registro de auditoría",
+    "admin_audit_hint": "Quién inició sesión, quién consultó o modificó el diario, cuándo y "
+                        "desde dónde.",
 }
 
 SERVICES = {
@@ -271,7 +309,7 @@ JOURNAL = {
     "For": "Para",
     "Services": "Cuidados",
     "Details": "Detalles",
-    "From": "Puesto",
+    "From": "Dirección",
     "First": "Primera",
     "Previous": "Anterior",
     "Next": "Siguiente",
@@ -287,4 +325,76 @@ JOURNAL = {
     "st_recorded": "Registrado en el diario de cuidados.",
     "st_already": "Ya estaba registrado en el diario; no se ha registrado otra vez.",
     "st_not": "NO registrado en el diario. El motivo figura debajo del informe.",
+    "st_signin_first": "NO registrado en el diario: inicie sesión primero.",
+    "Signed by": "Firmado por",
+    "Workstation": "Puesto",
+    "Corrected": "Corregido",
+    "Corrects": "Corrige",
+    "Reason": "Motivo",
+    "Void": "Anulación",
+    "Correct this entry": "Corregir esta entrada",
+    "corrects": "Esta entrada corrige {x}.",
+    "voids": "Esta entrada anula {x}.",
+    "corrected_by": "Esta entrada se corrigió con {x}.",
+}
+
+ADMIN = {
+    "accounts_title": "Cuentas",
+    "accounts_intro": "Las personas que pueden iniciar sesión en el registro de cuidados. "
+                      "Una cuenta desactivada ya no puede iniciar sesión; sus entradas "
+                      "siguen en el diario.",
+    "add_heading": "Crear una cuenta",
+    "an_name": "Nombre de usuario",
+    "an_display": "Nombre visible",
+    "an_role": "Función",
+    "an_nurse": "Código de cuidador",
+    "an_none": "Ninguno",
+    "an_password": "Contraseña (8 caracteres como mínimo)",
+    "an_submit": "Crear la cuenta",
+    "role_nurse": "Cuidador",
+    "role_admin": "Administrador",
+    "th_name": "Nombre",
+    "th_display": "Nombre visible",
+    "th_role": "Función",
+    "th_nurse": "Cuidador",
+    "th_created": "Creada",
+    "th_disabled": "Desactivada",
+    "th_change": "Cambiar",
+    "disable": "Desactivar",
+    "enable": "Reactivar",
+    "done_added": "Cuenta {x} creada.",
+    "done_disabled": "Cuenta {x} desactivada.",
+    "done_enabled": "Cuenta {x} reactivada.",
+    "not_done": "No se ha hecho:",
+
+    "audit_title": "Registro de auditoría",
+    "audit_intro": "Lo que el registro de cuidados ha anotado sobre los inicios de sesión y "
+                   "el uso del diario, lo más reciente primero.",
+    "a_day": "Día",
+    "a_account": "Cuenta",
+    "a_action": "Acción",
+    "a_all": "Todas",
+    "a_show": "Mostrar",
+    "th_at": "Fecha",
+    "th_account": "Cuenta",
+    "th_address": "Dirección",
+    "th_action": "Acción",
+    "th_detail": "Detalles",
+    "events_one": "1 evento",
+    "events_many": "{n} eventos",
+    "act_signin": "Inicio de sesión",
+    "act_signin-failed": "Inicio de sesión fallido",
+    "act_signin-refused": "Inicio de sesión rechazado",
+    "act_signout": "Cierre de sesión",
+    "act_journal-view": "Diario consultado",
+    "act_csv-export": "Diario descargado (CSV)",
+    "act_entry-view": "Entrada consultada",
+    "act_record": "Cuidado registrado",
+    "act_correct": "Entrada corregida",
+    "act_account-add": "Cuenta creada",
+    "act_account-disable": "Cuenta desactivada",
+    "act_account-enable": "Cuenta reactivada",
+    "act_account-password": "Contraseña cambiada",
+    "act_emergency-link": "Enlace de emergencia creado",
+    "act_emergency-signin": "Inicio de sesión de emergencia",
 }

@@ -95,6 +95,44 @@ TEXT = {
     "help_title": "Aide du journal de soins",
     "port_title": "Le serveur n'écoute pas",
     "updates_title": "Mises à jour",
+
+    "session_signin": "Se connecter",
+    "session_signout": "Se déconnecter",
+    "session_as": "Session de",
+
+    "signin_title": "Connexion",
+    "signin_intro": "Connectez-vous avec votre nom et votre mot de passe pour saisir des "
+                    "soins et consulter le journal.",
+    "signin_name": "Nom",
+    "signin_password": "Mot de passe",
+    "signin_submit": "Se connecter",
+    "signin_help": "Mot de passe oublié ? La personne qui s'occupe du journal de soins vous "
+                   "en donne un nouveau.",
+    "signin_failed": "Échec de la connexion : le nom ou le mot de passe n'est pas correct.",
+    "signin_locked": "Trop de connexions manquées : la connexion est refusée pendant "
+                     "15 minutes.",
+    "signin_signedout": "Votre session est fermée.",
+    "signin_required": "Connectez-vous pour voir cette page.",
+    "signin_forged": "La connexion venait d'un autre site et a été refusée.",
+    "signin_unavailable": "La connexion est impossible pour le moment : le journal est "
+                          "injoignable.",
+
+    "correction": "Correction d'une entrée",
+    "correction_hint": "Le formulaire montre l'entrée telle qu'elle a été enregistrée. "
+                       "Modifiez ce qui était faux et indiquez la raison ; l'original reste "
+                       "barré dans le journal.",
+    "reason_label": "Raison de la correction (obligatoire)",
+    "void_label": "L'entrée était entièrement fausse : l'annuler",
+    "err_reason": "Indiquez la raison de la correction.",
+    "correct_title": "Corriger un soin",
+    "correct_refused": "Cette entrée ne peut pas être corrigée :",
+
+    "admin_accounts": "Comptes",
+    "admin_accounts_hint": "Qui peut se connecter : créer, désactiver et réactiver des "
+                           "comptes.",
+    "admin_audit": "Registre d'audit",
+    "admin_audit_hint": "Qui s'est connecté, qui a consulté ou modifié le journal, quand et "
+                        "d'où.",
 }
 
 SERVICES = {
@@ -271,7 +309,7 @@ JOURNAL = {
     "For": "Pour",
     "Services": "Soins",
     "Details": "Précisions",
-    "From": "Poste",
+    "From": "Adresse",
     "First": "Première",
     "Previous": "Précédente",
     "Next": "Suivante",
@@ -287,4 +325,76 @@ JOURNAL = {
     "st_recorded": "Enregistré dans le journal de soins.",
     "st_already": "Déjà enregistré dans le journal ; pas enregistré une seconde fois.",
     "st_not": "PAS enregistré dans le journal. La raison figure sous le compte rendu.",
+    "st_signin_first": "PAS enregistré dans le journal : connectez-vous d'abord.",
+    "Signed by": "Signé par",
+    "Workstation": "Poste",
+    "Corrected": "Corrigé",
+    "Corrects": "Corrige",
+    "Reason": "Raison",
+    "Void": "Annulation",
+    "Correct this entry": "Corriger cette entrée",
+    "corrects": "Cette entrée corrige {x}.",
+    "voids": "Cette entrée annule {x}.",
+    "corrected_by": "Cette entrée a été corrigée par {x}.",
+}
+
+ADMIN = {
+    "accounts_title": "Comptes",
+    "accounts_intro": "Les personnes qui peuvent se connecter au journal de soins. Un compte "
+                      "désactivé ne peut plus se connecter ; ses entrées restent dans le "
+                      "journal.",
+    "add_heading": "Créer un compte",
+    "an_name": "Nom de connexion",
+    "an_display": "Nom affiché",
+    "an_role": "Rôle",
+    "an_nurse": "Code soignant",
+    "an_none": "Aucun",
+    "an_password": "Mot de passe (8 caractères au moins)",
+    "an_submit": "Créer le compte",
+    "role_nurse": "Soignant",
+    "role_admin": "Administrateur",
+    "th_name": "Nom",
+    "th_display": "Nom affiché",
+    "th_role": "Rôle",
+    "th_nurse": "Soignant",
+    "th_created": "Créé le",
+    "th_disabled": "Désactivé",
+    "th_change": "Modifier",
+    "disable": "Désactiver",
+    "enable": "Réactiver",
+    "done_added": "Compte {x} créé.",
+    "done_disabled": "Compte {x} désactivé.",
+    "done_enabled": "Compte {x} réactivé.",
+    "not_done": "Non effectué :",
+
+    "audit_title": "Registre d'audit",
+    "audit_intro": "Ce que le journal de soins a noté des connexions et de l'usage du "
+                   "journal, le plus récent en premier.",
+    "a_day": "Jour",
+    "a_account": "Compte",
+    "a_action": "Action",
+    "a_all": "Toutes",
+    "a_show": "Afficher",
+    "th_at": "Date",
+    "th_account": "Compte",
+    "th_address": "Adresse",
+    "th_action": "Action",
+    "th_detail": "Précisions",
+    "events_one": "1 événement",
+    "events_many": "{n} événements",
+    "act_signin": "Connexion",
+    "act_signin-failed": "Connexion manquée",
+    "act_signin-refused": "Connexion refusée",
+    "act_signout": "Déconnexion",
+    "act_journal-view": "Journal consulté",
+    "act_csv-export": "Journal téléchargé (CSV)",
+    "act_entry-view": "Entrée consultée",
+    "act_record": "Soin enregistré",
+    "act_correct": "Entrée corrigée",
+    "act_account-add": "Compte créé",
+    "act_account-disable": "Compte désactivé",
+    "act_account-enable": "Compte réactivé",
+    "act_account-password": "Mot de passe changé",
+    "act_emergency-link": "Lien d'urgence créé",
+    "act_emergency-signin": "Connexion d'urgence",
 }
