@@ -42,7 +42,8 @@ std::string Open(const accounts::Account& account, int64_t now, bool emergency) 
               .created = now,
               .lastUsed = now,
               .expires = now + (emergency ? kLongestEmergencySession : kLongestSession),
-              .emergency = emergency};
+              .emergency = emergency,
+              .passwordHash = account.passwordHash};
     Kept()[s.tokenHash] = s;
     return token;
 }

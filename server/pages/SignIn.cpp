@@ -186,8 +186,13 @@ std::optional<Session> Confirmed(const PageRequest& request, bool admin) {
         journal::ReportFailure(account.failure());
         return std::nullopt;
     }
+    // A password set anew, here or on any workstation, ends the sessions opened with the old.
     if (!*account || !(*account)->Active()) {
         sessions::EndAccount(request.Signed->account);
+        return std::nullopt;
+    }
+    if ((*account)->passwordHash != request.Signed->passwordHash) {
+        sessions::End(*request.Signed);
         return std::nullopt;
     }
     if (admin && !(*account)->IsAdmin()) return std::nullopt;

@@ -205,6 +205,14 @@ TEST_P(SignInEndToEnd, RecordsAPostedFormSignedByItsNurseAndSignsOut) {
     EXPECT_NE(echo.body.find("pelmora_session&#61;&#42;&#42;&#42;"), std::string::npos)
         << echo.body;
 
+    // A password set anew on the workstation ends the sessions opened with the old one.
+    const std::string other = SignIn("greta");
+    {
+        auto store = journal::StoreFor(store_->Setting());
+        ASSERT_TRUE(accounts::SetPassword(*store, "greta", "another horse 43").ok());
+    }
+    EXPECT_EQ(Send({.target = "/journal.htm", .cookie = other}).status, 303);
+
     const HttpReply out = Send({.method = "POST", .target = "/signout", .cookie = token});
     EXPECT_EQ(out.status, 303);
     EXPECT_TRUE(out.Header("Set-Cookie").starts_with("pelmora_session=; Max-Age=0"));
