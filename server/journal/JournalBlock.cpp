@@ -118,6 +118,12 @@ std::string Summary(const JournalFilter& f, int64_t total) {
     return text;
 }
 
+std::string Paragraph(std::string_view kind, const std::string& text) {
+    return "<p class=\"" + std::string(kind) + "\">" + text + "</p>" + kCrLf;
+}
+
+} // namespace
+
 int64_t RequestedPage(const PageRequest& request) {
     const std::string text = GetFormField(request.Query, "page");
     int64_t page = 0;
@@ -128,11 +134,14 @@ int64_t RequestedPage(const PageRequest& request) {
     return std::max<int64_t>(page, 1);
 }
 
-std::string Paragraph(std::string_view kind, const std::string& text) {
-    return "<p class=\"" + std::string(kind) + "\">" + text + "</p>" + kCrLf;
+std::string PageLinks(int64_t page, int64_t pages,
+                      const std::function<std::string(int64_t, std::string_view)>& link) {
+    std::string paging;
+    if (page > 1) paging += link(1, "First") + " " + link(page - 1, "Previous") + " ";
+    paging += "Page " + std::to_string(page) + " of " + std::to_string(pages);
+    if (page < pages) paging += " " + link(page + 1, "Next") + " " + link(pages, "Last");
+    return paging;
 }
-
-} // namespace
 
 std::string JournalBlock(const PageRequest& request, size_t budget) {
     if (!IsOn()) return {};
@@ -162,14 +171,9 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
         signin::Audit(request, accounts::action::kJournalView,
                       FilterQuery(*filter) + (page > 1 ? " page " + std::to_string(page) : ""));
 
-    std::string paging;
-    if (page > 1)
-        paging +=
-            PageLink(*filter, 1, "First") + " " + PageLink(*filter, page - 1, "Previous") + " ";
-    paging += "Page " + std::to_string(page) + " of " + std::to_string(pages);
-    if (page < pages)
-        paging +=
-            " " + PageLink(*filter, page + 1, "Next") + " " + PageLink(*filter, pages, "Last");
+    const std::string paging = PageLinks(page, pages, [&](int64_t to, std::string_view label) {
+        return PageLink(*filter, to, label);
+    });
     const std::string query = FilterQuery(*filter);
     const std::string tail =
         Paragraph("JournalPages", paging) +

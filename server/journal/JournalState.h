@@ -2,6 +2,8 @@
 // What the journal's page routines share: the store, reading the filter of a request, and
 // the one way a failure is reported.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ void ReportFailure(const Failure& failure);
 
 // The query's day, for and by. Fails on a day that is not YYYY-MM-DD.
 Result<JournalFilter> FilterOf(const PageRequest& request);
+
+// The query's `page` (1 when missing or not a number), and the paging of a listing of
+// `pages` pages at `page`: "First Previous Page n of m Next Last", each a link `link` makes
+// to a page number.
+int64_t RequestedPage(const PageRequest& request);
+std::string PageLinks(int64_t page, int64_t pages,
+                      const std::function<std::string(int64_t, std::string_view)>& link);
 
 // & < > " ' as character references.
 std::string EscapeHtml(std::string_view text);

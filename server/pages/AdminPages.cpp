@@ -67,15 +67,6 @@ std::string Button(const accounts::Account& a) {
            (a.Active() ? "Disable" : "Enable") + "</button></form>";
 }
 
-int64_t RequestedPage(const PageRequest& request) {
-    int64_t page = 0;
-    for (char c : FormValue(request.Query, "page")) {
-        if (c < '0' || c > '9' || page > 1000000000) break;
-        page = page * 10 + (c - '0');
-    }
-    return std::max<int64_t>(page, 1);
-}
-
 std::string AuditLink(const accounts::AuditFilter& f, int64_t page, std::string_view label) {
     std::string query;
     for (const auto& [name, value] :
@@ -129,7 +120,7 @@ std::string AuditBlock(const PageRequest& request) {
     Result<int64_t> total = accounts::CountAudit(store, filter);
     const int64_t pages =
         total ? std::max<int64_t>(1, (*total + kEventsPerPage - 1) / kEventsPerPage) : 1;
-    const int64_t page = std::min(RequestedPage(request), pages);
+    const int64_t page = std::min(journal::RequestedPage(request), pages);
     Result<std::vector<accounts::AuditEvent>> events =
         total ? accounts::ListAudit(store, filter, (page - 1) * kEventsPerPage, kEventsPerPage)
               : Result<std::vector<accounts::AuditEvent>>(total.failure());
@@ -147,14 +138,10 @@ std::string AuditBlock(const PageRequest& request) {
                  EscapeHtml(e.address) + "</td><td>" + EscapeHtml(e.action) + "</td><td>" +
                  journal::EscapeHtmlKeepingReferences(e.detail) + "</td></tr>" + kCrLf;
     block += "</table>" + kCrLf;
-    std::string paging;
-    if (page > 1)
-        paging +=
-            AuditLink(filter, 1, "First") + " " + AuditLink(filter, page - 1, "Previous") + " ";
-    paging += "Page " + std::to_string(page) + " of " + std::to_string(pages);
-    if (page < pages)
-        paging +=
-            " " + AuditLink(filter, page + 1, "Next") + " " + AuditLink(filter, pages, "Last");
+    const std::string paging =
+        journal::PageLinks(page, pages, [&](int64_t to, std::string_view label) {
+            return AuditLink(filter, to, label);
+        });
     return block + "<p class=\"AuditPages\">" + paging + "</p>" + kCrLf;
 }
 

@@ -130,7 +130,12 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     request.SocketIndex = socketIndex;
     request.SocketSerial = sockets.Serial(socketIndex);
     request.RemoteAddress = sockets.RemoteHostIP(socketIndex);
-    request.Headers = HeadersOf(requestText);
+    // The header fields are read only where sign-in or a form's body needs them, not for
+    // every style sheet and picture.
+    if (frame && (signin::On() || request.Method == "Post"))
+        request.Headers = HeadersOf(requestText);
+    else
+        request.Headers.verb = VerbOf(requestText);
     if (frame) {
         request.Frame = &*frame;
         ReadFormBody(request, requestText);

@@ -133,11 +133,17 @@ std::string_view CookieValue(std::string_view cookies, std::string_view name) {
 
 } // namespace
 
+std::string VerbOf(std::string_view text) {
+    std::string verb;
+    for (char c : text.substr(0, text.find_first_of(" \r\n")))
+        verb += UpperCase(c);
+    return verb;
+}
+
 RequestHeaders HeadersOf(std::string_view text) {
     RequestHeaders h;
     const size_t lineEnd = text.find('\n');
-    for (char c : text.substr(0, text.find(' ')))
-        h.verb += UpperCase(c);
+    h.verb = VerbOf(text);
     if (lineEnd == std::string_view::npos) return h;
     for (size_t pos = lineEnd + 1; pos < text.size();) {
         size_t end = text.find('\n', pos);

@@ -48,6 +48,8 @@ struct PageRequest {
 // The header fields of a request text: the lines after the request line up to the empty
 // line, names in any letter case, the last of each name winning.
 RequestHeaders HeadersOf(std::string_view requestText);
+// Only the method word, in capitals: what a request needs when nothing else is read.
+std::string VerbOf(std::string_view requestText);
 // Where the header block of a request ends (after its blank line), or npos. Lines may end
 // in a bare line feed, as some tools send them.
 size_t HeaderEnd(std::string_view requestText);
