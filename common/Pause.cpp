@@ -1,8 +1,12 @@
 #include "Pause.h"
 
+#include <algorithm>
+
 namespace pelmora {
 
 constinit Hook<void()> EventPump;
+constinit Hook<void(std::chrono::milliseconds)> EventWait;
+constinit Hook<void()> EventWake;
 
 namespace {
 // Pauses nest: a pause lets events run, and one of them may pause again (every care report
@@ -35,6 +39,26 @@ void Pause(int16_t count) {
             (void)rest;
         }
     }
+}
+
+bool PauseUntil(const std::function<bool(std::chrono::milliseconds)>& finished,
+                std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + limit;
+    if (!EventWait.IsInstalled()) return finished(limit);
+    const Nested nested;
+    // A bounded slice: the work's end wakes the wait, but a wake that came just before the
+    // wait began would otherwise be missed until the next event.
+    constexpr std::chrono::milliseconds kSlice{20};
+    while (!finished(std::chrono::milliseconds(0))) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left <= std::chrono::milliseconds(0)) return false;
+        if (nesting <= kMaxNesting)
+            EventWait(std::min(left, kSlice));
+        else
+            (void)finished(std::min(left, kSlice));
+    }
+    return true;
 }
 
 } // namespace pelmora

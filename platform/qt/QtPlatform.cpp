@@ -1,7 +1,9 @@
 #include "QtPlatform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -73,6 +75,19 @@ void InstallEventPump() {
     EventPump.Install([] {
         Winsock::WatchAll();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    });
+    EventWait.Install([](std::chrono::milliseconds most) {
+        Winsock::WatchAll();
+        // The timer ends the wait when nothing else does; it is dropped unfired otherwise.
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(most);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    });
+    EventWake.Install([] {
+        if (QAbstractEventDispatcher* dispatcher =
+                QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+            dispatcher->wakeUp();
     });
 }
 
