@@ -11,6 +11,7 @@
 #include "server/common/Globals.h"
 #include "server/journal/Accounts.h"
 #include "server/journal/JournalState.h"
+#include "server/journal/OffLoopStore.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/pages/ReplyFrame.h"
@@ -25,6 +26,9 @@ constexpr std::string_view kDefaultFile = "CareLog.db";
 constexpr std::string_view kOff = "0";
 constexpr size_t kLongestTid = 64;
 constexpr size_t kLongestReason = 500;
+// Longer than the shared journal's own limit for an answer, so that its failure, which
+// says why, is what a page shows.
+constexpr std::chrono::milliseconds kCallLimit{6000};
 
 std::unique_ptr<JournalStore>& Store() {
     static std::unique_ptr<JournalStore> store;
@@ -168,6 +172,8 @@ void Choose(std::unique_ptr<JournalStore> store) {
     // A journal file that reaches the system's file-size limit must fail its commit, which
     // is answered and reported, instead of ending the server with the default signal.
     if (store) std::signal(SIGXFSZ, SIG_IGN);
+    Store().reset();
+    if (store) store = std::make_unique<OffLoopStore>(std::move(store), kCallLimit);
     Store() = std::move(store);
     OpenAwaited() = Store() != nullptr;
 }

@@ -70,6 +70,15 @@ PASS_ON(PGresult*, PQexecParams,
         (PGconn * conn, const char* command, int count, const Oid* types, const char* const* values,
          const int* lengths, const int* formats, int resultFormat),
         (conn, command, count, types, values, lengths, formats, resultFormat), nullptr)
+PASS_ON(int, PQsendQueryParams,
+        (PGconn * conn, const char* command, int count, const Oid* types, const char* const* values,
+         const int* lengths, const int* formats, int resultFormat),
+        (conn, command, count, types, values, lengths, formats, resultFormat), 0)
+PASS_ON(PGresult*, PQgetResult, (PGconn * conn), (conn), nullptr)
+PASS_ON(int, PQconsumeInput, (PGconn * conn), (conn), 0)
+PASS_ON(int, PQisBusy, (PGconn * conn), (conn), 0)
+PASS_ON(int, PQsocket, (const PGconn* conn), (conn), -1)
+PASS_ON(int, PQflush, (PGconn * conn), (conn), -1)
 PASS_ON(ExecStatusType, PQresultStatus, (const PGresult* result), (result), PGRES_FATAL_ERROR)
 PASS_ON(char*, PQresultErrorMessage, (const PGresult* result), (result), const_cast<char*>(""))
 PASS_ON(int, PQntuples, (const PGresult* result), (result), 0)

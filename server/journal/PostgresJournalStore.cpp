@@ -2,6 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -51,9 +54,23 @@ std::string Cell(const PGresult* r, int row, int column) {
 
 void IgnoreNotice(void*, const char*) {}
 
+// Until `fd` is ready for `events` or `end` has passed; false when it passed.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point end) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{.fd = fd, .events = events, .revents = 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true; // the read that follows tells why
+    }
+}
+
 } // namespace
 
-PostgresJournalStore::PostgresJournalStore(std::string uri) : uri_(std::move(uri)) {}
+PostgresJournalStore::PostgresJournalStore(std::string uri, std::chrono::milliseconds answerLimit)
+    : uri_(std::move(uri)), answerLimit_(answerLimit) {}
 
 PostgresJournalStore::~PostgresJournalStore() {
     Close();
@@ -90,22 +107,29 @@ Status PostgresJournalStore::Open() {
 }
 
 Status PostgresJournalStore::Migrate() {
-    auto run = [this](std::string_view statement) -> Status {
-        PgResult r(PQexec(conn_, std::string(statement).c_str()));
-        if (!Succeeded(r.get())) return FailureOf(conn_, r.get());
+    auto query = [this](std::string_view statement) -> Result<PgResult> {
+        Result<pg_result*> r = Send(std::string(statement), {});
+        if (!r) return r.failure();
+        PgResult owned(*r);
+        if (!Succeeded(owned.get())) return FailureOf(conn_, owned.get());
+        return owned;
+    };
+    auto run = [&](std::string_view statement) -> Status {
+        Result<PgResult> r = query(statement);
+        if (!r) return r.failure();
         return Ok{};
     };
     auto rollback = [&](Failure f) -> Status {
-        (void)run("ROLLBACK");
+        if (conn_) (void)run("ROLLBACK");
         return f;
     };
     if (Status s = run("BEGIN"); !s) return s;
     for (std::string_view step : {kSchemaLock, sql::kSchemaTable})
         if (Status s = run(step); !s) return rollback(s.failure());
-    PgResult read(PQexec(conn_, std::string(sql::kSchemaRead).c_str()));
-    if (!Succeeded(read.get())) return rollback(FailureOf(conn_, read.get()));
-    const int version = std::atoi(PQgetvalue(read.get(), 0, 0));
-    const bool hadRow = std::atoi(PQgetvalue(read.get(), 0, 1)) > 0;
+    Result<PgResult> read = query(sql::kSchemaRead);
+    if (!read) return rollback(read.failure());
+    const int version = std::atoi(PQgetvalue(read->get(), 0, 0));
+    const bool hadRow = std::atoi(PQgetvalue(read->get(), 0, 1)) > 0;
     if (version > kJournalSchemaVersion) return rollback(sql::NewerSchema(version));
     if (version < kJournalSchemaVersion) {
         for (const std::string& step : sql::Migrations(version, kSerialColumn))
@@ -115,25 +139,78 @@ Status PostgresJournalStore::Migrate() {
     return run("COMMIT");
 }
 
-Result<pg_result*> PostgresJournalStore::Exec(const std::string& statement,
+Result<pg_result*> PostgresJournalStore::Send(const std::string& text,
                                               const std::vector<std::string>& parameters) {
-    const std::string text = ReplaceAll(statement, "?", "$");
     std::vector<const char*> values;
     for (const std::string& p : parameters)
         values.push_back(p.c_str());
     const std::vector<Oid> types(parameters.size(), kTextType);
-    // A connection that broke since its last use (the server restarted) gets one fresh try.
+    if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(values.size()), types.data(),
+                           values.data(), nullptr, nullptr, 0))
+        return FailureOf(conn_, nullptr);
+    return Await();
+}
+
+Result<pg_result*> PostgresJournalStore::Exec(const std::string& statement,
+                                              const std::vector<std::string>& parameters) {
+    const std::string text = ReplaceAll(statement, "?", "$");
+    // A connection that broke since its last use (the server restarted) gets one fresh try;
+    // one that did not answer in time gets none, or its caller would wait twice as long.
     for (int attempt = 0;; ++attempt) {
         if (Status open = Open(); !open) return open.failure();
-        PGresult* r = PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()),
-                                   types.data(), values.data(), nullptr, nullptr, 0);
-        if (Succeeded(r)) return r;
-        Failure f = FailureOf(conn_, r);
-        PQclear(r);
+        Result<PGresult*> answered = Send(text, parameters);
+        Failure f{0, ""};
+        if (answered) {
+            if (Succeeded(*answered)) return *answered;
+            f = FailureOf(conn_, *answered);
+            PQclear(*answered);
+        } else {
+            f = answered.failure();
+        }
+        if (!conn_) return f;
         const bool lost = PQstatus(conn_) == CONNECTION_BAD;
         if (lost) Close();
         if (!lost || attempt > 0) return f;
     }
+}
+
+Result<pg_result*> PostgresJournalStore::Await() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + answerLimit_;
+    auto late = [this] {
+        // What the database does with the statement when it answers again is its own: a
+        // write is made once by its key whether this or the next attempt lands.
+        Close();
+        return Failure{0, "the database did not answer within " +
+                              std::to_string(answerLimit_.count() / 1000) + " seconds"};
+    };
+    // Parameters of a few kilobytes may not all leave at once.
+    for (int flushed; (flushed = PQflush(conn_)) != 0;) {
+        if (flushed < 0) return FailureOf(conn_, nullptr);
+        if (!WaitFor(PQsocket(conn_), POLLOUT | POLLIN, end)) return late();
+        if (!PQconsumeInput(conn_)) return FailureOf(conn_, nullptr);
+    }
+    PGresult* first = nullptr;
+    for (;;) {
+        while (PQisBusy(conn_)) {
+            if (!WaitFor(PQsocket(conn_), POLLIN, end)) {
+                PQclear(first);
+                return late();
+            }
+            if (!PQconsumeInput(conn_)) {
+                PQclear(first);
+                return FailureOf(conn_, nullptr);
+            }
+        }
+        PGresult* next = PQgetResult(conn_);
+        if (!next) break;
+        if (first)
+            PQclear(next);
+        else
+            first = next;
+    }
+    if (!first) return FailureOf(conn_, nullptr);
+    return first;
 }
 
 Result<JournalStore::Rows> PostgresJournalStore::Run(std::string_view statement,

@@ -2,6 +2,7 @@
 // The journal in a PostgreSQL database, through libpq, so that the workstations of several
 // wards share one journal. Each commit returns once the server has made it durable.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,12 @@ namespace pelmora::journal {
 
 class PostgresJournalStore : public JournalStore {
   public:
-    // `uri` is a postgresql:// (or postgres://) connection address as libpq takes it.
-    explicit PostgresJournalStore(std::string uri);
+    // `uri` is a postgresql:// (or postgres://) connection address as libpq takes it. A
+    // statement that gets no answer within `answerLimit` fails and drops the connection: a
+    // database that hangs must not hold its caller for as long as it hangs.
+    explicit PostgresJournalStore(std::string uri,
+                                  std::chrono::milliseconds answerLimit = kAnswerLimit);
+    static constexpr std::chrono::milliseconds kAnswerLimit{5000};
     ~PostgresJournalStore() override;
 
     Status Open() override;
@@ -32,7 +37,13 @@ class PostgresJournalStore : public JournalStore {
     Result<pg_result*> Exec(const std::string& statement,
                             const std::vector<std::string>& parameters);
 
+    // Sends one statement on the open connection and awaits its result.
+    Result<pg_result*> Send(const std::string& text, const std::vector<std::string>& parameters);
+    // The one result of a statement sent, waiting for it no longer than the limit.
+    Result<pg_result*> Await();
+
     std::string uri_;
+    std::chrono::milliseconds answerLimit_;
     pg_conn* conn_ = nullptr;
 };
 
