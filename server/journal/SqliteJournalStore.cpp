@@ -13,9 +13,9 @@ namespace pelmora::journal {
 
 namespace {
 
-// Every request waits while a commit waits, so a lock held elsewhere gets only this long
-// before the transaction is answered as not recorded.
-constexpr int kBusyMilliseconds = 250;
+// A lock held by another program (a backup, a spreadsheet's driver) gets this long before
+// the transaction is answered as not recorded; the server answers others meanwhile.
+constexpr int kBusyMilliseconds = 2000;
 
 // The key that numbers rows in the order they were recorded, never reused.
 constexpr std::string_view kSerialColumn = "INTEGER PRIMARY KEY AUTOINCREMENT";
@@ -46,7 +46,12 @@ SqliteJournalStore::~SqliteJournalStore() {
 }
 
 void SqliteJournalStore::Close() {
-    if (db_) sqlite3_close_v2(db_);
+    if (!db_) return;
+    // The write-ahead log is folded into the file, so that the file alone holds every entry
+    // (a copy of it, a backup program that knows nothing of the log). Another program
+    // reading the file may keep part of it back; what is left is folded in later.
+    (void)sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
@@ -99,20 +104,25 @@ Status SqliteJournalStore::Migrate() {
         (void)run("ROLLBACK");
         return f;
     };
-    if (Status s = run("BEGIN IMMEDIATE"); !s) return s;
-    if (Status s = run(sql::kSchemaTable); !s) return rollback(s.failure());
     int version = 0;
     bool hadRow = false;
-    {
+    auto readVersion = [&]() -> Status {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db_, std::string(sql::kSchemaRead).c_str(), -1, &raw, nullptr) !=
             SQLITE_OK)
-            return rollback(LastFailure());
+            return LastFailure();
         Statement read(raw);
-        if (sqlite3_step(raw) != SQLITE_ROW) return rollback(LastFailure());
+        if (sqlite3_step(raw) != SQLITE_ROW) return LastFailure();
         version = sqlite3_column_int(raw, 0);
         hadRow = sqlite3_column_int(raw, 1) > 0;
-    }
+        return Ok{};
+    };
+    // A journal of this version needs no lock to be written: reads go on while another
+    // program holds one.
+    if (readVersion() && version == kJournalSchemaVersion) return Ok{};
+    if (Status s = run("BEGIN IMMEDIATE"); !s) return s;
+    if (Status s = run(sql::kSchemaTable); !s) return rollback(s.failure());
+    if (Status s = readVersion(); !s) return rollback(s.failure());
     if (version > kJournalSchemaVersion) return rollback(sql::NewerSchema(version));
     if (version < kJournalSchemaVersion) {
         for (const std::string& step : sql::Migrations(version, kSerialColumn))
