@@ -7,6 +7,7 @@ namespace pelmora {
 constinit Hook<void()> EventPump;
 constinit Hook<void(std::chrono::milliseconds)> EventWait;
 constinit Hook<void()> EventWake;
+constinit Hook<void(std::function<void()>)> RunOnLoop;
 
 namespace {
 // Pauses nest: a pause lets events run, and one of them may pause again (every care report

@@ -17,6 +17,9 @@ extern Hook<void()> EventPump;
 // Installed with EventPump; any thread may call EventWake to end that wait early.
 extern Hook<void(std::chrono::milliseconds)> EventWait;
 extern Hook<void()> EventWake;
+// Runs `work` on the event loop's thread soon, after the events already waiting; any thread
+// may call it. Without a loop (tests, tools) it does nothing.
+extern Hook<void(std::function<void()>)> RunOnLoop;
 
 void Pause(int16_t count);
 // How many pauses are running now, one inside the other.

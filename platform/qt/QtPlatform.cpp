@@ -84,6 +84,10 @@ void InstallEventPump() {
         limit.start(most);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     });
+    RunOnLoop.Install([](std::function<void()> work) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work),
+                                  Qt::QueuedConnection);
+    });
     EventWake.Install([] {
         if (QAbstractEventDispatcher* dispatcher =
                 QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))

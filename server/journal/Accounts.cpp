@@ -239,10 +239,10 @@ Result<bool> HasAdministrator(JournalStore& store) {
 Status Audit(JournalStore& store, AuditEvent event) {
     if (event.atUnix == 0) event.atUnix = Now();
     Result<JournalStore::Rows> r =
-        store.Run("INSERT INTO audit (at, at_unix, account, address, action, detail)"
-                  " VALUES (?1, CAST(?2 AS BIGINT), ?3, ?4, ?5, ?6)",
-                  {LocalTime(event.atUnix), std::to_string(event.atUnix), event.account,
-                   event.address, event.action, event.detail});
+        store.Append("INSERT INTO audit (at, at_unix, account, address, action, detail)"
+                     " VALUES (?1, CAST(?2 AS BIGINT), ?3, ?4, ?5, ?6)",
+                     {LocalTime(event.atUnix), std::to_string(event.atUnix), event.account,
+                      event.address, event.action, event.detail});
     if (!r) return r.failure();
     return Ok{};
 }

@@ -1,6 +1,7 @@
 #include "Journal.h"
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 
 #include "common/Cp1252.h"
@@ -13,6 +14,7 @@
 #include "server/journal/JournalState.h"
 #include "server/journal/OffLoopStore.h"
 #include "server/journal/PostgresJournalStore.h"
+#include "server/journal/SharedJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/SignIn.h"
@@ -23,6 +25,8 @@ namespace pelmora::journal {
 namespace {
 
 constexpr std::string_view kDefaultFile = "CareLog.db";
+// Where a workstation keeps what it has not yet given to the shared journal.
+constexpr std::string_view kOutboxFile = "CareLog-outbox.db";
 constexpr std::string_view kOff = "0";
 constexpr size_t kLongestTid = 64;
 constexpr size_t kLongestReason = 500;
@@ -42,18 +46,36 @@ bool& OpenAwaited() {
     return awaited;
 }
 
+// `longest`: the most characters the record form lets through (a character the browser
+// sent as a reference counts once); a request that sends more did not come from the form.
 struct FormField {
     std::string_view name;
     std::string JournalEntry::*field;
+    size_t longest;
+    std::string_view what;
 };
 constexpr FormField kFormFields[] = {
-    {"Time", &JournalEntry::time},    {"By", &JournalEntry::byCodes},
-    {"For", &JournalEntry::forCodes}, {"Svc", &JournalEntry::svcCodes},
-    {"cmt", &JournalEntry::cmt},      {"ozl", &JournalEntry::ozl},
-    {"ozf", &JournalEntry::ozf},      {"vis", &JournalEntry::vis},
-    {"nm", &JournalEntry::nm},        {"trm", &JournalEntry::trm},
-    {"tlcm", &JournalEntry::tlcm},
+    {"Time", &JournalEntry::time, 32, "time"},
+    {"By", &JournalEntry::byCodes, 200, "list of nurses"},
+    {"For", &JournalEntry::forCodes, 400, "list of residents"},
+    {"Svc", &JournalEntry::svcCodes, 400, "list of services"},
+    {"cmt", &JournalEntry::cmt, 1000, "comment"},
+    {"ozl", &JournalEntry::ozl, 12, "liquid amount"},
+    {"ozf", &JournalEntry::ozf, 12, "food amount"},
+    {"vis", &JournalEntry::vis, 200, "list of visitors"},
+    {"nm", &JournalEntry::nm, 12, "nursing time"},
+    {"trm", &JournalEntry::trm, 12, "training time"},
+    {"tlcm", &JournalEntry::tlcm, 12, "TLC time"},
 };
+
+size_t Characters(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+        const CharacterReference ref = CharacterReferenceAt(text.substr(i));
+        i += ref.length ? ref.length : 1;
+    }
+    return count;
+}
 
 bool IsPostgresAddress(std::string_view setting) {
     return StartsWithIgnoreCase(setting, "postgresql://") ||
@@ -90,8 +112,12 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid
     entry.tid = tid;
     entry.recordedAt = LocalTimeNow();
     entry.remoteAddress = remoteAddress;
-    for (const FormField& f : kFormFields)
+    for (const FormField& f : kFormFields) {
         entry.*f.field = GetFormField(request.Query, f.name);
+        if (Characters(entry.*f.field) > f.longest)
+            return Failure{0, "the " + std::string(f.what) + " is longer than " +
+                                  std::to_string(f.longest) + " characters"};
+    }
     entry.report = report;
     entry.workstation = process::HostName();
     if (request.Signed) entry.signedBy = request.Signed->account;
@@ -136,6 +162,61 @@ std::string Outcome(std::string_view kind, std::string_view text) {
     return "<p class=\"Journal " + std::string(kind) + "\">" + std::string(text) + "</p>" + kCrLf;
 }
 
+std::string NotRecorded(const std::string& why) {
+    return Outcome("NotRecorded", "NOT recorded in the care journal: " + EscapeHtml(why));
+}
+
+constexpr std::string_view kUnavailable =
+    "NOT recorded in the care journal: it cannot be used just now. Note the care on paper, try "
+    "again in a few minutes, and tell the administrator if this goes on.";
+constexpr std::string_view kUnanswered =
+    "The care journal did not answer in time, so this entry may not be recorded. Look for it in "
+    "the journal before you record it again; tell the administrator if this goes on.";
+
+// The page's word for an outcome, in the address of the entry's page and back.
+std::string_view OutcomeWord(Recorded how) {
+    switch (how) {
+    case Recorded::kNew:
+        return "recorded";
+    case Recorded::kAlready:
+        return "already";
+    case Recorded::kQueued:
+        break;
+    }
+    return "kept";
+}
+
+std::string OutcomeOf(Recorded how) {
+    switch (how) {
+    case Recorded::kNew:
+        return Outcome("Recorded", "Recorded in the care journal.");
+    case Recorded::kAlready:
+        return Outcome("AlreadyRecorded",
+                       "Already recorded in the care journal; not recorded again.");
+    case Recorded::kQueued:
+        break;
+    }
+    return Outcome("RecordedLocally", "Recorded on this workstation; it reaches the shared "
+                                      "journal when that is back.");
+}
+
+// What the journal has to say of itself, outside any request: in the activity log and on
+// standard error, where whoever looks after the server finds it.
+void Tell(const std::string& text) {
+    std::fprintf(stderr, "Journal: %s\n", Cp1252ToUtf8(text).c_str());
+    std::fflush(stderr);
+    AddToLog(kCrLf + "Journal: " + text, priority::kError);
+}
+
+void Use(std::unique_ptr<JournalStore> store) {
+    // A journal file that reaches the system's file-size limit must fail its commit, which
+    // is answered and reported, instead of ending the server with the default signal.
+    if (store) std::signal(SIGXFSZ, SIG_IGN);
+    Store().reset();
+    Store() = std::move(store);
+    OpenAwaited() = Store() != nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
@@ -156,7 +237,8 @@ std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
 }
 
 void Start(std::string_view setting) {
-    Start(StoreFor(setting));
+    Choose(setting);
+    OpenChosen();
 }
 
 void Start(std::unique_ptr<JournalStore> store) {
@@ -165,17 +247,22 @@ void Start(std::unique_ptr<JournalStore> store) {
 }
 
 void Choose(std::string_view setting) {
-    Choose(StoreFor(setting));
+    const std::string value = Trim(setting);
+    if (!IsPostgresAddress(value)) {
+        Choose(StoreFor(setting));
+        return;
+    }
+    std::unique_ptr<JournalStore> shared = StoreFor(value);
+    const std::string address = static_cast<PostgresJournalStore&>(*shared).Address();
+    shared.reset();
+    const std::string outbox = fs::ResolvePath(InstallFolder + std::string(kOutboxFile));
+    Use(std::make_unique<SharedJournalStore>(address, fs::ToSystemPath(outbox),
+                                             std::string(kOutboxFile), Tell));
 }
 
 void Choose(std::unique_ptr<JournalStore> store) {
-    // A journal file that reaches the system's file-size limit must fail its commit, which
-    // is answered and reported, instead of ending the server with the default signal.
-    if (store) std::signal(SIGXFSZ, SIG_IGN);
-    Store().reset();
     if (store) store = std::make_unique<OffLoopStore>(std::move(store), kCallLimit);
-    Store() = std::move(store);
-    OpenAwaited() = Store() != nullptr;
+    Use(std::move(store));
 }
 
 void OpenChosen() {
@@ -205,17 +292,28 @@ Status OpenStore() {
 void ReportFailure(const Failure& failure) {
     const std::string name = Store() ? Store()->Name() : std::string();
     if (Store()) Store()->Close();
+    std::fprintf(stderr, "Journal %s: %s\n", Cp1252ToUtf8(name).c_str(),
+                 Cp1252ToUtf8(failure.description).c_str());
+    std::fflush(stderr);
     ReportError(failure.number, "Journal " + name + ": " + failure.description);
 }
 
 std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
-                         std::string report) {
+                         std::string report, size_t room) {
     if (!IsOn()) return report;
     const std::string tid = GetFormField(request.Query, "tid");
     if (tid.empty()) return report;
     // HEAD asks for the headers of a page, not for what its form does; no other method is
     // the form's.
     if (!signin::MayChange(request)) return report;
+    // A page that cannot show its report must not keep it either: the nurse would see an
+    // error and never learn that the entry stood in the journal.
+    constexpr size_t kRoomForOutcome = 400;
+    if (report.size() + kRoomForOutcome > room) {
+        AddToLog(kCrLf + "[" + remoteAddress + "]: Not recorded: the report is too long.",
+                 priority::kError);
+        return NotRecorded("the report is longer than its page may be");
+    }
     std::optional<Session> who;
     if (signin::On()) {
         if (signin::CrossSite(request)) {
@@ -234,18 +332,22 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
     }
 
     Result<JournalEntry> entry = EntryFor(request, tid, remoteAddress, report);
-    if (entry) OpenAwaited() = false; // the commit below opens the store
-    Status ready = entry ? OpenStore() : Status(entry.failure());
+    // The commit below opens the store, or what of it a commit needs.
+    if (entry) OpenAwaited() = false;
+    Status ready = entry ? Status(Ok{}) : Status(entry.failure());
     if (ready) ready = MakeCorrection(*entry, request, who);
     if (ready) ready = HasNoNul(*entry);
     if (!ready) ReportError(ready.failure().number, "Journal: " + ready.failure().description);
     Result<Recorded> recorded = ready ? Store()->Record(*entry) : Result<Recorded>(ready.failure());
     if (!recorded) {
-        if (ready) ReportFailure(recorded.failure());
-        return report + Outcome("NotRecorded", "NOT recorded in the care journal: " +
-                                                   EscapeHtml(recorded.failure().description));
+        if (!ready) return report + NotRecorded(recorded.failure().description);
+        // What went wrong inside the store is for the log; the nurse is told what to do.
+        ReportFailure(recorded.failure());
+        if (OffLoopStore::IsTimeout(recorded.failure()))
+            return report + Outcome("NotRecorded Unanswered", kUnanswered);
+        return report + Outcome("NotRecorded Unavailable", kUnavailable);
     }
-    const bool isNew = *recorded == Recorded::kNew;
+    const bool isNew = *recorded != Recorded::kAlready;
     if (isNew && signin::On())
         signin::Audit(request,
                       entry->corrects.empty() ? accounts::action::kRecord
@@ -257,12 +359,9 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
         request.Frame->status = http_status::kSeeOther;
         request.Frame->location = "/" + ReplaceAll(request.Path, "\\", "/") + request.FileName +
                                   "?entry=" + FormEncode(tid) +
-                                  (isNew ? "&outcome=recorded" : "&outcome=already");
+                                  "&outcome=" + std::string(OutcomeWord(*recorded));
     }
-    if (!isNew)
-        return report + Outcome("AlreadyRecorded",
-                                "Already recorded in the care journal; not recorded again.");
-    return report + Outcome("Recorded", "Recorded in the care journal.");
+    return report + OutcomeOf(*recorded);
 }
 
 bool IsEntryView(const PageRequest& request) {
@@ -293,10 +392,8 @@ std::string EntryReport(const PageRequest& request) {
     if (signin::On()) signin::Audit(request, accounts::action::kEntryView, e.tid);
     std::string page = e.report;
     const std::string outcome = FormValue(request.Query, "outcome");
-    if (outcome == "recorded") page += Outcome("Recorded", "Recorded in the care journal.");
-    if (outcome == "already")
-        page +=
-            Outcome("AlreadyRecorded", "Already recorded in the care journal; not recorded again.");
+    for (Recorded how : {Recorded::kNew, Recorded::kAlready, Recorded::kQueued})
+        if (outcome == OutcomeWord(how)) page += OutcomeOf(how);
     auto link = [](const std::string& t) {
         return "<a href=\"report.asp?entry=" + FormEncode(t) + "\">" + EscapeHtml(t) + "</a>";
     };

@@ -7,6 +7,7 @@
 // store. Failures are answered on the page and reported once through ReportError; nothing
 // here throws or ends the program.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,8 +40,10 @@ bool IsOn();
 // The PostTrans block's result: `report` unchanged, and after it, when the query has a
 // non-empty tid and the journal is on, whether the transaction was recorded (committed
 // before this returns), was already recorded, or was NOT recorded and why.
+// `room`: the characters the page has left for the block; a report that does not fit is
+// not recorded.
 std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
-                         std::string report);
+                         std::string report, size_t room = SIZE_MAX);
 
 // Whether a PostTrans page is asked to show an entry of the journal (entry=TID, no tid),
 // and the block that shows it: its report as recorded, what corrects it or what it

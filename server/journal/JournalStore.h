@@ -65,10 +65,23 @@ struct JournalFilter {
     std::string day{}, forCode{}, byCode{};
 };
 
-enum class Recorded { kNew, kAlready };
+// kQueued: kept on this workstation, to reach the shared journal when it is back.
+enum class Recorded { kNew, kAlready, kQueued };
+
+// This workstation's entries that wait for the shared journal: how many, and the time the
+// oldest was recorded.
+struct Waiting {
+    int64_t entries = 0;
+    std::string since{};
+};
 
 class JournalStore {
   public:
+    struct Rows {
+        std::vector<std::vector<std::string>> rows;
+        int64_t changed = 0;
+    };
+
     virtual ~JournalStore() = default;
 
     // Opens the file or connects, and brings the schema to the current version (creating
@@ -80,7 +93,14 @@ class JournalStore {
 
     // Commits the entry durably before returning. An entry whose tid is already present is
     // left as it is and answered kAlready; nothing else is ever overwritten.
-    Result<Recorded> Record(const JournalEntry& entry);
+    virtual Result<Recorded> Record(const JournalEntry& entry);
+    // A statement that only adds a row (the audit trail): a store may commit it to a place
+    // of its own first and run it later.
+    virtual Result<Rows> Append(std::string_view statement,
+                                const std::vector<std::string>& parameters) {
+        return Run(statement, parameters);
+    }
+    virtual Result<Waiting> Backlog() { return Waiting{}; }
     Result<int64_t> Count(const JournalFilter& filter);
     // Newest first; `limit` < 0 reads to the end.
     Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
@@ -91,10 +111,6 @@ class JournalStore {
     // Runs one statement of JournalSql's form (?1, ?2... bound to `parameters` as text; a
     // number is compared through CAST(?n AS BIGINT)) as a transaction of its own. The rows
     // it returns, in Windows-1252, and how many rows it changed.
-    struct Rows {
-        std::vector<std::vector<std::string>> rows;
-        int64_t changed = 0;
-    };
     virtual Result<Rows> Run(std::string_view statement,
                              const std::vector<std::string>& parameters) = 0;
 

@@ -1,5 +1,6 @@
 #include "OffLoopStore.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,6 +24,8 @@ std::string Seconds(Clock::duration d) {
     return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
            " seconds";
 }
+
+thread_local std::chrono::milliseconds hurry = std::chrono::milliseconds::max();
 
 // What the caller and the worker share of one call.
 struct Ticket {
@@ -125,12 +128,20 @@ Status OffLoopStore::Call(std::function<void(JournalStore&)> work) {
             std::unique_lock held(ticket->m);
             return ticket->cv.wait_for(held, wait, [&] { return ticket->finished; });
         },
-        limit_);
+        std::min(limit_, hurry));
     if (finished) return Ok{};
     const std::lock_guard held(ticket->m);
     if (ticket->finished) return Ok{};
     ticket->abandoned = true;
-    return Failure{0, std::string(kLate) + Seconds(limit_)};
+    return Failure{0, std::string(kLate) + Seconds(std::min(limit_, hurry))};
+}
+
+OffLoopStore::Hurry::Hurry(std::chrono::milliseconds most) : previous_(hurry) {
+    hurry = std::min(hurry, most);
+}
+
+OffLoopStore::Hurry::~Hurry() {
+    hurry = previous_;
 }
 
 bool OffLoopStore::IsTimeout(const Failure& failure) {

@@ -43,6 +43,19 @@ class OffLoopStore final : public JournalStore {
     // The failure texts of a call that did not come back, for pages to tell apart.
     static bool IsTimeout(const Failure& failure);
 
+    // While one lives, calls made on this thread wait no longer than `most`: for a check
+    // that has an answer of its own to fall back on.
+    class Hurry {
+      public:
+        explicit Hurry(std::chrono::milliseconds most);
+        ~Hurry();
+        Hurry(const Hurry&) = delete;
+        Hurry& operator=(const Hurry&) = delete;
+
+      private:
+        std::chrono::milliseconds previous_;
+    };
+
   private:
     struct Shared;
     std::shared_ptr<Shared> shared_;

@@ -30,6 +30,8 @@ class PostgresJournalStore : public JournalStore {
     Result<Rows> Run(std::string_view statement,
                      const std::vector<std::string>& parameters) override;
     std::string Name() const override;
+    // The address as given, password and all: for a store of its own elsewhere only.
+    const std::string& Address() const { return uri_; }
 
   private:
     Status Migrate();

@@ -9,6 +9,7 @@
 #include "server/journal/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
+#include "server/journal/OffLoopStore.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/Sessions.h"
 #include "server/pages/modAspServer.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr std::string_view kSignInFile = "signin.htm";
 constexpr size_t kLongestNext = 512;
+// How long a page waits for the account behind its session before trusting the session.
+constexpr std::chrono::milliseconds kConfirmWait{150};
 
 // What the sign-in page may be asked to say, with the server's own wording; the page shows
 // its own language's text of the same kind.
@@ -178,13 +181,18 @@ bool MayChange(const PageRequest& request) {
 
 std::optional<Session> Confirmed(const PageRequest& request, bool admin) {
     if (!request.Signed) return std::nullopt;
+    // The account is read again so that a change made on any workstation counts at once.
+    // A store that is away, or slow to answer, must not stop care being recorded: the
+    // session then stands as it was when that was last confirmed, within its time limits.
+    const journal::OffLoopStore::Hurry hurry(kConfirmWait);
     journal::JournalStore* store = Store();
-    if (!store) return std::nullopt;
     Result<std::optional<accounts::Account>> account =
-        accounts::Find(*store, request.Signed->account);
+        store ? accounts::Find(*store, request.Signed->account)
+              : Result<std::optional<accounts::Account>>(Failure{0, "the journal is off"});
     if (!account) {
-        journal::ReportFailure(account.failure());
-        return std::nullopt;
+        if (store) journal::ReportFailure(account.failure());
+        if (admin && !request.Signed->IsAdmin()) return std::nullopt;
+        return *request.Signed;
     }
     // A password set anew, here or on any workstation, ends the sessions opened with the old.
     if (!*account || !(*account)->Active()) {

@@ -27,6 +27,7 @@
 #include "server/browser/frmBrowser.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
+#include "server/journal/Journal.h"
 #include "server/localization/Languages.h"
 #include "server/localization/LocalizeForm.h"
 #include "server/pages/modAspServer.h"
@@ -486,6 +487,8 @@ void frmSockets::ShutDown() {
     closing_ = true;
     Pause(100);
     connections_.CloseConnections();
+    // Closing the journal writes its file whole, so that a copy of it alone holds everything.
+    journal::Stop();
     fs::CloseAllFiles();
     ProcessEnder();
 }

@@ -34,6 +34,12 @@ constexpr std::string_view kAlready =
     "again.</p>\r\n";
 constexpr std::string_view kNotRecorded =
     "<p class=\"Journal NotRecorded\">NOT recorded in the care journal: ";
+// A store that fails: the nurse is told what to do, the log why.
+constexpr std::string_view kUnavailable =
+    "<p class=\"Journal NotRecorded Unavailable\">NOT recorded in the care journal: it cannot be "
+    "used just now.";
+constexpr std::string_view kKept = "<p class=\"Journal RecordedLocally\">Recorded on this "
+                                   "workstation; it reaches the shared journal when that is back.";
 
 class Journal : public ::testing::Test {
   protected:
@@ -215,9 +221,10 @@ TEST_F(Journal, AnswersNotRecordedWhileTheStoreIsLockedAndRecordsOnceItIsFree) {
         const size_t before = ErrorsLogged();
         const std::string tid = "t" + std::to_string(++serial);
         const std::string reply = Reply("/report.asp?By=JD1&tid=" + tid);
-        EXPECT_NE(reply.find(std::string(kNotRecorded) + c.reason), std::string::npos)
-            << c.name << ": " << reply;
+        EXPECT_NE(reply.find(kUnavailable), std::string::npos) << c.name << ": " << reply;
+        EXPECT_EQ(reply.find(c.reason), std::string::npos) << c.name << ": " << reply;
         EXPECT_EQ(ErrorsLogged(), before + 1) << c.name;
+        EXPECT_NE(log_.entries.back().first.find(c.reason), std::string::npos) << c.name;
         c.mendIt();
         EXPECT_NE(Reply("/report.asp?By=JD1&tid=" + tid).find(kRecorded), std::string::npos)
             << c.name;
@@ -249,7 +256,7 @@ TEST_F(Journal, OpensAChosenStoreLaterAndReportsItOnceWhicheverComesFirst) {
     EXPECT_EQ(ErrorsLogged(), 1u);
 
     journal::Choose("");
-    EXPECT_NE(Reply("/report.asp?tid=first").find(kNotRecorded), std::string::npos);
+    EXPECT_NE(Reply("/report.asp?tid=first").find(kUnavailable), std::string::npos);
     EXPECT_EQ(ErrorsLogged(), 2u);
     journal::OpenChosen();
     EXPECT_EQ(ErrorsLogged(), 2u);
@@ -261,15 +268,26 @@ TEST_F(Journal, OpensAChosenStoreLaterAndReportsItOnceWhicheverComesFirst) {
     EXPECT_NE(Reply("/report.asp?tid=later").find(kRecorded), std::string::npos);
 }
 
-TEST_F(Journal, ReportsAnUnreachablePostgresServerOnceAtStartAndOncePerTransaction) {
+// A shared journal that cannot be reached is reported at start; an entry is kept on the
+// workstation meanwhile, in a file of the server's own, and the log never shows the password.
+TEST_F(Journal, KeepsEntriesOnTheWorkstationWhileTheSharedJournalCannotBeReached) {
     const std::string address = "postgresql://nurse:secret@/care?host=" + folder_ / "no-server";
     journal::Start(address);
     EXPECT_EQ(ErrorsLogged(), 1u);
     const std::string reply = Reply("/report.asp?tid=pg1");
-    EXPECT_NE(reply.find(kNotRecorded), std::string::npos) << reply;
-    EXPECT_EQ(ErrorsLogged(), 2u);
-    EXPECT_NE(Reply("/journal.htm").find("The care journal cannot be read: "), std::string::npos);
-    EXPECT_EQ(ErrorsLogged(), 3u);
+    EXPECT_NE(reply.find(kKept), std::string::npos) << reply;
+    EXPECT_NE(Reply("/report.asp?tid=pg1").find(kAlready), std::string::npos);
+    EXPECT_NE(Reply("/journal.htm").find("The care journal cannot be read"), std::string::npos);
+    journal::Stop();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ / "CareLog-outbox.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT tid FROM outbox", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "pg1");
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
     for (const auto& [text, priority] : log_.entries)
         EXPECT_EQ(text.find("secret"), std::string::npos) << text;
 }
@@ -314,7 +332,9 @@ TEST_F(Journal, RefusesAJournalOfANewerSchema) {
     sqlite3_exec(db, "UPDATE journal_schema SET version = 7", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     StartJournal();
-    EXPECT_NE(Reply("/report.asp?tid=new").find("schema version 7, newer than this program"),
+    EXPECT_NE(Reply("/report.asp?tid=new").find(kUnavailable), std::string::npos);
+    ASSERT_FALSE(log_.entries.empty());
+    EXPECT_NE(log_.entries.back().first.find("schema version 7, newer than this program"),
               std::string::npos);
 }
 

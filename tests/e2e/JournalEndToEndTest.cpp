@@ -32,6 +32,8 @@ using testing::TempFolder;
 constexpr std::string_view kRecorded =
     "<p class=\"Journal Recorded\">Recorded in the care journal.</p>";
 constexpr std::string_view kAlready = "<p class=\"Journal AlreadyRecorded\">";
+constexpr std::string_view kKept = "<p class=\"Journal RecordedLocally\">";
+constexpr std::string_view kUnavailable = "<p class=\"Journal NotRecorded Unavailable\">";
 constexpr std::string_view kNotRecorded =
     "<p class=\"Journal NotRecorded\">NOT recorded in the care journal: ";
 constexpr std::string_view kPageEnd = "\r\n</p>";
@@ -74,7 +76,8 @@ class JournalEndToEnd : public ::testing::TestWithParam<Kind> {
         const std::string database =
             "journal" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
         ASSERT_TRUE(Cluster()->CreateDatabase(database));
-        store_ = std::make_unique<PostgresStore>(*Cluster(), database);
+        store_ =
+            std::make_unique<PostgresStore>(*Cluster(), database, folder_ / "CareLog-outbox.db");
     }
     std::unique_ptr<ServerProcess> StartServer() {
         ServerOptions options;
@@ -93,8 +96,12 @@ TEST_P(JournalEndToEnd, KeepsWhatItAnsweredRecordedWhenKilledRightAfter) {
     const Reply first = server->Request(Transaction("a1b2c3"));
     const Reply again = server->Request(Transaction("a1b2c3"));
     server->Kill();
-    EXPECT_TRUE(Says(first, kRecorded)) << first.bytes;
-    EXPECT_TRUE(Says(again, kAlready)) << again.bytes;
+    // A shared journal that is slow to take an entry finds it kept on the workstation; the
+    // next server sends what the killed one kept.
+    const bool shared = GetParam() == Kind::kPostgres;
+    EXPECT_TRUE(Says(first, kRecorded) || (shared && Says(first, kKept))) << first.bytes;
+    EXPECT_TRUE(Says(again, kAlready) || (shared && Says(again, kKept))) << again.bytes;
+    if (shared) server = StartServer();
     EXPECT_EQ(store_->Tids(), std::multiset<std::string>{"a1b2c3"});
     EXPECT_EQ(store_->Column("a1b2c3", "cmt"), "Gr\xC3\xBC\xC3\x9F"
                                                "e, \"ok\"");
@@ -120,12 +127,14 @@ TEST_P(JournalEndToEnd, LosesNoneOfTwoHundredConcurrentSubmissionsThatGotTheirAn
     server->Kill();
     for (auto& t : clients)
         t.join();
+    // What the killed server kept on the workstation for the shared journal, the next sends.
+    if (GetParam() == Kind::kPostgres) server = StartServer();
 
     const std::multiset<std::string> kept = store_->Tids();
     int recorded = 0;
     for (int i = 0; i < kSubmissions; ++i) {
         const std::string tid = "c" + std::to_string(i);
-        if (!Says(replies[i], kRecorded)) continue;
+        if (!Says(replies[i], kRecorded) && !Says(replies[i], kKept)) continue;
         ++recorded;
         EXPECT_EQ(kept.count(tid), 1u) << tid << " was answered recorded but is not kept";
     }
@@ -250,24 +259,22 @@ TEST_P(JournalEndToEnd, RetriesAStoreThatWasAwayAtStartOrWentAwayMidRun) {
     if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a server that goes away is PostgreSQL's";
     ASSERT_TRUE(Cluster()->Stop());
     auto server = StartServer();
-    EXPECT_TRUE(Says(server->Request(Transaction("away1")), kNotRecorded));
+    EXPECT_TRUE(Says(server->Request(Transaction("away1")), kKept));
+    EXPECT_TRUE(Says(server->Request(Transaction("away1")), kAlready));
+    EXPECT_NE(server->Request(Get("/journal.htm")).bytes.find("cannot be read"), std::string::npos);
+    EXPECT_NE(server->StandardError().find("cannot be reached"), std::string::npos);
     ASSERT_TRUE(Cluster()->Start());
-    EXPECT_TRUE(Says(server->Request(Transaction("away1")), kRecorded));
+    EXPECT_EQ(store_->Tids(), (std::multiset<std::string>{"away1"}));
+
     ASSERT_TRUE(Cluster()->Stop());
     const Reply gone = server->Request(Transaction("away2"));
-    EXPECT_TRUE(Says(gone, kNotRecorded)) << gone.bytes;
-    EXPECT_NE(server->Request(Get("/journal.htm")).bytes.find("cannot be read"), std::string::npos);
+    EXPECT_TRUE(Says(gone, kKept)) << gone.bytes;
+    // Killed while it keeps an entry: the next server sends it.
+    server->Kill();
+    server = StartServer();
     ASSERT_TRUE(Cluster()->Start());
-    EXPECT_TRUE(Says(server->Request(Transaction("away2")), kRecorded));
     EXPECT_EQ(store_->Tids(), (std::multiset<std::string>{"away1", "away2"}));
-}
-
-// The reason the journal gave, or nothing when it gave none.
-std::string Reason(const Reply& r) {
-    const size_t at = r.bytes.find(kNotRecorded);
-    if (at == std::string::npos) return {};
-    const size_t start = at + kNotRecorded.size();
-    return r.bytes.substr(start, r.bytes.find("</p>", start) - start);
+    EXPECT_TRUE(Says(server->Request(Transaction("away2")), kAlready));
 }
 
 // An SQLite journal that cannot take a commit: each case breaks it its own way, then a
@@ -310,6 +317,15 @@ TEST(JournalEndToEndFailures, AnswersNotRecordedForBrokenLockedReadOnlyAndFullFi
              // The server opens its journal just after it starts listening; the lock is
              // taken once that opening is done.
              sqlite3_busy_timeout(holder, 5000);
+             for (int tries = 0; tries < 500; ++tries) {
+                 sqlite3_stmt* s = nullptr;
+                 const bool made = sqlite3_prepare_v2(holder, "SELECT count(*) FROM journal_schema",
+                                                      -1, &s, nullptr) == SQLITE_OK &&
+                                   sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0;
+                 sqlite3_finalize(s);
+                 if (made) break;
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             }
              EXPECT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
                        SQLITE_OK);
              return server;
@@ -344,10 +360,14 @@ TEST(JournalEndToEndFailures, AnswersNotRecordedForBrokenLockedReadOnlyAndFullFi
         TempFolder folder;
         MakeSite(folder);
         auto server = c.breakIt(folder);
-        const Reply refused = server->Request(Transaction("refused1"));
-        EXPECT_TRUE(Says(refused, kNotRecorded)) << c.name << ": " << refused.bytes;
-        EXPECT_NE(Reason(refused).find(c.reason), std::string::npos)
-            << c.name << ": " << Reason(refused);
+        // The store waits a moment for a lock to be given back before it gives up. The nurse
+        // is told what to do; the store's own words go to whoever runs the server.
+        const Reply refused =
+            server->Request(Transaction("refused1"), std::chrono::milliseconds(10000));
+        EXPECT_TRUE(Says(refused, kUnavailable)) << c.name << ": " << refused.bytes;
+        EXPECT_EQ(refused.bytes.find(c.reason), std::string::npos) << c.name;
+        EXPECT_NE(server->StandardError().find(c.reason), std::string::npos)
+            << c.name << ": " << server->StandardError();
         EXPECT_NE(server->Request(Get("/style.css")).bytes, "") << c.name << ": still serving";
         server->Kill();
         if (holder) {

@@ -6,9 +6,12 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "PostgresCluster.h"
@@ -68,20 +71,57 @@ class SqliteStore : public Store {
     std::string path_;
 };
 
+// The server sends a shared journal this workstation's entries and audit lines from its
+// outbox (`outbox`, in its install folder) a moment after its reply: each read first waits,
+// a few seconds at most, until the outbox has sent everything.
 class PostgresStore : public Store {
   public:
-    PostgresStore(const PostgresCluster& cluster, std::string database)
-        : cluster_(cluster), database_(std::move(database)) {}
+    PostgresStore(const PostgresCluster& cluster, std::string database, std::string outbox = {})
+        : cluster_(cluster), database_(std::move(database)), outbox_(std::move(outbox)) {}
     std::string Setting() const override { return cluster_.Address(database_); }
+
+    // How many rows wait in the outbox; 0 without one.
+    int64_t Waiting() const {
+        int64_t waiting = 0;
+        sqlite3* db = nullptr;
+        if (!outbox_.empty() &&
+            sqlite3_open_v2(outbox_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM outbox WHERE refused = ''", -1, &s,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW)
+                waiting = sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return waiting;
+    }
+    // Until the outbox is empty; false when it still was not after `most`.
+    bool WaitUntilSent(std::chrono::milliseconds most = std::chrono::seconds(20)) const {
+        const auto end = std::chrono::steady_clock::now() + most;
+        while (Waiting() > 0) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
 
   private:
     void Query(const std::string& sql, const std::string& tid, const Row& row) const override {
+        EXPECT_TRUE(WaitUntilSent()) << Waiting() << " rows still wait in " << outbox_;
         PGconn* c = cluster_.Connect(database_);
         ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
         const std::string statement = ReplaceAll(sql, "?1", "$1");
         const char* values[] = {tid.c_str()};
         PGresult* r = PQexecParams(c, statement.c_str(), tid.empty() ? 0 : 1, nullptr, values,
                                    nullptr, nullptr, 0);
+        // The server creates the tables while it already answers: none yet, no rows yet.
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        if (state && std::string_view(state) == "42P01") {
+            PQclear(r);
+            PQfinish(c);
+            return;
+        }
         EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(c);
         for (int i = 0; i < PQntuples(r); ++i)
             row(PQgetvalue(r, i, 0));
@@ -89,7 +129,7 @@ class PostgresStore : public Store {
         PQfinish(c);
     }
     const PostgresCluster& cluster_;
-    std::string database_;
+    std::string database_, outbox_;
 };
 
 // One cluster for every PostgreSQL test of the run, each test with a database of its own.

@@ -91,7 +91,8 @@ class SignInEndToEnd : public ::testing::TestWithParam<Kind> {
             const std::string database =
                 "signin" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
             ASSERT_TRUE(Cluster()->CreateDatabase(database));
-            store_ = std::make_unique<PostgresStore>(*Cluster(), database);
+            store_ = std::make_unique<PostgresStore>(*Cluster(), database,
+                                                     folder_ / "CareLog-outbox.db");
         }
         // The accounts are made the way pelmora-admin makes them: through the store itself.
         InstallFolder = folder_.path() + "/";
@@ -176,12 +177,18 @@ TEST_P(SignInEndToEnd, RecordsAPostedFormSignedByItsNurseAndSignsOut) {
 
     const HttpReply recorded = Record(token, "post1");
     EXPECT_EQ(recorded.status, 303);
-    EXPECT_EQ(recorded.Header("Location"), "/tx.asp?entry=post1&outcome=recorded");
+    // A shared journal slow to take it finds the entry kept on the workstation a moment.
+    const bool shared = GetParam() == Kind::kPostgres;
+    EXPECT_TRUE(recorded.Header("Location") == "/tx.asp?entry=post1&outcome=recorded" ||
+                (shared && recorded.Header("Location") == "/tx.asp?entry=post1&outcome=kept"))
+        << recorded.Header("Location");
     EXPECT_EQ(store_->Column("post1", "signed_by"), "greta");
     EXPECT_EQ(store_->Column("post1", "workstation"), process::HostName());
     EXPECT_EQ(store_->Column("post1", "cmt"), "All well");
     const HttpReply again = Record(token, "post1");
-    EXPECT_EQ(again.Header("Location"), "/tx.asp?entry=post1&outcome=already");
+    EXPECT_TRUE(again.Header("Location") == "/tx.asp?entry=post1&outcome=already" ||
+                (shared && again.Header("Location") == "/tx.asp?entry=post1&outcome=kept"))
+        << again.Header("Location");
 
     const HttpReply shown =
         Send({.target = "/tx.asp?entry=post1&outcome=recorded", .cookie = token});
