@@ -189,13 +189,18 @@
       return said.filter(function (p) { return p.classList.contains(kind); })[0];
     };
     // Refused for want of a session: the page's own line, whose way to sign in leads back
-    // to the form rather than to this report, which shows nothing once reloaded.
-    var refused = line('SignInFirst');
-    var mine = document.querySelector('[data-outcome="SignInFirst"]');
-    if (refused && mine) {
-      mine.hidden = false;
-      refused.hidden = true;
-      return;
+    // to the form rather than to this report, which shows nothing once reloaded. A journal
+    // that cannot be used, or did not answer: the page's line says what to do, and the
+    // server's English line adds nothing to it.
+    var particular = ['SignInFirst', 'Unavailable', 'Unanswered'];
+    for (var i = 0; i < particular.length; ++i) {
+      var refused = line(particular[i]);
+      var mine = document.querySelector('[data-outcome="' + particular[i] + '"]');
+      if (refused && mine) {
+        mine.hidden = false;
+        refused.hidden = true;
+        return;
+      }
     }
     all(document, '[data-outcome]').forEach(function (p) {
       var theirs = line(p.dataset.outcome);

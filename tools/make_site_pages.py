@@ -358,7 +358,8 @@ def report_page(p, tables):
     outcomes = "\n".join(
         f'<p class="outcome {kind}" data-outcome="{kind}" hidden>{esc(j[key])}</p>'
         for kind, key in (("Recorded", "st_recorded"), ("AlreadyRecorded", "st_already"),
-                          ("NotRecorded", "st_not")))
+                          ("RecordedLocally", "st_kept"), ("NotRecorded", "st_not"),
+                          ("Unavailable", "st_unavailable"), ("Unanswered", "st_unanswered")))
     # Refused for want of a session: the way to sign in leads back to the form, since what
     # was sent is not kept.
     signin = "/signin?next=" + quote(p.url("trans", p.lang), safe="")

@@ -112,13 +112,14 @@ std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest&
     std::string fileName = "welcome.htm";
     return GetPassivePage(sockets, fileName, request);
 }
-// The journal records a transaction that carries a tid right after its report is built:
-// nothing lets events run between the two, and the commit is done before the reply.
-std::string Transaction(SocketArray& sockets, const std::string&, const PageRequest& request) {
+// The journal records a transaction that carries a tid right after its report is built, and
+// the commit is done before the reply.
+std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
     std::string report = PostTrans(request.Query);
+    const size_t limit = static_cast<size_t>(kPageLimit), used = page.size() + 1;
     return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
-                                 std::move(report));
+                                 std::move(report), used < limit ? limit - used : 0);
 }
 // The journal's table takes no more room than the page has left below its limit.
 std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {

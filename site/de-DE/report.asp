@@ -32,7 +32,10 @@
 <h1>Bericht über die Pflegeleistung</h1>
 <p class="outcome Recorded" data-outcome="Recorded" hidden>Im Journal eingetragen.</p>
 <p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Schon im Journal eingetragen; nicht noch einmal eingetragen.</p>
+<p class="outcome RecordedLocally" data-outcome="RecordedLocally" hidden>Auf diesem Arbeitsplatz eingetragen; der Eintrag gelangt ins gemeinsame Journal, sobald es wieder erreichbar ist.</p>
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NICHT im Journal eingetragen. Den Grund finden Sie unter dem Bericht.</p>
+<p class="outcome Unavailable" data-outcome="Unavailable" hidden>NICHT im Journal eingetragen: Das Journal ist gerade nicht verfügbar. Notieren Sie die Pflege auf Papier, versuchen Sie es in einigen Minuten erneut und sagen Sie der Verwaltung Bescheid, wenn das anhält.</p>
+<p class="outcome Unanswered" data-outcome="Unanswered" hidden>Das Journal hat nicht rechtzeitig geantwortet; dieser Eintrag ist vielleicht nicht eingetragen. Sehen Sie im Journal nach, bevor Sie ihn noch einmal eintragen, und sagen Sie der Verwaltung Bescheid, wenn das anhält.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NICHT im Journal eingetragen: Bitte melden Sie sich zuerst an. <a href="/signin?next=%2Fde-DE%2Ftrans.htm">Anmelden</a></p>
 <p>Das Pflegeprotokoll hat diesen Bericht geschrieben:</p>
 <p class="hint">Berichte stehen immer auf Englisch im Protokoll.</p>

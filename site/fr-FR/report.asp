@@ -32,7 +32,10 @@
 <h1>Compte rendu du soin</h1>
 <p class="outcome Recorded" data-outcome="Recorded" hidden>Enregistré dans le journal de soins.</p>
 <p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Déjà enregistré dans le journal ; pas enregistré une seconde fois.</p>
+<p class="outcome RecordedLocally" data-outcome="RecordedLocally" hidden>Enregistré sur ce poste ; l&#x27;entrée rejoindra le journal commun dès qu&#x27;il sera de nouveau joignable.</p>
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>PAS enregistré dans le journal. La raison figure sous le compte rendu.</p>
+<p class="outcome Unavailable" data-outcome="Unavailable" hidden>PAS enregistré dans le journal : il est indisponible pour le moment. Notez le soin sur papier, réessayez dans quelques minutes et prévenez l&#x27;administrateur si cela continue.</p>
+<p class="outcome Unanswered" data-outcome="Unanswered" hidden>Le journal n&#x27;a pas répondu à temps ; cette entrée n&#x27;est peut-être pas enregistrée. Vérifiez dans le journal avant de l&#x27;enregistrer à nouveau et prévenez l&#x27;administrateur si cela continue.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>PAS enregistré dans le journal : connectez-vous d&#x27;abord. <a href="/signin?next=%2Ffr-FR%2Ftrans.htm">Se connecter</a></p>
 <p>Le journal de soins a rédigé ce compte rendu :</p>
 <p class="hint">Les comptes rendus sont toujours rédigés en anglais dans le journal.</p>

@@ -32,7 +32,10 @@
 <h1>Resoconto della prestazione</h1>
 <p class="outcome Recorded" data-outcome="Recorded" hidden>Registrata nel diario assistenziale.</p>
 <p class="outcome AlreadyRecorded" data-outcome="AlreadyRecorded" hidden>Già registrata nel diario; non registrata una seconda volta.</p>
+<p class="outcome RecordedLocally" data-outcome="RecordedLocally" hidden>Registrata su questa postazione; la voce raggiungerà il diario condiviso appena sarà di nuovo raggiungibile.</p>
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NON registrata nel diario. Il motivo si trova sotto il resoconto.</p>
+<p class="outcome Unavailable" data-outcome="Unavailable" hidden>NON registrata nel diario: al momento non è disponibile. Annotate l&#x27;assistenza su carta, riprovate fra qualche minuto e avvisate l&#x27;amministratore se il problema continua.</p>
+<p class="outcome Unanswered" data-outcome="Unanswered" hidden>Il diario non ha risposto in tempo: questa voce potrebbe non essere registrata. Controllate nel diario prima di registrarla di nuovo e avvisate l&#x27;amministratore se il problema continua.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NON registrata nel diario: prima accedete. <a href="/signin?next=%2Fit-IT%2Ftrans.htm">Accedi</a></p>
 <p>Il diario assistenziale ha scritto questo resoconto:</p>
 <p class="hint">I resoconti sono sempre scritti in inglese nel diario.</p>
