@@ -23,6 +23,7 @@
 #include "server/journal/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
+#include "server/journal/SqliteCopy.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/pages/Sessions.h"
 
@@ -36,6 +37,8 @@ const std::string_view kUsage =
     "  account password NAME   sets a new password\n"
     "  account list\n"
     "  emergency NAME          a one-time sign-in link, for when no administrator can sign in\n"
+    "  backup FILE             a copy of the journal, made while the server runs\n"
+    "  restore FILE            the journal as FILE holds it, with the server stopped\n"
     "  --help                  this text\n"
     "A password is read from standard input: on a terminal it is asked for twice and not\n"
     "shown, else the first line is taken. It has at least 8 characters.\n";
@@ -50,11 +53,11 @@ constexpr std::string_view kWorkstation = "workstation";
 constexpr std::string_view kLoopback = "127.0.0.1";
 constexpr int32_t kDefaultPort = 80;
 
-enum class Verb { kAdd, kDisable, kEnable, kPassword, kList, kEmergency };
+enum class Verb { kAdd, kDisable, kEnable, kPassword, kList, kEmergency, kBackup, kRestore };
 
 struct Command {
     Verb verb = Verb::kList;
-    std::string name{};
+    std::string name{}; // the account, or the file of backup and restore
     std::string role{}, nurseCode{}, displayName{}; // account add only
 };
 
@@ -132,6 +135,13 @@ Result<Command> ParseNamed(Verb verb, const std::vector<std::string>& args, size
 Result<Command> Parse(const std::vector<std::string>& args) {
     if (args.empty()) return Failure{0, "no command given"};
     if (args[0] == "emergency") return ParseNamed(Verb::kEmergency, args, 1, "emergency");
+    for (const auto& [word, verb] :
+         {std::pair{"backup", Verb::kBackup}, {"restore", Verb::kRestore}})
+        if (args[0] == word) {
+            if (args.size() != 2 || args[1].empty() || IsOption(args[1]))
+                return Failure{0, std::string(word) + " takes one FILE"};
+            return Command{.verb = verb, .name = args[1]};
+        }
     if (args[0] != "account") return Failure{0, "there is no command \"" + args[0] + "\""};
     if (args.size() < 2) return Failure{0, "account needs add, disable, enable, password or list"};
     const std::string& what = args[1];
@@ -360,6 +370,97 @@ int Emergency(const Command& command, JournalStore& store, const std::string& co
     return kDone;
 }
 
+// The journal file of a store of this folder; none for a shared PostgreSQL database.
+const std::string* JournalFile(const JournalStore& store) {
+    const auto* file = dynamic_cast<const journal::SqliteJournalStore*>(&store);
+    return file ? &file->Path() : nullptr;
+}
+
+int SharedJournalRefused(Console& console, std::string_view verb) {
+    return Refused(console, "the journal is a shared PostgreSQL database, which pelmora-admin does "
+                            "not " +
+                                std::string(verb) +
+                                ": use pg_dump and pg_restore (README, "
+                                "\"Backup and restore\")");
+}
+
+std::string Entries(int64_t count) {
+    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
+int Backup(const Command& command, JournalStore& store, Console& console) {
+    const std::string* journal = JournalFile(store);
+    if (!journal) return SharedJournalRefused(console, "copy");
+    if (Status copied = journal::CopyJournalFile(*journal, command.name); !copied)
+        return Refused(console, "no backup was made: " + copied.failure().description);
+    Result<journal::JournalFileFacts> facts = journal::ReadJournalFile(command.name);
+    if (!facts)
+        return Refused(console, "the backup " + command.name +
+                                    " was made but does not read back as a journal: " +
+                                    facts.failure().description);
+    if (Status open = store.Open(); !open)
+        return NotAudited(console, "the backup " + command.name + " was made", open.failure());
+    if (Status audited = Audit(store, console, "", accounts::action::kJournalBackup,
+                               "backup made (" + Entries(facts->entries) + ")");
+        !audited)
+        return NotAudited(console, "the backup " + command.name + " was made", audited.failure());
+    console.out << "Backup made: " << command.name << ", " << Entries(facts->entries) << ".\n";
+    return kDone;
+}
+
+// Where the journal a restore replaces is kept: beside it, named by the time of the restore.
+std::string KeptJournal(const std::string& journal) {
+    const size_t dot = journal.rfind('.');
+    const size_t slash = journal.rfind('/');
+    const bool suffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    char stamp[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return (suffix ? journal.substr(0, dot) : journal) + "-before-restore-" + stamp +
+           (suffix ? journal.substr(dot) : std::string(".db"));
+}
+
+int Restore(const Command& command, JournalStore& store, Console& console) {
+    const std::string* journal = JournalFile(store);
+    if (!journal) return SharedJournalRefused(console, "restore");
+    Result<journal::JournalFileFacts> facts = journal::ReadJournalFile(command.name);
+    if (!facts)
+        return Refused(console, "nothing was restored: " + command.name +
+                                    " is not a sound journal: " + facts.failure().description);
+    if (facts->schemaVersion > journal::kJournalSchemaVersion)
+        return Refused(console, "nothing was restored: " + command.name +
+                                    " was written by a newer version of the server");
+    // The running server would go on with the journal it has open and write past the restore.
+    if (journal::InUseByAnotherProcess(*journal))
+        return Refused(console, "nothing was restored: the journal is open in another program, "
+                                "most likely the server; stop the server first");
+    std::string kept;
+    if (struct stat info{}; ::stat(journal->c_str(), &info) == 0 && info.st_size > 0) {
+        kept = KeptJournal(*journal);
+        if (Status copied = journal::CopyJournalFile(*journal, kept); !copied)
+            return Refused(console,
+                           "nothing was restored, as the journal it would replace could not be "
+                           "kept: " +
+                               copied.failure().description);
+    }
+    if (Status replaced = journal::ReplaceJournalFile(command.name, *journal); !replaced)
+        return Refused(console, "the restore failed: " + replaced.failure().description +
+                                    (kept.empty() ? std::string()
+                                                  : "; the journal before it is kept as " + kept));
+    const std::string done = "restored from " + command.name + " (" + Entries(facts->entries) +
+                             ")" +
+                             (kept.empty() ? "" : "; the journal before it is kept as " + kept);
+    if (Status open = store.Open(); !open)
+        return NotAudited(console, "the journal was " + done, open.failure());
+    if (Status audited = Audit(store, console, "", accounts::action::kJournalRestore, done);
+        !audited)
+        return NotAudited(console, "the journal was " + done, audited.failure());
+    console.out << "Journal " << done << ".\n";
+    return kDone;
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, const std::string& folder, Console& console) {
@@ -385,6 +486,9 @@ int Run(const std::vector<std::string>& args, const std::string& folder, Console
     if (!store)
         return Refused(console, "this install folder keeps no journal, so it has no accounts");
     if (Status owner = CheckOwner(folder, *store); !owner) return Refused(console, owner.failure());
+    // Before the journal is opened: a restore replaces it, and neither may make a new one.
+    if (command->verb == Verb::kBackup) return Backup(*command, *store, console);
+    if (command->verb == Verb::kRestore) return Restore(*command, *store, console);
     if (Status open = store->Open(); !open)
         return Refused(console, "the journal " + store->Name() +
                                     " cannot be opened: " + open.failure().description);
@@ -402,6 +506,9 @@ int Run(const std::vector<std::string>& args, const std::string& folder, Console
         return List(*store, console);
     case Verb::kEmergency:
         return Emergency(*command, *store, *config, console);
+    case Verb::kBackup:
+    case Verb::kRestore:
+        break;
     }
     return kUsageError;
 }

@@ -93,6 +93,8 @@ inline constexpr std::string_view kAccountPassword = "account-password";
 inline constexpr std::string_view kEmergencyLink = "emergency-link";
 inline constexpr std::string_view kEmergencySignIn = "emergency-signin";
 inline constexpr std::string_view kAuditView = "audit-view";
+inline constexpr std::string_view kJournalBackup = "journal-backup";
+inline constexpr std::string_view kJournalRestore = "journal-restore";
 } // namespace action
 Status Audit(JournalStore& store, AuditEvent event);
 

@@ -22,6 +22,7 @@ class SqliteJournalStore : public JournalStore {
     Result<Rows> Run(std::string_view statement,
                      const std::vector<std::string>& parameters) override;
     std::string Name() const override { return name_; }
+    const std::string& Path() const { return path_; }
 
   private:
     Status Migrate();

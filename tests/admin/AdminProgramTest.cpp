@@ -18,6 +18,7 @@
 
 #include "server/journal/Accounts.h"
 #include "server/journal/Journal.h"
+#include "server/journal/SqliteCopy.h"
 #include "tests/e2e/PostgresCluster.h"
 #include "tests/support/TempFolder.h"
 
@@ -315,6 +316,69 @@ TEST_F(AdminProgram, EmergencyAccessIsALinkForOneUseAndAudited) {
     EXPECT_FALSE(accounts::TakeSignInLink(*store, token, now)->has_value());
 }
 
+int64_t EntriesIn(const std::filesystem::path& file) {
+    Result<journal::JournalFileFacts> facts = journal::ReadJournalFile(file);
+    return facts ? facts->entries : -1;
+}
+
+TEST_F(AdminProgram, BacksUpWhileTheServerWritesAndRestoresOnlyWhenItIsStopped) {
+    // This process stands for the running server: it has the journal open and writes to it.
+    std::unique_ptr<journal::JournalStore> server = OpenStore();
+    int recorded = 0;
+    auto record = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            journal::JournalEntry entry;
+            entry.tid = "t" + std::to_string(++recorded);
+            ASSERT_TRUE(server->Record(entry).ok());
+        }
+    };
+    record(3);
+    const Outcome backup = RunAdmin(folder_, {"backup", "monday.db"});
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    EXPECT_NE(backup.out.find("3 entries"), std::string::npos) << backup.out;
+    // One file, for the user alone, that holds every entry without a log beside it.
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "monday.db-wal"));
+    EXPECT_EQ(std::filesystem::status(folder_ / "monday.db").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(EntriesIn(folder_ / "monday.db"), 3);
+    const Outcome again = RunAdmin(folder_, {"backup", "monday.db"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
+    EXPECT_EQ(EntriesIn(folder_ / "monday.db"), 3);
+
+    record(2);
+    const Outcome running = RunAdmin(folder_, {"restore", "monday.db"});
+    EXPECT_EQ(running.status, 1);
+    EXPECT_NE(running.err.find("stop the server first"), std::string::npos) << running.err;
+    server.reset();
+    EXPECT_EQ(EntriesIn(folder_ / "CareLog.db"), 5);
+
+    folder_.Write("notes.db", "not a journal");
+    for (const std::string file : {"notes.db", "missing.db"}) {
+        const Outcome refused = RunAdmin(folder_, {"restore", file});
+        EXPECT_EQ(refused.status, 1) << file;
+        EXPECT_NE(refused.err.find("nothing was restored"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(EntriesIn(folder_ / "CareLog.db"), 5);
+
+    const Outcome restored = RunAdmin(folder_, {"restore", "monday.db"});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(EntriesIn(folder_ / "CareLog.db"), 3);
+    // What the restore replaced is kept beside the journal.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& file : std::filesystem::directory_iterator(folder_.path()))
+        if (file.path().filename().string().starts_with("CareLog-before-restore-"))
+            kept.push_back(file.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(EntriesIn(kept[0]), 5);
+    EXPECT_NE(restored.out.find(kept[0].filename().string()), std::string::npos) << restored.out;
+    std::unique_ptr<journal::JournalStore> after = OpenStore();
+    const std::vector<accounts::AuditEvent> audit = AuditOf(*after);
+    ASSERT_FALSE(audit.empty());
+    EXPECT_EQ(audit[0].action, accounts::action::kJournalRestore);
+}
+
 TEST(AdminLink, FollowsTheServersConfiguration) {
     struct Case {
         std::string config;
@@ -392,6 +456,9 @@ TEST(AdminPostgres, KeepsAccountsInASharedJournal) {
     const std::string token = LinkToken(link.out, R"(http://127\.0\.0\.1:8123)");
     ASSERT_FALSE(token.empty()) << link.out << link.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "CareLog.db"));
+    const Outcome backup = RunAdmin(folder, {"backup", "shared.db"});
+    EXPECT_EQ(backup.status, 1);
+    EXPECT_NE(backup.err.find("pg_dump"), std::string::npos) << backup.err;
 
     auto store = journal::StoreFor(cluster.Address("accounts"));
     ASSERT_TRUE(store->Open().ok());

@@ -400,4 +400,6 @@ ADMIN = {
     "act_account-password": "Passwort geändert",
     "act_emergency-link": "Notfall-Link erstellt",
     "act_emergency-signin": "Notfall-Anmeldung",
+    "act_journal-backup": "Sicherung des Journals erstellt",
+    "act_journal-restore": "Journal wiederhergestellt",
 }

@@ -395,4 +395,6 @@ ADMIN = {
     "act_account-password": "Password changed",
     "act_emergency-link": "Emergency link made",
     "act_emergency-signin": "Emergency sign-in",
+    "act_journal-backup": "Journal backup made",
+    "act_journal-restore": "Journal restored",
 }

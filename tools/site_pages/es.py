@@ -400,4 +400,6 @@ ADMIN = {
     "act_account-password": "Contraseña cambiada",
     "act_emergency-link": "Enlace de emergencia creado",
     "act_emergency-signin": "Inicio de sesión de emergencia",
+    "act_journal-backup": "Copia de seguridad del diario creada",
+    "act_journal-restore": "Diario restaurado",
 }

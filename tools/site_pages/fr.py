@@ -400,4 +400,6 @@ ADMIN = {
     "act_account-password": "Mot de passe changé",
     "act_emergency-link": "Lien d'urgence créé",
     "act_emergency-signin": "Connexion d'urgence",
+    "act_journal-backup": "Sauvegarde du journal créée",
+    "act_journal-restore": "Journal restauré",
 }

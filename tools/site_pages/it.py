@@ -396,4 +396,6 @@ ADMIN = {
     "act_account-password": "Password cambiata",
     "act_emergency-link": "Link di emergenza creato",
     "act_emergency-signin": "Accesso di emergenza",
+    "act_journal-backup": "Backup del diario creato",
+    "act_journal-restore": "Diario ripristinato",
 }
