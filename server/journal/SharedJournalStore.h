@@ -47,7 +47,7 @@ class SharedJournalStore final : public JournalStore {
 
     // How long an entry's page waits for the shared journal before it says the entry waits
     // on this workstation.
-    static constexpr std::chrono::milliseconds kPromptDelivery{150};
+    static constexpr std::chrono::milliseconds kPromptDelivery{100};
     // The same while the sender makes its first connection, just after the server started.
     static constexpr std::chrono::milliseconds kFirstDelivery{3000};
 

@@ -277,6 +277,41 @@ TEST_P(JournalEndToEnd, RetriesAStoreThatWasAwayAtStartOrWentAwayMidRun) {
     EXPECT_TRUE(Says(server->Request(Transaction("away2")), kAlready));
 }
 
+// A shared journal that hangs (every process of the database stopped where it stands)
+// neither stalls pages nor loses a report: each is kept on the workstation at once and
+// reaches the database once it answers again, also when the server was killed meanwhile.
+TEST_P(JournalEndToEnd, AnswersEveryReportAtOnceWhileTheSharedJournalHangs) {
+    if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a database that hangs is PostgreSQL's";
+    auto& shared = static_cast<PostgresStore&>(*store_);
+    auto server = StartServer();
+    ASSERT_TRUE(Says(server->Request(Transaction("before")), kRecorded));
+    std::multiset<std::string> expected = {"before"};
+    // Generous beside the seconds each request waited before; the bench has the figures.
+    constexpr auto kPrompt = std::chrono::milliseconds(2000);
+    for (const bool killed : {false, true}) {
+        ASSERT_TRUE(Cluster()->Freeze());
+        for (int i = 0; i < 10; ++i) {
+            const std::string tid = std::string(killed ? "k" : "h") + std::to_string(i);
+            auto asked = std::chrono::steady_clock::now();
+            const Reply report = server->Request(Transaction(tid));
+            const auto reportTook = std::chrono::steady_clock::now() - asked;
+            asked = std::chrono::steady_clock::now();
+            const Reply sheet = server->Request(Get("/style.css"));
+            const auto sheetTook = std::chrono::steady_clock::now() - asked;
+            EXPECT_TRUE(Says(report, kKept) || Says(report, kRecorded)) << tid << report.bytes;
+            EXPECT_LT(reportTook, kPrompt) << tid;
+            EXPECT_EQ(sheet.bytes, folder_.Read("style.css"));
+            EXPECT_LT(sheetTook, kPrompt);
+            expected.insert(tid);
+        }
+        if (killed) server->Kill();
+        ASSERT_TRUE(Cluster()->Thaw());
+        if (killed) server = StartServer();
+        EXPECT_TRUE(shared.WaitUntilSent(std::chrono::seconds(60))) << shared.Waiting();
+        EXPECT_EQ(store_->Tids(), expected);
+    }
+}
+
 // An SQLite journal that cannot take a commit: each case breaks it its own way, then a
 // submission must be answered NOT recorded with the store's reason, the server must go on
 // serving, and nothing may be kept of the refused transaction.

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,11 @@ class PostgresCluster {
                     "stop"}) == 0;
     }
 
+    // Stops every process of the server where it stands, as a hung machine or a paused
+    // virtual machine would: connections stay open and nothing answers, until Thaw.
+    bool Freeze() { return Signal(SIGSTOP); }
+    bool Thaw() { return Signal(SIGCONT); }
+
     std::string Address(const std::string& database) const {
         return "postgresql:///" + database + "?host=" + folder_ / "socket" +
                "&port=5432&user=journal";
@@ -83,6 +91,29 @@ class PostgresCluster {
     }
 
   private:
+    // The postmaster first, so that it starts no process the signal would miss.
+    bool Signal(int signal) const {
+        std::ifstream pidFile(folder_ / "data/postmaster.pid");
+        pid_t postmaster = 0;
+        if (!(pidFile >> postmaster) || postmaster <= 0 || ::kill(postmaster, signal) != 0)
+            return false;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            // pid (name) state ppid ...: the name may hold spaces, so read after its ")".
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream rest(line.substr(close + 1));
+            char state = 0;
+            pid_t parent = 0;
+            if (rest >> state >> parent && parent == postmaster)
+                ::kill(static_cast<pid_t>(std::stol(entry.path().filename().string())), signal);
+        }
+        return true;
+    }
+
     int Run(std::vector<std::string> args) const {
         if (::geteuid() == 0) {
             const std::string id = std::to_string(kNobody);
