@@ -14,6 +14,7 @@
 #include "JournalStores.h"
 #include "ServerProcess.h"
 #include "common/Text.h"
+#include "server/journal/SqliteCopy.h"
 #include "tests/support/RequestText.h"
 
 namespace pelmora {
@@ -275,6 +276,21 @@ TEST_P(JournalEndToEnd, RetriesAStoreThatWasAwayAtStartOrWentAwayMidRun) {
     ASSERT_TRUE(Cluster()->Start());
     EXPECT_EQ(store_->Tids(), (std::multiset<std::string>{"away1", "away2"}));
     EXPECT_TRUE(Says(server->Request(Transaction("away2")), kAlready));
+}
+
+// After a clean stop the journal file alone is complete: a copy of it without its side files,
+// as a plain file backup takes it, holds every entry.
+TEST_P(JournalEndToEnd, LeavesEveryEntryInTheJournalFileAloneAfterACleanStop) {
+    if (GetParam() != Kind::kSqlite) GTEST_SKIP() << "the journal file is SQLite's";
+    auto server = StartServer();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Says(server->Request(Transaction("s" + std::to_string(i))), kRecorded));
+    ASSERT_EQ(server->Terminate(), 0);
+    TempFolder copy;
+    std::filesystem::copy_file(folder_ / "CareLog.db", copy / "CareLog.db");
+    Result<journal::JournalFileFacts> facts = journal::ReadJournalFile(copy / "CareLog.db");
+    ASSERT_TRUE(facts.ok()) << facts.failure().description;
+    EXPECT_EQ(facts->entries, 5);
 }
 
 // A shared journal that hangs (every process of the database stopped where it stands)

@@ -110,6 +110,11 @@ class ServerProcess {
         if (pid_ > 0) ::kill(pid_, SIGKILL);
         (void)ExitStatus(std::chrono::seconds(30));
     }
+    // Asks the server to end, as the system does when it shuts down, and waits until it is gone.
+    std::optional<int> Terminate() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        return ExitStatus(std::chrono::seconds(30));
+    }
     bool listening() const { return listening_; }
     // Descriptors the server holds open whose target begins with `kind` ("socket:", a path).
     int OpenDescriptors(std::string_view kind = "") const {
