@@ -179,6 +179,13 @@
     });
     all(section, '.JournalExport a').forEach(function (a) { a.textContent = words.export; });
     all(section, '.JournalCut').forEach(function (p) { p.textContent = words.cut; });
+    all(section, '.JournalUnreadable').forEach(function (p) { p.textContent = words.unreadable; });
+    all(section, '.JournalWaiting').forEach(function (p) {
+      var m = /^(\d+) entr(?:y|ies) .* \(since ([^)]*)\)/.exec(p.textContent.trim());
+      if (!m) return;
+      p.textContent = (m[1] === '1' ? words.waiting_one : words.waiting_many)
+        .replace('{n}', m[1]).replace('{since}', m[2]);
+    });
   }
 
   // The report says in English whether the journal kept the transaction; the page says it

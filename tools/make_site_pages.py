@@ -395,7 +395,8 @@ def journal_page(p, tables):
     words = {k: j[k] for k in ("Recorded", "Time", "By", "For", "Services", "Details", "From",
                                "Signed by", "Workstation", "Corrected",
                                "First", "Previous", "Next", "Last", "page", "one", "many",
-                               "on_day", "in_room", "of_nurse", "export", "cut")}
+                               "on_day", "in_room", "of_nurse", "export", "cut", "unreadable",
+                               "waiting_one", "waiting_many")}
     # The server names the amounts of a row as the form does not; the form's labels stand in.
     details = {"Comment": "Comment", "Liquid": "OzLiquid", "Food": "OzFood",
                "Visitors": "Visitor", "Nursing": "NursingMin", "Training": "TrainingMin",

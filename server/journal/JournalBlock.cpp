@@ -122,6 +122,21 @@ std::string Paragraph(std::string_view kind, const std::string& text) {
     return "<p class=\"" + std::string(kind) + "\">" + text + "</p>" + kCrLf;
 }
 
+// Entries of this workstation that the shared journal does not have yet, which the page does
+// not show; empty when none wait or the store keeps no such entries.
+std::string WaitingNote() {
+    JournalStore* store = CurrentStore();
+    if (!store) return {};
+    Result<Waiting> backlog = store->Backlog();
+    if (!backlog || backlog->entries <= 0) return {};
+    const int64_t n = backlog->entries;
+    return Paragraph("JournalWaiting",
+                     std::to_string(n) + (n == 1 ? " entry" : " entries") +
+                         " recorded on this workstation " + (n == 1 ? "waits" : "wait") +
+                         " for the shared journal (since " + EscapeHtml(backlog->since) + "); " +
+                         (n == 1 ? "it is" : "they are") + " sent when that is back.");
+}
+
 } // namespace
 
 int64_t RequestedPage(const PageRequest& request) {
@@ -161,10 +176,14 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
     Result<std::vector<JournalEntry>> rows =
         total ? CurrentStore()->List(*filter, (page - 1) * kRowsPerPage, kRowsPerPage)
               : Result<std::vector<JournalEntry>>(total.failure());
+    const std::string waiting = WaitingNote();
     if (!rows) {
+        // Why, in the store's technical words, is for the log; the nurse needs what to do.
         ReportFailure(rows.failure());
-        return Paragraph("Journal NotRead", "The care journal cannot be read: " +
-                                                EscapeHtml(rows.failure().description));
+        return Paragraph("Journal NotRead JournalUnreadable",
+                         "The care journal cannot be read just now. What is recorded is safe. "
+                         "Try again in a few minutes; tell the administrator if this goes on.") +
+               waiting;
     }
 
     if (signin::On())
@@ -181,7 +200,7 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
                                        EscapeHtml(query.empty() ? "" : "?" + query) +
                                        "\">The same as a spreadsheet file (carelog.csv)</a>");
 
-    std::string block = Paragraph("JournalSummary", Summary(*filter, *total) + ".");
+    std::string block = waiting + Paragraph("JournalSummary", Summary(*filter, *total) + ".");
     if (rows->empty()) return block + tail;
     block += "<table class=\"Journal\">" + kCrLf +
              "<tr><th>Recorded</th><th>Time</th><th>By</th><th>For</th><th>Services</th>"

@@ -277,7 +277,17 @@ TEST_F(Journal, KeepsEntriesOnTheWorkstationWhileTheSharedJournalCannotBeReached
     const std::string reply = Reply("/report.asp?tid=pg1");
     EXPECT_NE(reply.find(kKept), std::string::npos) << reply;
     EXPECT_NE(Reply("/report.asp?tid=pg1").find(kAlready), std::string::npos);
-    EXPECT_NE(Reply("/journal.htm").find("The care journal cannot be read"), std::string::npos);
+    // The page says what to do and what waits, never the store's technical text, which the
+    // log has.
+    const std::string page = Reply("/journal.htm");
+    EXPECT_NE(page.find("<p class=\"Journal NotRead JournalUnreadable\">The care journal cannot "
+                        "be read just now."),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<p class=\"JournalWaiting\">1 entry recorded on this workstation waits"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("no-server"), std::string::npos) << page;
     journal::Stop();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((folder_ / "CareLog-outbox.db").c_str(), &db), SQLITE_OK);

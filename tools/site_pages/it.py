@@ -319,6 +319,9 @@ JOURNAL = {
     "export": "Lo stesso come file per fogli di calcolo (carelog.csv)",
     "cut": "Non tutte le prestazioni di questa pagina ci stanno; carelog.csv le contiene "
            "tutte.",
+    "unreadable": "Al momento il diario non può essere letto. Ciò che è registrato è al sicuro. Riprovate fra qualche minuto e avvisate l'amministratore se il problema continua.",
+    "waiting_one": "1 voce di questa postazione attende il diario condiviso (dalle {since}); sarà inviata appena sarà di nuovo raggiungibile.",
+    "waiting_many": "{n} voci di questa postazione attendono il diario condiviso (dalle {since}); saranno inviate appena sarà di nuovo raggiungibile.",
     "st_recorded": "Registrata nel diario assistenziale.",
     "st_already": "Già registrata nel diario; non registrata una seconda volta.",
     "st_not": "NON registrata nel diario. Il motivo si trova sotto il resoconto.",
