@@ -225,6 +225,9 @@ TEST_F(Journal, AnswersNotRecordedWhileTheStoreIsLockedAndRecordsOnceItIsFree) {
         EXPECT_EQ(reply.find(c.reason), std::string::npos) << c.name << ": " << reply;
         EXPECT_EQ(ErrorsLogged(), before + 1) << c.name;
         EXPECT_NE(log_.entries.back().first.find(c.reason), std::string::npos) << c.name;
+        // Reading does not wait for another program's write.
+        EXPECT_NE(Reply("/journal.htm").find("<p class=\"JournalSummary\">"), std::string::npos)
+            << c.name;
         c.mendIt();
         EXPECT_NE(Reply("/report.asp?By=JD1&tid=" + tid).find(kRecorded), std::string::npos)
             << c.name;
