@@ -252,8 +252,34 @@ TEST_P(JournalEndToEnd, AnswersBadInputNotRecordedAndRecordsNothing) {
     }
     const Reply nulField = server->Request(Get(std::string("/tx.asp?tid=nul1&cmt=a\0b", 25)));
     EXPECT_TRUE(Says(nulField, kNotRecorded)) << nulField.bytes;
+    // A request a few kilobytes long whose report would be far longer than its page: refused
+    // whole, never a committed entry behind a page that says nothing of it.
+    auto repeated = [](std::string_view part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    const std::pair<std::string, std::string> amplified[] = {
+        // The report is built first, and found too long before the fields are looked at.
+        {"the report is longer than its page may be",
+         "amp1&Svc=" + repeated("Comment+", 1987) + "&cmt=" + std::string(15900, 'x')},
+        {"the report is longer than its page may be",
+         "amp2&Svc=" + repeated("Comment+", 49) + "&cmt=" + std::string(1000, 'x')},
+        {"the comment is longer than 1000 characters",
+         "amp3&Svc=Comment&cmt=" + repeated("%26%23321%3B", 1001)},
+    };
+    for (const auto& [why, asked] : amplified) {
+        const Reply r = server->Request(Get("/tx.asp?By=JD1&For=2011&tid=" + asked));
+        EXPECT_TRUE(Says(r, kNotRecorded)) << why << ": " << r.bytes.substr(0, 400);
+        EXPECT_NE(r.bytes.find(why), std::string::npos) << r.bytes.substr(0, 400);
+    }
     EXPECT_TRUE(store_->Tids().empty());
     EXPECT_TRUE(Says(server->Request(Transaction("good1")), kRecorded));
+    // A comment of as many letters as the form takes, each sent as a reference, is the form's.
+    const Reply longest = server->Request(
+        Get("/tx.asp?By=JD1&For=2011&Svc=Comment&tid=amp4&cmt=" + repeated("%26%23321%3B", 1000)));
+    EXPECT_TRUE(Says(longest, kRecorded) || Says(longest, kKept)) << longest.bytes.substr(0, 400);
 }
 
 TEST_P(JournalEndToEnd, RetriesAStoreThatWasAwayAtStartOrWentAwayMidRun) {
