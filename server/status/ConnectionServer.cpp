@@ -163,12 +163,13 @@ void ConnectionServer::ApplyPort() {
     const int32_t port = *RoundToInt32(n);
     if (Status listening = ListenOn(*winsck_[0], port); !listening) {
         const Failure& f = listening.failure();
-        if (f.number == kPortInUse) {
+        if (f.number == kPortInUse)
             ShowPortInUse(portText);
-            view_.SetPortText("");
-        } else {
+        else
             ShowMessage("Winsock error " + std::to_string(f.number) + ": " + f.description);
-        }
+        // Left in the box, the port would be tried again at the window's next activation,
+        // which closing the message brings: the same message, again and again.
+        view_.SetPortText("");
         return;
     }
     view_.SetHostText("http://" + HostName() + (portText == "80" ? "" : ":" + portText) +

@@ -605,13 +605,32 @@ TEST_F(ConnectionServerTest, Port80HasNoColonAnd080HasOneAndIsNotSaved) {
     }
 }
 
-TEST_F(ConnectionServerTest, APrivilegedPortWithoutPrivilegeGivesTheWinsockMessage) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running with privileges";
-    view.portText = "81";
-    server.ApplyPort();
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Winsock error 10013: Permission denied"});
-    EXPECT_EQ(view.portText, "81");
-    EXPECT_EQ(ReadFile(ConfigPath()), configText);
+// A port that cannot be had gives its message once: the port box is emptied, so that the
+// next activation of the window does not try the same port and show it again.
+TEST_F(ConnectionServerTest, APortThatCannotBeHadGivesTheWinsockMessageOnce) {
+    struct Case {
+        const char* name;
+        std::string port, listen, message;
+    };
+    const Case cases[] = {
+        {"a privileged port without privilege", "81", "", "Winsock error 10013: Permission denied"},
+        // A documentation address, which no machine has.
+        {"an address of another machine", std::to_string(FreePort()), "192.0.2.1",
+         "Winsock error 10049: Cannot assign requested address"},
+    };
+    for (const Case& c : cases) {
+        if (c.listen.empty() && ::geteuid() == 0) continue; // root may take any port
+        messages.texts.clear();
+        ListenAddress = c.listen;
+        view.portText = c.port;
+        server.ApplyPort();
+        server.ApplyPort(); // the window is activated again once the message is gone
+        ListenAddress.clear();
+        EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(view.portText, "") << c.name;
+        EXPECT_EQ(view.hostText, kUndefined) << c.name;
+        EXPECT_EQ(ReadFile(ConfigPath()), configText) << c.name;
+    }
 }
 
 TEST_F(ConnectionServerTest, NothingHappensWhileClosing) {
