@@ -275,7 +275,11 @@ void ConnectionServer::CloseStaleConnections() {
         // send, for as long as the client likes. One that is taken slowly goes on: what the
         // system holds unacknowledged falls with every piece the client reads, while the
         // system asks for more to send only once a good part of its buffer is free.
-        const int64_t unsent = socket.BytesToSend() > 0 ? socket.BytesUnacknowledged() : 0;
+        // Bytes the server has yet to offer while the system holds none of them are the
+        // server's delay, not the client's.
+        const int64_t toSend = socket.BytesToSend();
+        const int64_t held = toSend > 0 ? socket.BytesUnacknowledged() : 0;
+        const int64_t unsent = held > toSend ? held : 0;
         if (unsent == 0 || unsent != r.unsent) {
             r.unsent = unsent;
             r.unsentTick = ticks_;
