@@ -8,7 +8,7 @@
 // PATH and in a contains: TEXT, "{n}" stands for the request's own number (from 1, or from
 // FIRST in the environment), so that each request can be told apart in its answer and in
 // what the server recorded. GAP_MS in the environment waits that long between the requests
-// of a connection.
+// of a connection; SLOW prints each request that took more than a second, by its number.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>

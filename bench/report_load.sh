@@ -6,7 +6,8 @@
 # Usage: bench/report_load.sh [BUILD_DIR]
 # Environment: SECONDS_OF_LOAD (60), CLIENTS (32), TIMEOUT (REQUESTTIMEOUT= in Config.qvo;
 # none: the default), PORT (28091), STYLE_GAP_MS (20; between two style sheet requests),
-# SERVER (the server program to load; the build's Qvo-3a.exe).
+# SERVER (the server program to load; the build's Qvo-3a.exe), SLOW (set: list each report
+# slower than a second; ERRLINES of them, 3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -51,7 +52,7 @@ sent=$(awk '{print $NF == "requests" ? $(NF - 1) : 0}' "$work/reports")
 recorded=$(sqlite3 "$work/CareLog.db" "select count(*) from transactions where tid like 'load%'")
 echo "== $clients clients sending reports back to back for $seconds s${TIMEOUT:+, REQUESTTIMEOUT=$TIMEOUT}"
 echo "reports:     $(cat "$work/reports")"
-head -${ERRLINES:-3} "$work/reports.err"
+head -"${ERRLINES:-3}" "$work/reports.err"
 echo "recorded:    $recorded of $sent reports ($((sent - recorded)) not recorded)"
 echo "style sheet: $(cat "$work/style")"
 head -3 "$work/style.err"
