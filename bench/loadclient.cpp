@@ -1,8 +1,14 @@
 // A load client for servers that may answer without any HTTP header: each request opens
 // a connection, sends one request, reads until the server closes, and checks the body.
-// Usage: loadclient PORT PATH CONNECTIONS REQUESTS [EXPECTED_BODY_FILE]
+// Usage: loadclient PORT PATH CONNECTIONS REQUESTS [EXPECTED_BODY_FILE | contains:TEXT]
 // Prints requests/s, MB/s, failures and the 99th percentile of the time from connect to
-// the server's close. A reply that begins with "HTTP/" is compared after its header block.
+// the server's close, then the median, the slowest and how many replies were empty. A reply
+// that begins with "HTTP/" is compared after its header block.
+// REQUESTS may be a duration instead ("60s"): requests are started until it has passed. In
+// PATH and in a contains: TEXT, "{n}" stands for the request's own number (from 1, or from
+// FIRST in the environment), so that each request can be told apart in its answer and in
+// what the server recorded. GAP_MS in the environment waits that long between the requests
+// of a connection; SLOW prints each request that took more than a second, by its number.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -17,8 +23,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,9 +36,16 @@ using Clock = std::chrono::steady_clock;
 struct Slot {
     int fd = -1;
     size_t sent = 0;
-    std::string reply;
+    std::string request, reply;
+    long number = 0;
     Clock::time_point began;
 };
+
+std::string Numbered(std::string text, long number) {
+    for (size_t at; (at = text.find("{n}")) != std::string::npos;)
+        text.replace(at, 3, std::to_string(number));
+    return text;
+}
 
 int OpenConnection(int port) {
     int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -63,24 +78,41 @@ int main(int argc, char** argv) {
     const std::string request =
         std::string("GET ") + argv[2] + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     const int concurrency = std::atoi(argv[3]);
-    const long total = std::atol(argv[4]);
+    const std::string_view amount = argv[4];
+    const bool timed = amount.ends_with('s');
+    long total = timed ? std::numeric_limits<long>::max() : std::atol(argv[4]);
+    const auto until = Clock::now() + std::chrono::seconds(timed ? std::atol(argv[4]) : 0);
+    const long first = std::getenv("FIRST") ? std::atol(std::getenv("FIRST")) : 1;
+    const auto gap =
+        std::chrono::milliseconds(std::getenv("GAP_MS") ? std::atol(std::getenv("GAP_MS")) : 0);
     std::string expected;
     const bool check = argc == 6;
-    if (check) {
+    const bool contains = check && std::string_view(argv[5]).starts_with("contains:");
+    if (contains) {
+        expected = argv[5] + 9;
+    } else if (check) {
         std::ifstream in(argv[5], std::ios::binary);
         expected.assign(std::istreambuf_iterator<char>(in), {});
     }
+    auto answered = [&](const Slot& s) {
+        if (!check) return true;
+        if (!contains) return Body(s.reply) == expected;
+        return s.reply.find(Numbered(expected, s.number)) != std::string::npos;
+    };
 
     int ep = ::epoll_create1(EPOLL_CLOEXEC);
     std::vector<Slot> slots(static_cast<size_t>(concurrency));
     std::vector<uint32_t> micros;
-    micros.reserve(static_cast<size_t>(total));
-    long started = 0, done = 0, failed = 0;
+    micros.reserve(timed ? 1 << 20 : static_cast<size_t>(total));
+    long started = 0, done = 0, failed = 0, empty = 0, open = 0;
     size_t bytes = 0;
     auto start = [&](size_t i) {
+        if (timed && Clock::now() >= until) total = started;
         if (started >= total) return;
         ++started;
         Slot& s = slots[i];
+        s.number = first + started - 1;
+        s.request = Numbered(request, s.number);
         s.began = Clock::now();
         s.fd = OpenConnection(port);
         s.sent = 0;
@@ -90,19 +122,25 @@ int main(int argc, char** argv) {
             ++done;
             return;
         }
+        ++open;
         epoll_event ev{EPOLLOUT | EPOLLIN, {.u64 = i}};
         ::epoll_ctl(ep, EPOLL_CTL_ADD, s.fd, &ev);
     };
     auto finish = [&](Slot& s, bool broken) {
+        if (std::getenv("SLOW") && Clock::now() - s.began > std::chrono::seconds(1))
+            std::fprintf(stderr, "slow %ld %.3f\n", s.number,
+                         std::chrono::duration<double>(Clock::now() - s.began).count());
         micros.push_back(static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - s.began).count()));
-        if (broken || s.reply.empty() || (check && Body(s.reply) != expected)) {
+        if (s.reply.empty()) ++empty;
+        if (broken || s.reply.empty() || !answered(s)) {
             if (failed++ == 0)
-                std::fprintf(stderr, "%s: unexpected reply of %zu bytes\n", argv[2],
-                             s.reply.size());
+                std::fprintf(stderr, "%s: unexpected reply of %zu bytes to request %ld\n", argv[2],
+                             s.reply.size(), s.number);
         }
         bytes += s.reply.size();
         ::close(s.fd);
+        --open;
         ++done;
     };
     const auto t0 = Clock::now();
@@ -110,8 +148,8 @@ int main(int argc, char** argv) {
         start(i);
     std::vector<epoll_event> events(slots.size());
     char buf[65536];
-    while (done < total) {
-        int n = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), 10000);
+    while (done < total || open > 0) {
+        int n = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), 60000);
         if (n <= 0) {
             std::fprintf(stderr, "stalled with %ld of %ld done\n", done, total);
             return 1;
@@ -119,11 +157,11 @@ int main(int argc, char** argv) {
         for (int k = 0; k < n; ++k) {
             size_t i = events[k].data.u64;
             Slot& s = slots[i];
-            if (s.sent < request.size() && (events[k].events & EPOLLOUT)) {
-                ssize_t w =
-                    ::send(s.fd, request.data() + s.sent, request.size() - s.sent, MSG_NOSIGNAL);
+            if (s.sent < s.request.size() && (events[k].events & EPOLLOUT)) {
+                ssize_t w = ::send(s.fd, s.request.data() + s.sent, s.request.size() - s.sent,
+                                   MSG_NOSIGNAL);
                 if (w > 0) s.sent += static_cast<size_t>(w);
-                if (s.sent == request.size()) {
+                if (s.sent == s.request.size()) {
                     epoll_event ev{EPOLLIN, {.u64 = i}};
                     ::epoll_ctl(ep, EPOLL_CTL_MOD, s.fd, &ev);
                 }
@@ -134,20 +172,23 @@ int main(int argc, char** argv) {
                     s.reply.append(buf, static_cast<size_t>(r));
                 if (r == 0 || (r < 0 && errno != EAGAIN)) {
                     finish(s, r < 0);
+                    if (gap.count() > 0) std::this_thread::sleep_for(gap);
                     start(i);
                 }
             }
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    uint32_t p99 = 0;
+    uint32_t p50 = 0, p99 = 0, slowest = 0;
     if (!micros.empty()) {
-        auto at = micros.begin() + static_cast<long>(micros.size() * 99 / 100);
-        std::nth_element(micros.begin(), at, micros.end());
-        p99 = *at;
+        std::sort(micros.begin(), micros.end());
+        p50 = micros[micros.size() / 2];
+        p99 = micros[micros.size() * 99 / 100];
+        slowest = micros.back();
     }
-    std::printf("%.0f requests/s  %.1f MB/s  %ld failed  p99 %u us\n",
-                static_cast<double>(total) / seconds, static_cast<double>(bytes) / seconds / 1e6,
-                failed, p99);
+    std::printf("%.0f requests/s  %.1f MB/s  %ld failed  p99 %u us  p50 %u us  max %u us  "
+                "%ld empty  %ld requests\n",
+                static_cast<double>(done) / seconds, static_cast<double>(bytes) / seconds / 1e6,
+                failed, p99, p50, slowest, empty, done);
     return failed ? 1 : 0;
 }

@@ -249,7 +249,26 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         return nullptr;
     }
 
+    // The steps deferred to the end of the running batches. Also run before events run
+    // nested in a handler: a reply made earlier in the batch would otherwise wait, unsent,
+    // for as long as the handler pauses.
+    void RunDeferred() {
+        // A step may defer further steps (a reply that completes and closes); each runs once.
+        while (!afterBatch_.empty()) {
+            auto [token, step] = afterBatch_.front();
+            afterBatch_.pop_front();
+            auto it = targets_.find(token);
+            if (it != targets_.end()) (it->second->*step)();
+        }
+    }
+
   private:
+    void EndBatch() {
+        RunDeferred();
+        WatchPending();
+        --dispatching_;
+    }
+
     // One batch per activation, so window events and timers get their turn in between.
     void Dispatch() {
         std::shared_ptr<WinsockPoller> keep = shared_from_this();
@@ -262,18 +281,6 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
             if (it != targets_.end()) it->second->OnReady(ready[i].events);
         }
         EndBatch();
-    }
-
-    void EndBatch() {
-        // A step may defer further steps (a reply that completes and closes); each runs once.
-        while (!afterBatch_.empty()) {
-            auto [token, step] = afterBatch_.front();
-            afterBatch_.pop_front();
-            auto it = targets_.find(token);
-            if (it != targets_.end()) (it->second->*step)();
-        }
-        WatchPending();
-        --dispatching_;
     }
 
     static std::weak_ptr<WinsockPoller>& Instance() {
@@ -315,7 +322,10 @@ int Winsock::OpenConnections() {
 }
 
 void Winsock::WatchAll() {
-    if (std::shared_ptr<WinsockPoller> poller = WinsockPoller::Existing()) poller->WatchPending();
+    if (std::shared_ptr<WinsockPoller> poller = WinsockPoller::Existing()) {
+        poller->RunDeferred();
+        poller->WatchPending();
+    }
 }
 
 void Winsock::Release(int16_t nextState) {

@@ -118,8 +118,9 @@ class Winsock {
     bool InputEnded() const { return inputEnded_; }
     // Connections accepted and not yet closed, over every element of the process.
     static int OpenConnections();
-    // Before events run nested inside a handler (Pause): every connection accepted and read
-    // in the running pass starts to receive its events, as one accepted earlier does.
+    // Before events run nested inside a handler (Pause): the replies made so far in the
+    // running batch are sent, and every connection accepted and read in the running pass
+    // starts to receive its events, as one accepted earlier does.
     static void WatchAll();
     int32_t LocalPort() const { return localPort_; }
     std::string RemoteHostIP() const { return remoteHostIP_; } // kept after close

@@ -181,6 +181,11 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         Send(sockets, request, ShortReply(*frame, frame->status));
 }
 
+bool RequestMayPause(const std::string& requestText) {
+    const Route* route = RouteFor(ParseRequest(requestText, false));
+    return route && route->routine != GetPassivePage && route->routine != GetPicture;
+}
+
 bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex) {
     const int16_t state = sockets.State(socketIndex);
     return state <= socket_state::kClosed || state >= socket_state::kPeerClosing;

@@ -22,6 +22,9 @@ namespace pelmora {
 // The entry of the page server, called once per arrival. Failures of the diagnostic page or
 // of the send are reported under "Winsck_DataArrival", and nothing is sent then.
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText);
+// Whether answering the request may pause: active pages run server methods that wait for
+// the journal or pause as the care report does; files, style sheets and pictures never do.
+bool RequestMayPause(const std::string& requestText);
 
 // True unless the socket's state is 1 to 7: no answer is sent while it is true.
 bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex);

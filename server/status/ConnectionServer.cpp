@@ -144,6 +144,10 @@ void ConnectionServer::SetRequestHandler(RequestHandler handler) {
     handler_ = std::move(handler);
 }
 
+void ConnectionServer::SetPauseTest(PauseTest test) {
+    mayPause_ = std::move(test);
+}
+
 int32_t ConnectionServer::SocketCount() const {
     return static_cast<int32_t>(winsck_.size()) - 1;
 }
@@ -200,7 +204,7 @@ void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
         socket.Close();
         return;
     }
-    receptions_[static_cast<size_t>(s)] = Reception{.text = {}, .acceptedTick = ticks_};
+    receptions_[static_cast<size_t>(s)] = Reception{};
     if (!staleSweep_.isActive()) staleSweep_.start();
     if (LogKeeps(priority::kConnection))
         AddToLog(kCrLf + "[" + socket.RemoteHostIP() + "]: Connected on port #" +
@@ -262,14 +266,21 @@ void ConnectionServer::CloseStaleConnections() {
         Reception& r = receptions_[i];
         const auto index = static_cast<int16_t>(i);
         if (!r.handedOn) {
-            if (ticks_ - r.acceptedTick > RequestTimeout) Refuse(index, Refusal::kTimedOut);
+            // Bytes that have come and not been read yet: the server is behind, the client
+            // may well have sent its whole request.
+            if (socket.BytesReceived() > 0) continue;
+            if (++r.waitedTicks > RequestTimeout) Refuse(index, Refusal::kTimedOut);
             continue;
         }
         // A reply the client stops taking would hold the connection, and the part still to
         // send, for as long as the client likes. One that is taken slowly goes on: what the
         // system holds unacknowledged falls with every piece the client reads, while the
         // system asks for more to send only once a good part of its buffer is free.
-        const int64_t unsent = socket.BytesToSend() > 0 ? socket.BytesUnacknowledged() : 0;
+        // Bytes the server has yet to offer while the system holds none of them are the
+        // server's delay, not the client's.
+        const int64_t toSend = socket.BytesToSend();
+        const int64_t held = toSend > 0 ? socket.BytesUnacknowledged() : 0;
+        const int64_t unsent = held > toSend ? held : 0;
         if (unsent == 0 || unsent != r.unsent) {
             r.unsent = unsent;
             r.unsentTick = ticks_;
@@ -305,24 +316,16 @@ int16_t ConnectionServer::FindFreeSocket() {
 }
 
 void ConnectionServer::OnDataArrival(int16_t index, int64_t bytesTotal) {
-    uint64_t handedSerial = 0;
-    // Last resort only: whatever the page server leaves uncaught ends here, reported once.
     try {
-        HandleArrival(index, bytesTotal, handedSerial);
+        HandleArrival(index, bytesTotal);
     } catch (const std::bad_alloc&) {
         ReportError(kOutOfMemory, "Winsck_DataArrival");
     } catch (const std::exception&) {
         ReportError(kInternalError, "Winsck_DataArrival");
     }
-    // An answer that sends nothing would leave the client waiting until it gives up, and
-    // hold the connection until then.
-    const Winsock* socket = Element(index);
-    if (handedSerial != 0 && socket->Serial() == handedSerial &&
-        socket->State() == socket_state::kConnected && !socket->Answered())
-        Refuse(index, Refusal::kNothingToSend);
 }
 
-void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal, uint64_t& handedSerial) {
+void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal) {
     Winsock* socket = Element(index);
     // An arrival of nothing but the peer's end of stream ends what has been collected.
     if (bytesTotal == 0 && !(socket && socket->InputEnded())) {
@@ -367,8 +370,79 @@ void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal, uint64_t
     reception.text.clear();
     reception.handedOn = true;
     if (!handler_) return;
-    handedSerial = socket->Serial();
-    handler_(*this, index, request);
+    Admit(index, std::move(request));
+}
+
+void ConnectionServer::Admit(int16_t index, std::string request) {
+    // Nothing else is being answered: the usual case, decided without looking at the request.
+    if (answering_ == 0 && waiting_.empty()) {
+        Answer(index, request, true);
+        return;
+    }
+    if (mayPause_ && !mayPause_(request)) {
+        Answer(index, request, false);
+        return;
+    }
+    // Those already waiting go first.
+    if (unwinding_ || !waiting_.empty()) {
+        waiting_.push_back(
+            {.index = index, .serial = Element(index)->Serial(), .text = std::move(request)});
+        return;
+    }
+    if (answering_ + 1 >= kDeepestRequests) unwinding_ = true;
+    Answer(index, request, true);
+}
+
+void ConnectionServer::Answer(int16_t index, const std::string& request, bool mayPause) {
+    const uint64_t serial = Element(index)->Serial();
+    ++answering_;
+    // Last resort only: whatever the page server leaves uncaught ends here, reported once.
+    try {
+        handler_(*this, index, request);
+    } catch (const std::bad_alloc&) {
+        ReportError(kOutOfMemory, "Winsck_DataArrival");
+    } catch (const std::exception&) {
+        ReportError(kInternalError, "Winsck_DataArrival");
+    }
+    --answering_;
+    if (answering_ == 0) {
+        unwinding_ = false;
+        if (!waiting_.empty()) TakeUpSoon();
+    } else if (mayPause) {
+        // The one beneath may go on now; another one begun above it would hold it again.
+        unwinding_ = true;
+    }
+    // An answer that sends nothing would leave the client waiting until it gives up, and
+    // hold the connection until then.
+    const Winsock* socket = Element(index);
+    if (socket->Serial() == serial && socket->State() == socket_state::kConnected &&
+        !socket->Answered())
+        Refuse(index, Refusal::kNothingToSend);
+}
+
+// From the event loop, so that each request taken up here may pause and the next one be
+// taken up inside that pause, as it would have been had it come then.
+void ConnectionServer::TakeUpSoon() {
+    if (takeUpPosted_) return;
+    takeUpPosted_ = true;
+    QMetaObject::invokeMethod(
+        &staleSweep_, [this] { TakeUpWaiting(); }, Qt::QueuedConnection);
+}
+
+void ConnectionServer::TakeUpWaiting() {
+    takeUpPosted_ = false;
+    while (!waiting_.empty() && !unwinding_ && answering_ < kDeepestRequests) {
+        Waiting next = std::move(waiting_.front());
+        waiting_.pop_front();
+        const Winsock* socket = Element(next.index);
+        // Closed meanwhile (the client gave up, or shut-down): nobody to answer.
+        if (!socket || socket->Serial() != next.serial ||
+            socket->State() != socket_state::kConnected)
+            continue;
+        if (answering_ + 1 >= kDeepestRequests) unwinding_ = true;
+        if (!waiting_.empty()) TakeUpSoon();
+        Answer(next.index, next.text, true);
+    }
 }
 
 void ConnectionServer::OnSendComplete(int16_t index) {

@@ -3,6 +3,7 @@
 // port box, elements 1 to SocketCount serve one request per connection.
 
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,18 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     ~ConnectionServer() override;
 
     void SetRequestHandler(RequestHandler handler);
+    // Whether answering a request may pause (run other events inside it); the page server's
+    // RequestMayPause in the program. Without one, any request may.
+    using PauseTest = std::function<bool(const std::string& text)>;
+    void SetPauseTest(PauseTest test);
+
+    // Requests that may pause are answered one inside the other's pauses at most this deep.
+    // Once that depth is reached, or one of them has been answered while those beneath it
+    // still pause, further ones wait, in the order they came, until every one of those has
+    // been answered: a request on the stack goes on as soon as those above it are done,
+    // instead of under an ever new one. Requests that never pause (files, style sheets) are
+    // answered at once at any depth; none is closed for the wait.
+    static constexpr int kDeepestRequests = 8;
 
     // Checks the port box, (re)starts listening on element 0 (kept as it is when it already
     // listens on that port), shows the address and saves a changed port.
@@ -61,7 +74,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     enum class Refusal {
         kTooManyConnections, // at the cap; refused as it arrives
         kTooLarge,           // the request passed 32000 bytes
-        kTimedOut,           // no whole request within RequestTimeout seconds
+        kTimedOut,           // no whole request within RequestTimeout seconds of its own
         kNothingToSend,      // the page server answered without sending anything
         kReplyNotTaken,      // the client took none of its reply for RequestTimeout seconds
         kNotAllowed,         // its address is not one that ALLOW= lets in
@@ -77,8 +90,10 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     // The request of one connection, collected over its arrivals.
     struct Reception {
         std::string text;
-        int64_t acceptedTick = 0;
-        bool handedOn = false; // the request has gone to the page server
+        // Sweeps at which the server waited for this client's bytes. One at which bytes of
+        // it were waiting unread is the server's delay, not the client's, and not counted.
+        int64_t waitedTicks = 0;
+        bool handedOn = false; // the request has gone to the page server, or waits for it
         // What was still to send at the last sweep, and the sweep at which that changed.
         int64_t unsent = 0;
         int64_t unsentTick = 0;
@@ -86,15 +101,31 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
 
     Winsock* Element(int16_t index) const;
     void Disconnect(int16_t index);
-    // Sets `handedSerial` to the connection's identity when it hands a request on.
-    void HandleArrival(int16_t index, int64_t bytesTotal, uint64_t& handedSerial);
+    void HandleArrival(int16_t index, int64_t bytesTotal);
     void RefuseRequest(int32_t requestId);
     // The 413 reply of an over-large request, when one is due; false: just close.
     bool AnswerTooLarge(int16_t index);
     void CloseStaleConnections();
+    // Answers a whole request now, or keeps it for when the requests being answered are.
+    void Admit(int16_t index, std::string request);
+    void Answer(int16_t index, const std::string& request, bool mayPause);
+    void TakeUpWaiting();
+    void TakeUpSoon();
+
+    // A whole request kept until the stack of requests being answered has unwound.
+    struct Waiting {
+        int16_t index;
+        uint64_t serial;
+        std::string text;
+    };
 
     StatusView& view_;
     RequestHandler handler_;
+    PauseTest mayPause_;
+    std::deque<Waiting> waiting_;
+    int answering_ = 0;      // requests being answered, each inside the one before's pauses
+    bool unwinding_ = false; // none that may pause is taken up until all are done
+    bool takeUpPosted_ = false;
     // Element 0 listens; elements are created when first needed and live as long as this.
     std::vector<std::unique_ptr<Winsock>> winsck_;
     std::vector<Reception> receptions_; // by element index

@@ -134,6 +134,7 @@ frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this) {
     CreateLogControls();
     WatchKeysOfEveryControl();
     connections_.SetRequestHandler(HandleRequest);
+    connections_.SetPauseTest(RequestMayPause);
 
     setMinimumSize(kit::Px(kMinWidth), kit::Px(kMinHeight));
     resize(minimumSize());

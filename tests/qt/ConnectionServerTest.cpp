@@ -274,6 +274,61 @@ TEST_F(ConnectionServerTest, OtherRequestsAreAnsweredWhileAHandlerPauses) {
     EXPECT_EQ(slow->Received(), "from 1");
 }
 
+TEST_F(ConnectionServerTest, PausingRequestsNestBoundedAndThoseBeneathGoOnBeforeLaterOnes) {
+    Listen();
+    constexpr int kPausing = 20;
+    int depth = 0, deepest = 0;
+    bool plainAnsweredWhileOthersPaused = false;
+    std::vector<std::string> steps;
+    server.SetPauseTest([](const std::string& text) { return text.starts_with("PAUSE"); });
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
+        if (!text.starts_with("PAUSE")) {
+            plainAnsweredWhileOthersPaused = depth > 0;
+            (void)sockets.SendText(index, "plain");
+            return;
+        }
+        const std::string name = text.substr(6, text.find(' ', 6) - 6);
+        steps.push_back("start " + name);
+        deepest = std::max(deepest, ++depth);
+        // As the program's Pause: events run nested in the caller for a while.
+        Winsock::WatchAll();
+        RunEventsFor(30ms);
+        --depth;
+        steps.push_back("end " + name);
+        (void)sockets.SendText(index, "done " + name);
+    });
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < kPausing; ++i) {
+        clients.push_back(Connect());
+        ASSERT_TRUE(clients.back()->Send("PAUSE " + std::to_string(i) + " HTTP/1.0\r\n\r\n"));
+    }
+    auto plain = Connect();
+    ASSERT_TRUE(plain->Send("GET /style.css HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        bool all = AnsweredAndClosed(*plain);
+        for (auto& c : clients)
+            all = AnsweredAndClosed(*c) && all;
+        return all;
+    }));
+    for (int i = 0; i < kPausing; ++i)
+        EXPECT_EQ(clients[static_cast<size_t>(i)]->Received(), "done " + std::to_string(i));
+    EXPECT_EQ(plain->Received(), "plain");
+    EXPECT_TRUE(plainAnsweredWhileOthersPaused) << "a request that never pauses waits its turn";
+    EXPECT_EQ(deepest, ConnectionServer::kDeepestRequests);
+    // Once the deepest was reached, none began before every one beneath had ended.
+    ASSERT_EQ(steps.size(), 2u * kPausing);
+    int open = 0;
+    bool unwinding = false;
+    for (const std::string& step : steps) {
+        if (step.starts_with("start")) {
+            EXPECT_FALSE(unwinding) << step << " began above one that was waiting to go on";
+            ++open;
+        } else {
+            unwinding = --open > 0;
+        }
+    }
+}
+
 TEST_F(ConnectionServerTest, AnEmptyArrivalIsLoggedAsNoData) {
     server.OnDataArrival(1, 0);
     EXPECT_EQ(log.entries, (std::vector<std::pair<std::string, int16_t>>{{"\r\nNo data!", 4}}));
