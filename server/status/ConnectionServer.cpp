@@ -452,6 +452,12 @@ Status ConnectionServer::SendFile(int16_t index, int fd, int64_t size) {
     return socket->SendFile(fd, size);
 }
 
+Status ConnectionServer::SendSource(int16_t index, std::shared_ptr<ReplySource> source) {
+    Winsock* socket = Element(index);
+    if (!socket) return NoSuchElement(index);
+    return socket->SendSource(std::move(source));
+}
+
 void ConnectionServer::Close(int16_t index) {
     if (Winsock* socket = Element(index)) socket->Close();
 }
