@@ -359,6 +359,15 @@ Result<Waiting> SharedJournalStore::Backlog() {
     return Waiting{std::strtoll(r->rows[0][0].c_str(), nullptr, 10), r->rows[0][1]};
 }
 
+Status SharedJournalStore::RunLater(std::function<void(JournalStore&)> work) {
+    {
+        const std::lock_guard lock(sender_->m);
+        if (sender_->Stalled())
+            return Failure{0, sender_->away ? sender_->awayWhy : "the database does not answer"};
+    }
+    return shared_->RunLater(std::move(work));
+}
+
 std::string SharedJournalStore::Name() const {
     return name_;
 }
