@@ -13,6 +13,8 @@
 
 namespace pelmora::journal {
 
+void AppendCsvCell(std::string& out, std::string_view utf8);
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -58,6 +60,13 @@ std::string FailurePage(const Failure& failure) {
            EscapeHtml(failure.description) + "</p></body></html>";
 }
 
+// Text that is the same in Windows-1252 and UTF-8, with no character reference to decode.
+bool IsAsciiText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '&') return false;
+    return true;
+}
+
 // The text of the rows, each as a line of cells.
 std::string CsvRows(const std::vector<JournalStore::Numbered>& rows) {
     std::string csv;
@@ -67,10 +76,17 @@ std::string CsvRows(const std::vector<JournalStore::Numbered>& rows) {
         for (const JournalColumn& column : kJournalColumns) {
             if (!first) csv += ',';
             first = false;
-            std::string value = row.entry.*column.field;
-            // The time as the report and the journal page show it.
-            if (column.field == &JournalEntry::time) ApplyYearRule(value);
-            csv += CsvCell(Utf8WithReferences(value));
+            const std::string& value = row.entry.*column.field;
+            if (column.field == &JournalEntry::time) {
+                // The time as the report and the journal page show it.
+                std::string time = value;
+                ApplyYearRule(time);
+                AppendCsvCell(csv, Utf8WithReferences(time));
+            } else if (IsAsciiText(value)) {
+                AppendCsvCell(csv, value); // the same in UTF-8, most values of a journal
+            } else {
+                AppendCsvCell(csv, Utf8WithReferences(value));
+            }
         }
         csv += kCrLf;
     }
@@ -199,36 +215,54 @@ class CsvExport final : public ReplySource, public std::enable_shared_from_this<
 
 } // namespace
 
-std::string CsvCell(std::string_view utf8) {
-    if (utf8.empty() || IsPlainNumber(utf8)) return std::string(utf8);
+void AppendCsvCell(std::string& out, std::string_view utf8) {
+    if (utf8.empty() || IsPlainNumber(utf8)) {
+        out.append(utf8);
+        return;
+    }
     // A spreadsheet program runs a cell that begins with = + - or @ as a formula, a tab or a
     // carriage return before them included; every value here was typed on some machine of
     // the ward. One that splits lines at a semicolon or a comma without minding the quotes
     // (or its own separator: many use the semicolon) starts a cell after each of them, and
     // one that splits records at any line break starts one there. An apostrophe in front
     // makes the program show each such start as the text it is.
-    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
-    constexpr std::string_view kCellBreaks = ";,\r\n";
-    std::string cell = "\"";
-    cell.reserve(utf8.size() + 4);
+    const auto isBreak = [](char c) { return c == ';' || c == ',' || c == '\r' || c == '\n'; };
+    const auto isFormula = [](char c) {
+        return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+    };
+    out += '"';
     size_t start = 0;
     for (;;) {
-        const size_t end = utf8.find_first_of(kCellBreaks, start);
-        const std::string_view part = utf8.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        size_t end = start;
+        while (end < utf8.size() && !isBreak(utf8[end]))
+            ++end;
+        const std::string_view part = utf8.substr(start, end - start);
         // Blanks before the start are skipped by programs that trim cells.
-        const size_t first = part.find_first_not_of(' ');
-        if (first != std::string_view::npos &&
-            kFormulaStarts.find(part[first]) != std::string_view::npos &&
-            !IsPlainNumber(part.substr(first)))
-            cell += '\'';
-        for (char c : part)
-            cell += c == '"' ? std::string_view("\"\"") : std::string_view(&c, 1);
-        if (end == std::string_view::npos) break;
-        cell += utf8[end];
+        size_t first = 0;
+        while (first < part.size() && part[first] == ' ')
+            ++first;
+        if (first < part.size() && isFormula(part[first]) && !IsPlainNumber(part.substr(first)))
+            out += '\'';
+        for (size_t from = 0;;) {
+            const size_t quote = part.find('"', from);
+            if (quote == std::string_view::npos) {
+                out.append(part.substr(from));
+                break;
+            }
+            out.append(part.substr(from, quote + 1 - from)).append(1, '"');
+            from = quote + 1;
+        }
+        if (end == utf8.size()) break;
+        out += utf8[end];
         start = end + 1;
     }
-    return cell + "\"";
+    out += '"';
+}
+
+std::string CsvCell(std::string_view utf8) {
+    std::string cell;
+    AppendCsvCell(cell, utf8);
+    return cell;
 }
 
 bool IsJournalCsv(const PageRequest& request) {

@@ -516,14 +516,19 @@ TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
 // batches it takes.
 TEST_F(Journal, ExportsEveryEntryOnceInBatchesNewestFirst) {
     StartJournal();
-    JournalEntry e;
-    e.recordedAt = "2026-12-01 10:00:00";
-    e.byCodes = "JD1";
+    ASSERT_TRUE(journal::OpenStore().ok());
     const int total = 4500; // more than two batches
-    for (int i = 0; i < total; ++i) {
-        e.tid = "b" + std::to_string(i);
-        ASSERT_TRUE(journal::CurrentStore()->Record(e).ok());
-    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+    const std::string fill =
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(total - 1) +
+        ") INSERT INTO transactions (tid, recorded_at, remote_address, time, by_codes, "
+        "for_codes, svc_codes, cmt, ozl, ozf, vis, nm, trm, tlcm, report, signed_by, "
+        "workstation, corrects, reason, void) SELECT 'b' || i, '2026-12-01 10:00:00', '', '', "
+        "'JD1', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '' FROM n";
+    EXPECT_EQ(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
     const std::string csv = Reply("/carelog.csv");
     EXPECT_EQ(sockets_.SourcesSent(), 1);
     size_t at = csv.find("\r\n") + 2;

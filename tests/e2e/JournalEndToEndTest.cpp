@@ -214,6 +214,34 @@ TEST_P(JournalEndToEnd, CsvCellsAFormulaCouldHideInShowAsText) {
     EXPECT_NE(csv.bytes.find(",\"'=1\",\"'@A1\","), std::string::npos) << csv.bytes;
 }
 
+// An export of more entries than one batch reads, from either store: every entry once,
+// newest first.
+TEST_P(JournalEndToEnd, ExportsAJournalOfManyBatchesWholeNewestFirst) {
+    constexpr int kEntries = 4500;
+    auto server = StartServer();
+    ASSERT_TRUE(Says(server->Request(Transaction("first")), kRecorded));
+    const bool shared = GetParam() == Kind::kPostgres;
+    const std::string numbers =
+        shared ? "SELECT generate_series(1, " + std::to_string(kEntries) + ") AS i"
+               : "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+                     std::to_string(kEntries) + ") SELECT i FROM s";
+    store_->FirstColumn(
+        "INSERT INTO transactions (tid, recorded_at, remote_address, time, by_codes, for_codes, "
+        "svc_codes, cmt, ozl, ozf, vis, nm, trm, tlcm, report, signed_by, workstation, "
+        "corrects, reason, void) SELECT 'm' || i, '2026-12-01 10:00:00', '127.0.0.1', '', "
+        "'JD1', '2011', 'Comment', 'c', '', '', '', '', '', '', 'r', '', '', '', '', '' FROM (" +
+        numbers + ") AS n" + (shared ? " RETURNING tid" : ""));
+    const Reply csv = server->Request(Get("/carelog.csv"));
+    ASSERT_TRUE(csv.closedByServer);
+    size_t at = csv.bytes.find("\r\n") + 2;
+    for (int i = kEntries; i >= 1; --i) {
+        const std::string start = "\"m" + std::to_string(i) + "\",";
+        ASSERT_EQ(csv.bytes.compare(at, start.size(), start), 0) << "entry " << i;
+        at = csv.bytes.find("\r\n", at) + 2;
+    }
+    EXPECT_EQ(csv.bytes.compare(at, 8, "\"first\","), 0);
+}
+
 // The pages are Windows-1252, so a browser sends a letter that code page lacks as a decimal
 // character reference. The report shows the letter; the journal page and the CSV must too.
 TEST_P(JournalEndToEnd, LettersTheBrowserSentAsReferencesShowAsLetters) {
