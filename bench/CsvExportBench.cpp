@@ -81,7 +81,7 @@ Export Run(int port) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 120000) <= 0) break;
+        if (::poll(&p, 1, 600000) <= 0) break;
         const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (n <= 0) break;
         if (e.bytes == 0 && n >= 12) e.status = std::atoi(buffer.data() + 9);
@@ -143,7 +143,9 @@ int main(int argc, char** argv) {
     std::thread pages([&] {
         while (!done) {
             const auto start = Clock::now();
-            const pelmora::testing::Reply css = server.Request(Request("/style.css"));
+            // Waited for however long it takes: a server that stops for the export answers late.
+            const pelmora::testing::Reply css =
+                server.Request(Request("/style.css"), std::chrono::minutes(10));
             if (css.bytes.rfind("HTTP/1.1 200", 0) == 0) waits.push_back(Ms(Clock::now() - start));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

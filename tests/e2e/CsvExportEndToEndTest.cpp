@@ -139,6 +139,11 @@ TEST_F(CsvExportEndToEnd, AThirdExportAtOnceIsToldToComeBackAndHeadExportsNothin
         ParseHttpReply(server_->Request(Request("/carelog.csv")).bytes);
     EXPECT_EQ(third.status, 503);
     EXPECT_EQ(third.Header("Retry-After"), "10");
+    // A bare request has no status to say so in: it is closed with nothing, which no
+    // program takes for a journal.
+    const testing::Reply bare = server_->Request("GET /carelog.csv\r\n\r\n");
+    EXPECT_TRUE(bare.closedByServer);
+    EXPECT_EQ(bare.bytes, "");
 
     // HEAD takes no export's place, and has its headers alone.
     const testing::Reply head = server_->Request(Request("/carelog.csv", "HEAD"));
