@@ -1,6 +1,6 @@
 // What exporting carelog.csv of a large journal costs the real server program: the time
 // of each export, how far the server's peak memory (VmHWM) grows, and how long a style
-// sheet asked for meanwhile waits. Run by hand:
+// sheet and a journal page asked for meanwhile wait. Run by hand:
 //
 //   csv_export_bench [--server PROGRAM] [--entries 1000000] [--exports 1]
 //
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     }
     TempFolder folder;
     folder.Write("style.css", std::string(1024, 'c'));
+    // A journal page too, which reads the store the export reads.
+    folder.Write("journal.htm", "<div method=\"qvo.Journal()\"></div>");
     {
         ServerProcess first(folder, ServerOptions{.config = std::string(kConfig)});
         if (!first.listening()) {
@@ -138,15 +141,23 @@ int main(int argc, char** argv) {
     server.Request(Request("/style.css")); // the start-up's own memory, before the export
     const long before = PeakKiB(server.pid());
 
+    // A page's wait, for however long it takes: a server that stops for the export answers
+    // late.
+    const auto wait = [&](std::string_view target) -> std::optional<double> {
+        const auto start = Clock::now();
+        const pelmora::testing::Reply r = server.Request(Request(target), std::chrono::minutes(10));
+        if (r.bytes.rfind("HTTP/1.1 200", 0) != 0) return std::nullopt;
+        return Ms(Clock::now() - start);
+    };
+    const std::optional<double> idleJournal = wait("/journal.htm");
+
     std::atomic<bool> done = false;
-    std::vector<double> waits;
+    std::vector<double> waits, journalWaits;
     std::thread pages([&] {
-        while (!done) {
-            const auto start = Clock::now();
-            // Waited for however long it takes: a server that stops for the export answers late.
-            const pelmora::testing::Reply css =
-                server.Request(Request("/style.css"), std::chrono::minutes(10));
-            if (css.bytes.rfind("HTTP/1.1 200", 0) == 0) waits.push_back(Ms(Clock::now() - start));
+        for (int n = 0; !done; ++n) {
+            if (std::optional<double> w = wait("/style.css")) waits.push_back(*w);
+            if (n % 10 == 0)
+                if (std::optional<double> w = wait("/journal.htm")) journalWaits.push_back(*w);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
@@ -171,19 +182,27 @@ int main(int argc, char** argv) {
         std::printf("export: status %d, %.1f MB in %.0f ms\n", e.status,
                     static_cast<double>(e.bytes) / 1e6, e.ms);
     }
-    std::sort(waits.begin(), waits.end());
-    const auto at = [&](double q) {
-        return waits.empty()
-                   ? 0.0
-                   : waits[std::min(waits.size() - 1,
-                                    static_cast<size_t>(q * static_cast<double>(waits.size())))];
+    const auto show = [](const char* what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const auto at = [&](double q) {
+            return v.empty() ? 0.0
+                             : v[std::min(v.size() - 1,
+                                          static_cast<size_t>(q * static_cast<double>(v.size())))];
+        };
+        std::printf("%s meanwhile: %zu, median %.1f ms, p99 %.1f ms, slowest %.1f ms\n", what,
+                    v.size(), at(0.5), at(0.99), v.empty() ? 0.0 : v.back());
     };
     std::printf("%d exports at once (%d refused with 503): %.0f ms in all\n", exports, refused,
                 wall);
     std::printf("server peak memory: %.1f MiB before, %.1f MiB after: grew %.1f MiB\n",
                 static_cast<double>(before) / 1024, static_cast<double>(after) / 1024,
                 static_cast<double>(after - before) / 1024);
-    std::printf("style sheets meanwhile: %zu, median %.1f ms, p99 %.1f ms, slowest %.1f ms\n",
-                waits.size(), at(0.5), at(0.99), waits.empty() ? 0.0 : waits.back());
+    show("style sheets", waits);
+    std::printf("journal page without an export: %.1f ms\n", idleJournal.value_or(-1));
+    show("journal pages", journalWaits);
+    // What the server said meanwhile (a journal failure, say).
+    std::ifstream said(folder / "bin/stderr.txt");
+    for (std::string line; std::getline(said, line);)
+        std::printf("server: %s\n", line.c_str());
     return 0;
 }

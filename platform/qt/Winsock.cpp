@@ -347,6 +347,7 @@ void Winsock::Release(int16_t nextState) {
     watched_ = readAtOnce_ = inFirstArrival_ = endCameWithData_ = false;
     inbox_ = std::string();
     sendCompleteOwed_ = flushPosted_ = watchingWrites_ = acceptStarved_ = false;
+    handed_ = 0;
     answered_ = inputEnded_ = taken_ = false;
     pendingRequestId_ = 0;
     announced_ = 0;
@@ -773,6 +774,7 @@ bool Winsock::SendFront() {
             outgoing_.pop_front();
         }
     }
+    if (n > 0) handed_ += n;
     if (n >= 0) return true;
     if (errno == EINTR) return true;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {

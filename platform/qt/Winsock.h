@@ -157,6 +157,8 @@ class Winsock {
     // Those and the bytes the kernel holds that the peer has not acknowledged: this falls
     // whenever the peer reads, however slowly, and stays put while it does not.
     int64_t BytesUnacknowledged() const;
+    // Bytes handed to the system since the connection was accepted.
+    int64_t BytesHanded() const { return handed_; }
 
   private:
     friend class WinsockPoller;
@@ -226,6 +228,7 @@ class Winsock {
     bool taken_ = false; // bytes have been taken since the connection was accepted
     std::deque<Outgoing> outgoing_;
     bool sendCompleteOwed_ = false;
+    int64_t handed_ = 0;
     bool flushPosted_ = false;
     bool watchingWrites_ = false;
     int64_t announced_ = 0;        // bytes waiting that a data event has already announced

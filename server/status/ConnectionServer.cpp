@@ -267,8 +267,11 @@ void ConnectionServer::CloseStaleConnections() {
         // A reply the client stops taking would hold the connection, and the part still to
         // send, for as long as the client likes. One that is taken slowly goes on: what the
         // system holds unacknowledged falls with every piece the client reads, while the
-        // system asks for more to send only once a good part of its buffer is free.
-        const int64_t unsent = socket.BytesToSend() > 0 ? socket.BytesUnacknowledged() : 0;
+        // system asks for more to send only once a good part of its buffer is free. A reply
+        // made while it is sent goes on too while what it has handed to the system grows,
+        // even when each sweep finds it waiting for its next piece.
+        const int64_t unsent =
+            socket.BytesToSend() > 0 ? socket.BytesUnacknowledged() + socket.BytesHanded() : 0;
         if (unsent == 0 || unsent != r.unsent) {
             r.unsent = unsent;
             r.unsentTick = ticks_;
