@@ -22,6 +22,14 @@ class SinkSockets : public SocketArray {
         ::close(fd);
         return Ok{};
     }
+    // Takes the pieces that are ready; a source that waits for its store is dropped.
+    Status SendSource(int16_t, std::shared_ptr<ReplySource> source) override {
+        source->Start([] {});
+        for (ReplySource::Piece piece = source->Next(); !piece.bytes.empty();
+             piece = source->Next())
+            benchmark::DoNotOptimize(piece.bytes.data());
+        return Ok{};
+    }
     void Close(int16_t) override {}
 };
 

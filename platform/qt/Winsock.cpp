@@ -357,6 +357,7 @@ void Winsock::Release(int16_t nextState) {
     watched_ = readAtOnce_ = inFirstArrival_ = endCameWithData_ = false;
     inbox_ = std::string();
     sendCompleteOwed_ = flushPosted_ = watchingWrites_ = acceptStarved_ = false;
+    handed_ = 0;
     answered_ = inputEnded_ = taken_ = false;
     pendingRequestId_ = 0;
     announced_ = 0;
@@ -710,6 +711,21 @@ Status Winsock::SendFile(int fd, int64_t size) {
     return Ok{};
 }
 
+Status Winsock::SendSource(std::shared_ptr<ReplySource> source) {
+    if (state_ != socket_state::kConnected) return StateFailure(kWinsockBadState);
+    ReplySource& started = *source;
+    outgoing_.push_back(Outgoing{.bytes = {}, .source = std::move(source)});
+    sendCompleteOwed_ = answered_ = true;
+    // The element outlives its sources, but not its registration: a source that says it is
+    // ready after the connection went finds no target under the token.
+    started.Start([poller = std::weak_ptr<WinsockPoller>(poller_), token = token_, this] {
+        const std::shared_ptr<WinsockPoller> held = poller.lock();
+        if (held && held->Holds(token, this) && token_ == token) PostFlush();
+    });
+    PostFlush();
+    return Ok{};
+}
+
 void Winsock::PostFlush() {
     if (flushPosted_) return;
     flushPosted_ = true;
@@ -726,10 +742,35 @@ void Winsock::Flush() {
     }
 }
 
+bool Winsock::RefillFront() {
+    Outgoing& o = outgoing_.front();
+    if (o.end == ReplySource::End::kDone) {
+        outgoing_.pop_front();
+        return true;
+    }
+    const uint64_t token = token_;
+    ReplySource::Piece piece = o.source->Next();
+    if (token_ != token) return false;
+    if (piece.end == ReplySource::End::kBroken) {
+        Reset();
+        return false;
+    }
+    o.bytes = std::move(piece.bytes);
+    o.sent = 0;
+    o.end = piece.end;
+    if (!o.bytes.empty()) return true;
+    if (o.end == ReplySource::End::kDone) outgoing_.pop_front();
+    return o.end == ReplySource::End::kDone;
+}
+
 bool Winsock::SendFront() {
     Outgoing& o = outgoing_.front();
+    if (o.source && o.sent == o.bytes.size()) return RefillFront();
     ssize_t n;
-    if (o.file < 0) {
+    if (o.source) {
+        n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
+        if (n > 0) o.sent += static_cast<size_t>(n);
+    } else if (o.file < 0) {
         n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
         if (n > 0) o.sent += static_cast<size_t>(n);
         if (o.sent == o.bytes.size()) outgoing_.pop_front();
@@ -743,6 +784,7 @@ bool Winsock::SendFront() {
             outgoing_.pop_front();
         }
     }
+    if (n > 0) handed_ += n;
     if (n >= 0) return true;
     if (errno == EINTR) return true;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -773,6 +815,9 @@ int64_t Winsock::BytesToSend() const {
     for (const Outgoing& o : outgoing_)
         total +=
             o.file < 0 ? static_cast<int64_t>(o.bytes.size() - o.sent) : o.fileEnd - o.fileOffset;
+    // A source that has not ended has more to send, though none of it is made yet.
+    for (const Outgoing& o : outgoing_)
+        if (o.source && o.end == ReplySource::End::kNotYet) ++total;
     return total;
 }
 

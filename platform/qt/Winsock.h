@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,26 @@ inline constexpr int32_t kWinsockInvalidOp = 40020; // listen, accept or set the
 
 class WinsockPoller;
 
+// The rest of a reply that is made while it goes out, for one too large to be held whole:
+// it is asked for its next piece only when everything queued before has gone to the
+// system, so what it holds at a time stays what one piece is, however slowly the client
+// reads. Its calls all come on the event loop's thread.
+class ReplySource {
+  public:
+    enum class End { kNotYet, kDone, kBroken };
+    struct Piece {
+        std::string bytes;
+        // kBroken: the reply cannot be finished; the connection is reset, so that the client
+        // does not take what came for all there is.
+        End end = End::kNotYet;
+    };
+    virtual ~ReplySource() = default;
+    // Once, when the source is queued: `ready` asks for sending to go on, after Next gave
+    // an empty piece that was not the end; harmless once the connection has gone.
+    virtual void Start(std::function<void()> ready) = 0;
+    virtual Piece Next() = 0;
+};
+
 class Winsock {
   public:
     Winsock(int16_t index, WinsockEvents& events);
@@ -103,6 +124,8 @@ class Winsock {
     // Queues `size` bytes of the open file `fd` from its start, sent by the kernel straight
     // from the file. The element owns `fd` in every case and closes it when done or closed.
     Status SendFile(int fd, int64_t size);
+    // Queues a reply made while it is sent. Dropping the connection drops the source.
+    Status SendSource(std::shared_ptr<ReplySource> source);
 
     // Refuses the pending connection of `requestId` on this listening element: accepted and
     // closed at once, no element taken. The peer's dotted address, for the log.
@@ -135,16 +158,21 @@ class Winsock {
     // Those and the bytes the kernel holds that the peer has not acknowledged: this falls
     // whenever the peer reads, however slowly, and stays put while it does not.
     int64_t BytesUnacknowledged() const;
+    // Bytes handed to the system since the connection was accepted.
+    int64_t BytesHanded() const { return handed_; }
 
   private:
     friend class WinsockPoller;
-    // A queued send: bytes, or a span of an open file when `file` is not -1.
+    // A queued send: bytes, or a span of an open file when `file` is not -1, or the pieces
+    // of a source, the one being sent in `bytes`.
     struct Outgoing {
         std::string bytes;
         size_t sent = 0;
         int file = -1;
         int64_t fileOffset = 0;
         int64_t fileEnd = 0;
+        std::shared_ptr<ReplySource> source{};
+        ReplySource::End end = ReplySource::End::kNotYet;
     };
 
     void OnReady(uint32_t events);
@@ -169,6 +197,9 @@ class Winsock {
     // One step of sending the front of the queue: false when the kernel takes no more now or
     // the element failed.
     bool SendFront();
+    // The front's source, when its piece has gone: the next piece, or false when none is
+    // ready yet or the source ended the connection.
+    bool RefillFront();
 
     // Takes the pending connection of `requestId` from its listener: the descriptor, or -1
     // with errno set. `localPort` receives the listener's port; `listenerOut` the listener.
@@ -198,6 +229,7 @@ class Winsock {
     bool taken_ = false; // bytes have been taken since the connection was accepted
     std::deque<Outgoing> outgoing_;
     bool sendCompleteOwed_ = false;
+    int64_t handed_ = 0;
     bool flushPosted_ = false;
     bool watchingWrites_ = false;
     int64_t announced_ = 0;        // bytes waiting that a data event has already announced

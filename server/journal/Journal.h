@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/qt/Winsock.h"
 #include "server/journal/JournalStore.h"
 #include "server/pages/modParsers.h"
 
@@ -61,8 +62,19 @@ std::string CorrectingBlock(const PageRequest& request);
 std::string JournalBlock(const PageRequest& request, size_t budget);
 
 // carelog.csv: the transactions of the same filters, all of them, as RFC 4180 CSV in UTF-8
-// with a byte-order mark; a page saying why when the journal cannot be read.
-std::string JournalCsv(const PageRequest& request);
+// with a byte-order mark, newest first, written in batches as the socket takes them; a
+// page saying why when the journal cannot be read. At most two run at once: a framed
+// request beyond them is answered 503 with Retry-After, a bare one closed unanswered. A
+// HEAD gets the headers alone and reads nothing.
+struct CsvReply {
+    std::string page;                      // when `source` is empty: the answer, maybe none
+    std::shared_ptr<ReplySource> source{}; // the reply, headers included when framed
+};
+CsvReply JournalCsv(const PageRequest& request);
+
+// One cell of carelog.csv: a number as it is, any other text quoted, its quotes doubled and
+// an apostrophe before every start of a formula (see the definition).
+std::string CsvCell(std::string_view utf8);
 
 // Whether a request names the journal's spreadsheet file (and the journal is on).
 bool IsJournalCsv(const PageRequest& request);

@@ -1,4 +1,8 @@
-// carelog.csv: the journal for spreadsheet programs.
+// carelog.csv: the journal for spreadsheet programs, written while it is sent.
+#include <memory>
+#include <optional>
+
+#include "common/Pause.h"
 #include "common/Text.h"
 #include "server/journal/Accounts.h"
 #include "server/journal/Journal.h"
@@ -9,10 +13,33 @@
 
 namespace pelmora::journal {
 
+void AppendCsvCell(std::string& out, std::string_view utf8);
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCsvFileName = "carelog.csv";
+// Rows read and written at a time: large enough that the store's call and the send are
+// few, small enough that an export holds a megabyte or two whatever the journal's size.
+constexpr int64_t kRowsPerBatch = 2000;
+// Exports that run at once; each holds a store's thread for its batches, and the pages
+// and reports of the ward come first.
+constexpr int kMostExports = 2;
+constexpr int kRetrySeconds = 10;
+
+int& ExportsRunning() {
+    static int running = 0;
+    return running;
+}
+
+// Counts an export as running for as long as it lives.
+class ExportSlot {
+  public:
+    ExportSlot() { ++ExportsRunning(); }
+    ~ExportSlot() { --ExportsRunning(); }
+    ExportSlot(const ExportSlot&) = delete;
+    ExportSlot& operator=(const ExportSlot&) = delete;
+};
 
 // A decimal number with an optional sign, which a spreadsheet program reads as that number.
 bool IsPlainNumber(std::string_view text) {
@@ -27,36 +54,222 @@ bool IsPlainNumber(std::string_view text) {
     return digits(whole) && digits(fraction);
 }
 
-// A spreadsheet program runs a cell that begins with = + - or @ as a formula, a tab or a
-// carriage return before them included; every value here was typed on some machine of the
-// ward. An apostrophe in front makes the program show such a cell as the text it is.
-std::string ShownAsText(std::string_view utf8) {
-    if (utf8.empty() || std::string_view("=+-@\t\r").find(utf8[0]) == std::string_view::npos ||
-        IsPlainNumber(utf8))
-        return std::string(utf8);
-    return "'" + std::string(utf8);
-}
-
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-std::string CsvField(std::string_view value) {
-    const std::string utf8 = ShownAsText(value);
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
-    return "\"" + ReplaceAll(utf8, "\"", "\"\"") + "\"";
-}
-
 std::string FailurePage(const Failure& failure) {
     return "<html><head><title>Care journal</title></head><body><p>The care journal cannot be "
            "read: " +
            EscapeHtml(failure.description) + "</p></body></html>";
 }
 
+// Text that is the same in Windows-1252 and UTF-8, with no character reference to decode.
+bool IsAsciiText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '&') return false;
+    return true;
+}
+
+// The text of the rows, each as a line of cells.
+std::string CsvRows(const std::vector<JournalStore::Numbered>& rows) {
+    std::string csv;
+    csv.reserve(rows.size() * 400);
+    for (const JournalStore::Numbered& row : rows) {
+        bool first = true;
+        for (const JournalColumn& column : kJournalColumns) {
+            if (!first) csv += ',';
+            first = false;
+            const std::string& value = row.entry.*column.field;
+            if (column.field == &JournalEntry::time) {
+                // The time as the report and the journal page show it.
+                std::string time = value;
+                ApplyYearRule(time);
+                AppendCsvCell(csv, Utf8WithReferences(time));
+            } else if (IsAsciiText(value)) {
+                AppendCsvCell(csv, value); // the same in UTF-8, most values of a journal
+            } else {
+                AppendCsvCell(csv, Utf8WithReferences(value));
+            }
+        }
+        csv += kCrLf;
+    }
+    return csv;
+}
+
+std::string HeaderLine() {
+    std::string line(kByteOrderMark);
+    for (const JournalColumn& column : kJournalColumns)
+        line += (&column == kJournalColumns.data() ? "" : ",") + CsvCell(column.name);
+    return line + kCrLf;
+}
+
+// One export: the store reads the next batch on its own thread while the one before goes
+// out, so there is at most one batch in the making and one waiting to be sent. Newest
+// first, as the journal page shows them, going down from the newest id there was when the
+// export began: entries recorded meanwhile have greater ids and are left out.
+class CsvExport final : public ReplySource, public std::enable_shared_from_this<CsvExport> {
+  public:
+    // The headers alone (HEAD): no export.
+    explicit CsvExport(ReplyFrame frame) : frame_(std::move(frame)), framed_(true) {
+        ready_ = StreamHead(frame_, ContentTypeFor("csv"));
+        finished_ = true;
+    }
+    // An export whose first batch, `first`, has been read already.
+    CsvExport(std::optional<ReplyFrame> frame, JournalFilter filter,
+              const std::vector<JournalStore::Numbered>& first, std::unique_ptr<ExportSlot> slot)
+        : frame_(frame.value_or(ReplyFrame{})), framed_(frame.has_value()),
+          filter_(std::move(filter)), slot_(std::move(slot)) {
+        if (framed_) ready_ = StreamHead(frame_, ContentTypeFor("csv"));
+        ready_ += Framed(HeaderLine() + CsvRows(first));
+        Went(first);
+    }
+    CsvExport(const CsvExport&) = delete;
+    CsvExport& operator=(const CsvExport&) = delete;
+
+    void Start(std::function<void()> ready) override {
+        ready_to_go_on_ = std::move(ready);
+        if (!finished_) Fetch();
+    }
+
+    Piece Next() override {
+        if (failed_) return {{}, End::kBroken};
+        Piece piece{std::move(ready_), End::kNotYet};
+        ready_.clear();
+        if (finished_ && !fetching_) {
+            if (framed_ && slot_) piece.bytes += LastChunk(frame_);
+            piece.end = End::kDone;
+        } else if (!fetching_) {
+            Fetch();
+        }
+        return piece;
+    }
+
+  private:
+    std::string Framed(std::string bytes) const {
+        return framed_ ? Chunk(frame_, std::move(bytes)) : std::move(bytes);
+    }
+
+    void Fetch() {
+        fetching_ = true;
+        JournalStore* store = CurrentStore();
+        const Status queued =
+            store ? store->RunLater([weak = weak_from_this(), filter = filter_, below = below_,
+                                     frame = frame_, framed = framed_](JournalStore& inner) {
+                Result<std::vector<JournalStore::Numbered>> rows =
+                    inner.ListBelow(filter, below, kRowsPerBatch);
+                // Written here, off the loop, which only sends the text.
+                std::optional<Failure> failure;
+                std::string text;
+                int64_t last = 0;
+                size_t count = 0;
+                if (rows) {
+                    count = rows->size();
+                    if (!rows->empty()) last = rows->back().id;
+                    text = CsvRows(*rows);
+                    if (framed) text = Chunk(frame, std::move(text));
+                } else {
+                    failure = rows.failure();
+                }
+                RunOnLoop([weak, text = std::move(text), last, count, failure]() mutable {
+                    if (const std::shared_ptr<CsvExport> self = weak.lock())
+                        self->Arrived(std::move(text), last, count, failure);
+                });
+                EventWake();
+            })
+                  : Status(Failure{0, "the journal is off"});
+        if (!queued) Fail(queued.failure());
+    }
+
+    void Went(const std::vector<JournalStore::Numbered>& batch) {
+        if (!batch.empty()) below_ = batch.back().id;
+        finished_ = batch.size() < static_cast<size_t>(kRowsPerBatch);
+    }
+
+    void Arrived(std::string text, int64_t last, size_t count,
+                 const std::optional<Failure>& failure) {
+        fetching_ = false;
+        if (failure) {
+            Fail(*failure);
+        } else {
+            ready_ += text;
+            if (count > 0) below_ = last;
+            finished_ = count < static_cast<size_t>(kRowsPerBatch);
+        }
+        if (ready_to_go_on_) ready_to_go_on_();
+    }
+
+    void Fail(const Failure& failure) {
+        fetching_ = false;
+        failed_ = true;
+        ReportFailure(failure);
+    }
+
+    ReplyFrame frame_;
+    bool framed_;
+    JournalFilter filter_;
+    std::unique_ptr<ExportSlot> slot_;
+    std::function<void()> ready_to_go_on_;
+    std::string ready_;
+    int64_t below_ = INT64_MAX;
+    bool fetching_ = false;
+    bool finished_ = false;
+    bool failed_ = false;
+};
+
 } // namespace
+
+void AppendCsvCell(std::string& out, std::string_view utf8) {
+    if (utf8.empty() || IsPlainNumber(utf8)) {
+        out.append(utf8);
+        return;
+    }
+    // A spreadsheet program runs a cell that begins with = + - or @ as a formula, a tab or a
+    // carriage return before them included; every value here was typed on some machine of
+    // the ward. One that splits lines at a semicolon or a comma without minding the quotes
+    // (or its own separator: many use the semicolon) starts a cell after each of them, and
+    // one that splits records at any line break starts one there. An apostrophe in front
+    // makes the program show each such start as the text it is.
+    const auto isBreak = [](char c) { return c == ';' || c == ',' || c == '\r' || c == '\n'; };
+    const auto isFormula = [](char c) {
+        return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+    };
+    out += '"';
+    size_t start = 0;
+    for (;;) {
+        size_t end = start;
+        while (end < utf8.size() && !isBreak(utf8[end]))
+            ++end;
+        const std::string_view part = utf8.substr(start, end - start);
+        // Blanks before the start are skipped by programs that trim cells.
+        size_t first = 0;
+        while (first < part.size() && part[first] == ' ')
+            ++first;
+        if (first < part.size() && isFormula(part[first]) && !IsPlainNumber(part.substr(first)))
+            out += '\'';
+        for (size_t from = 0;;) {
+            const size_t quote = part.find('"', from);
+            if (quote == std::string_view::npos) {
+                out.append(part.substr(from));
+                break;
+            }
+            out.append(part.substr(from, quote + 1 - from)).append(1, '"');
+            from = quote + 1;
+        }
+        if (end == utf8.size()) break;
+        out += utf8[end];
+        start = end + 1;
+    }
+    out += '"';
+}
+
+std::string CsvCell(std::string_view utf8) {
+    std::string cell;
+    AppendCsvCell(cell, utf8);
+    return cell;
+}
 
 bool IsJournalCsv(const PageRequest& request) {
     return IsOn() && EqualsIgnoreCase(request.FileName, kCsvFileName);
 }
 
-std::string JournalCsv(const PageRequest& request) {
+CsvReply JournalCsv(const PageRequest& request) {
     if (signin::On() && !signin::Confirmed(request)) {
         signin::SendToSignIn(request, false);
         return {};
@@ -65,38 +278,39 @@ std::string JournalCsv(const PageRequest& request) {
     if (!filter) {
         // The page is no spreadsheet: a framed reply must not call it text/csv and 200.
         NoteFailure(request.Frame, http_status::kBadRequest);
-        return FailurePage(filter.failure());
+        return {FailurePage(filter.failure()), nullptr};
     }
+    ReplyFrame* frame = request.Frame;
+    if (frame && frame->head) return {{}, std::make_shared<CsvExport>(*frame)};
+    if (ExportsRunning() >= kMostExports) {
+        // Without a frame there is no way to say "later": the connection closes with
+        // nothing, which no program takes for a journal.
+        if (frame) {
+            frame->status = http_status::kUnavailable;
+            frame->retryAfter = kRetrySeconds;
+        }
+        return {};
+    }
+    // Taken before the first batch, whose reading lets other requests run meanwhile.
+    auto slot = std::make_unique<ExportSlot>();
     Status open = OpenStore();
-    Result<std::vector<JournalEntry>> rows =
-        open ? CurrentStore()->List(*filter, 0, -1)
-             : Result<std::vector<JournalEntry>>(open.failure());
-    if (!rows) {
-        ReportFailure(rows.failure());
+    // The first batch is read before the reply starts, so that a journal that cannot be
+    // read is answered with a page that says so instead of the start of a spreadsheet.
+    Result<std::vector<JournalStore::Numbered>> first =
+        open ? CurrentStore()->ListBelow(*filter, INT64_MAX, kRowsPerBatch)
+             : Result<std::vector<JournalStore::Numbered>>(open.failure());
+    if (!first) {
+        ReportFailure(first.failure());
         // A framed reply says so in its status too, so no program takes the page for data.
-        NoteFailure(request.Frame, http_status::kServerError);
-        return FailurePage(rows.failure());
+        NoteFailure(frame, http_status::kServerError);
+        return {FailurePage(first.failure()), nullptr};
     }
     if (signin::On())
         signin::Audit(request, accounts::action::kCsvExport,
                       "day=" + filter->day + " for=" + filter->forCode + " by=" + filter->byCode);
-    std::string csv(kByteOrderMark);
-    for (const JournalColumn& column : kJournalColumns)
-        csv += (&column == kJournalColumns.data() ? "" : ",") + std::string(column.name);
-    csv += kCrLf;
-    for (const JournalEntry& e : *rows) {
-        bool first = true;
-        for (const JournalColumn& column : kJournalColumns) {
-            if (!first) csv += ',';
-            first = false;
-            std::string value = e.*column.field;
-            // The time as the report and the journal page show it.
-            if (column.field == &JournalEntry::time) ApplyYearRule(value);
-            csv += CsvField(Utf8WithReferences(value));
-        }
-        csv += kCrLf;
-    }
-    return csv;
+    return {{},
+            std::make_shared<CsvExport>(frame ? std::optional<ReplyFrame>(*frame) : std::nullopt,
+                                        std::move(*filter), *first, std::move(slot))};
 }
 
 } // namespace pelmora::journal

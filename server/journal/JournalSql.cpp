@@ -57,6 +57,11 @@ std::string ListStatement() {
            " ORDER BY id DESC LIMIT CAST(?4 AS BIGINT) OFFSET CAST(?5 AS BIGINT)";
 }
 
+std::string BatchStatement() {
+    return "SELECT id, " + ColumnList() + " FROM transactions" + std::string(kFilter) +
+           " AND id < CAST(?4 AS BIGINT) ORDER BY id DESC LIMIT CAST(?5 AS BIGINT)";
+}
+
 std::string EntryStatement() {
     return EntrySelect() + " WHERE tid = ?1";
 }

@@ -23,6 +23,9 @@ std::string CountStatement();
 // none); EntryStatement reads the same of the entry whose tid is ?1.
 std::string ListStatement();
 std::string EntryStatement();
+// The id and the kJournalColumns of the entries of the filter whose id is below ?4, newest
+// first, at most ?5 of them.
+std::string BatchStatement();
 
 // The filter's values as the statements bind them: the day, and each code as a
 // pattern that matches it as one whole blank-separated code of its list.

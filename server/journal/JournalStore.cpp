@@ -58,6 +58,25 @@ Result<std::vector<JournalEntry>> JournalStore::List(const JournalFilter& filter
     return entries;
 }
 
+Result<std::vector<JournalStore::Numbered>> JournalStore::ListBelow(const JournalFilter& filter,
+                                                                    int64_t below, int64_t limit) {
+    std::vector<std::string> values = FilterParameters(filter);
+    values.push_back(std::to_string(below));
+    values.push_back(std::to_string(limit));
+    Result<Rows> r = Run(sql::BatchStatement(), values);
+    if (!r) return r.failure();
+    std::vector<Numbered> entries;
+    entries.reserve(r->rows.size());
+    for (auto& row : r->rows) {
+        Numbered& n = entries.emplace_back();
+        n.id = std::strtoll(row[0].c_str(), nullptr, 10);
+        size_t column = 1;
+        for (const JournalColumn& c : kJournalColumns)
+            n.entry.*c.field = std::move(row[column++]);
+    }
+    return entries;
+}
+
 Result<std::optional<JournalEntry>> JournalStore::Find(std::string_view tid) {
     Result<Rows> r = Run(sql::EntryStatement(), {std::string(tid)});
     if (!r) return r.failure();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,21 @@ class JournalStore {
     // Newest first; `limit` < 0 reads to the end.
     Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
                                            int64_t limit);
+    // Up to `limit` entries of `filter` whose serial id is below `below`, newest first, each
+    // with its id: the next batch of a reading that goes on from the last id it got, which
+    // entries recorded meanwhile (with greater ids) do not shift.
+    struct Numbered {
+        int64_t id = 0;
+        JournalEntry entry;
+    };
+    Result<std::vector<Numbered>> ListBelow(const JournalFilter& filter, int64_t below,
+                                            int64_t limit);
+    // Runs `work` with the store where its calls run, without waiting for it: at once here,
+    // on its own thread in a store that has one. The failure when it cannot be queued.
+    virtual Status RunLater(std::function<void(JournalStore&)> work) {
+        work(*this);
+        return Ok{};
+    }
     // The entry of `tid`; none when there is no such entry.
     Result<std::optional<JournalEntry>> Find(std::string_view tid);
 

@@ -136,6 +136,15 @@ Status OffLoopStore::Call(std::function<void(JournalStore&)> work) {
     return Failure{0, std::string(kLate) + Seconds(std::min(limit_, hurry))};
 }
 
+Status OffLoopStore::RunLater(std::function<void(JournalStore&)> work) {
+    const std::lock_guard lock(shared_->m);
+    if (shared_->busySince && Clock::now() - *shared_->busySince > limit_)
+        return Failure{0, std::string(kBusy) + Seconds(Clock::now() - *shared_->busySince)};
+    shared_->queue.push_back({std::move(work), nullptr});
+    shared_->cv.notify_all();
+    return Ok{};
+}
+
 OffLoopStore::Hurry::Hurry(std::chrono::milliseconds most) : previous_(hurry) {
     hurry = std::min(hurry, most);
 }

@@ -34,6 +34,8 @@ class OffLoopStore final : public JournalStore {
     Result<Rows> Run(std::string_view statement,
                      const std::vector<std::string>& parameters) override;
     std::string Name() const override { return name_; }
+    // Queued behind the calls before it; refused while a call has outlasted the limit.
+    Status RunLater(std::function<void(JournalStore&)> work) override;
 
     // Runs `work` with the store on its thread. The failure when the limit passed or the
     // store is still busy with a call that has outlasted it; `work` then never runs if it

@@ -29,7 +29,6 @@ constexpr std::chrono::milliseconds kStalled{1000};
 constexpr std::chrono::seconds kLongestPause{15};
 // The outcomes kept for pages that wait for their entry; far more than pages wait at once.
 constexpr size_t kDeliveredKept = 4096;
-constexpr int kBatch = 64;
 
 constexpr std::string_view kCreateOutbox =
     "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, tid TEXT UNIQUE,"
@@ -357,6 +356,15 @@ Result<Waiting> SharedJournalStore::Backlog() {
     if (!r) return r.failure();
     if (r->rows.empty()) return Waiting{};
     return Waiting{std::strtoll(r->rows[0][0].c_str(), nullptr, 10), r->rows[0][1]};
+}
+
+Status SharedJournalStore::RunLater(std::function<void(JournalStore&)> work) {
+    {
+        const std::lock_guard lock(sender_->m);
+        if (sender_->Stalled())
+            return Failure{0, sender_->away ? sender_->awayWhy : "the database does not answer"};
+    }
+    return shared_->RunLater(std::move(work));
 }
 
 std::string SharedJournalStore::Name() const {

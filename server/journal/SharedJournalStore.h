@@ -43,6 +43,8 @@ class SharedJournalStore final : public JournalStore {
     Result<Rows> Append(std::string_view statement,
                         const std::vector<std::string>& parameters) override;
     Result<Waiting> Backlog() override;
+    // On the shared database's thread; refused at once while it is known to be away.
+    Status RunLater(std::function<void(JournalStore&)> work) override;
     std::string Name() const override;
 
     // How long an entry's page waits for the shared journal before it says the entry waits

@@ -52,6 +52,7 @@ constexpr StatusText kStatusTexts[] = {
     {http_status::kNotFound, "Not Found"},
     {http_status::kContentTooLarge, "Content Too Large"},
     {http_status::kServerError, "Internal Server Error"},
+    {http_status::kUnavailable, "Service Unavailable"},
 };
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
@@ -123,8 +124,12 @@ std::string Head(int16_t status, std::string_view type, int64_t length,
     head += Header("Date", HttpDate(now));
     if (status != http_status::kNotModified) {
         head += Header("Content-Type", type);
-        head += Header("Content-Length", std::to_string(length));
+        if (length >= 0)
+            head += Header("Content-Length", std::to_string(length));
+        else if (frame.http11)
+            head += Header("Transfer-Encoding", "chunked");
     }
+    if (frame.retryAfter > 0) head += Header("Retry-After", std::to_string(frame.retryAfter));
     // A file changed "in the future" (a clock set back) is dated now, never later.
     if (lastModified)
         head += Header("Last-Modified", HttpDate(std::min(*lastModified, now)));
@@ -271,6 +276,7 @@ std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now) {
     frame.now = now;
     const std::string_view method = MethodOf(line);
     frame.head = EqualsIgnoreCase(method, "HEAD");
+    frame.http11 = EqualsIgnoreCase(line.substr(line.size() - kVersions[1].size()), kVersions[1]);
     // Conditions apply to reading only; a POST is answered whole.
     if (frame.head || EqualsIgnoreCase(method, "GET"))
         if (std::optional<std::string_view> value = ConditionValue(requestText))
@@ -330,6 +336,24 @@ std::string_view ContentTypeFor(std::string_view extension) {
 std::string ReplyHead(const ReplyFrame& frame, std::string_view contentType, int64_t length) {
     const int16_t status = NotModified(frame) ? http_status::kNotModified : frame.status;
     return Head(status, contentType, length, frame.lastModified, frame);
+}
+
+std::string StreamHead(const ReplyFrame& frame, std::string_view contentType) {
+    return Head(frame.status, contentType, -1, std::nullopt, frame);
+}
+
+std::string Chunk(const ReplyFrame& frame, std::string bytes) {
+    if (!frame.http11 || bytes.empty()) return bytes;
+    char size[24];
+    const int n = std::snprintf(size, sizeof size, "%zX\r\n", bytes.size());
+    std::string chunk;
+    chunk.reserve(static_cast<size_t>(n) + bytes.size() + 2);
+    chunk.append(size, static_cast<size_t>(n)).append(bytes).append("\r\n");
+    return chunk;
+}
+
+std::string LastChunk(const ReplyFrame& frame) {
+    return frame.http11 ? "0\r\n\r\n" : std::string();
 }
 
 std::string FramedReply(const ReplyFrame& frame, std::string_view contentType, std::string answer) {

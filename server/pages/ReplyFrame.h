@@ -27,12 +27,14 @@ inline constexpr int16_t kForbidden = 403;
 inline constexpr int16_t kNotFound = 404;
 inline constexpr int16_t kContentTooLarge = 413;
 inline constexpr int16_t kServerError = 500;
+inline constexpr int16_t kUnavailable = 503;
 } // namespace http_status
 
 // What the framing knows of one request, and what the routines that answer it report: the
 // status of their answer and the time of the file they served.
 struct ReplyFrame {
-    bool head = false; // HEAD: the headers of the GET, without the body
+    bool head = false;   // HEAD: the headers of the GET, without the body
+    bool http11 = false; // the request named HTTP/1.1, so a body may come in chunks
     // If-Modified-Since of a GET or HEAD, when it is a valid date not later than now.
     std::optional<int64_t> ifModifiedSince;
     int64_t now = 0; // seconds since 1970, the reply's Date
@@ -43,6 +45,7 @@ struct ReplyFrame {
     bool fileDecided = false; // the request's own file decides, not one a method inserts
     std::string location{};   // where a 303 sends the client
     std::string setCookie{};  // a cookie the reply sets (sign-in, sign-out)
+    int retryAfter = 0;       // seconds after which a 503 may be asked again; 0: not said
 };
 
 // The frame of a request when HTTPHEADERS is on and its request line (up to the first
@@ -74,6 +77,15 @@ inline constexpr std::string_view kHtmlType = "text/html; charset=windows-1252";
 // The status line and header block, through the empty line, of a reply with a body of
 // `length` bytes. Replies without a file time are marked not to be cached.
 std::string ReplyHead(const ReplyFrame& frame, std::string_view contentType, int64_t length);
+
+// The same for a body whose length is not known when it starts: in chunks (RFC 9112 7.1)
+// to a request that named HTTP/1.1, so that a reply cut short is told from a whole one;
+// else it ends with the connection.
+std::string StreamHead(const ReplyFrame& frame, std::string_view contentType);
+// One chunk of such a body, and the end of it; nothing and the connection's end when the
+// request named HTTP/1.0.
+std::string Chunk(const ReplyFrame& frame, std::string bytes);
+std::string LastChunk(const ReplyFrame& frame);
 
 // The whole reply for a text answer of a route: the status and file time come from the
 // frame; an error status with an empty answer gets a short body naming the status; a

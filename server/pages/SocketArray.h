@@ -4,6 +4,7 @@
 // implements it over real sockets; tests implement it in memory.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/Result.h"
@@ -44,6 +45,9 @@ class SocketArray {
     // Sends `size` bytes of the open file `fd` from its start, as one binary send. The
     // socket takes the descriptor over in every case and closes it when done.
     virtual Status SendFile(int16_t index, int fd, int64_t size) = 0;
+    // Sends a reply made while it goes out (Winsock::SendSource); send complete is raised
+    // once the source has ended and its last piece has gone.
+    virtual Status SendSource(int16_t index, std::shared_ptr<ReplySource> source) = 0;
     // Closes the element; harmless when it is not open. Raises no close event.
     virtual void Close(int16_t index) = 0;
 };

@@ -22,12 +22,19 @@ using PageRoutine = std::string (*)(SocketArray&, std::string&, const PageReques
 struct Route {
     std::string_view extension;
     PageRoutine routine;
-    bool sendsItself; // pictures send their bytes; the dispatcher sends nothing after them
+    // Pictures and the journal's spreadsheet send their bytes; the dispatcher sends only an
+    // answer they return instead (or the short reply of a failure status they leave).
+    bool sendsItself;
     bool (*serves)(const PageRequest&) = nullptr; // when set, only the requests it accepts
 };
 
-std::string GetJournalCsv(SocketArray&, std::string&, const PageRequest& request) {
-    return journal::JournalCsv(request);
+std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {
+    journal::CsvReply reply = journal::JournalCsv(request);
+    if (!reply.source) return std::move(reply.page);
+    if (SocketUnusable(sockets, request)) return {};
+    if (Status sent = sockets.SendSource(request.SocketIndex, std::move(reply.source)); !sent)
+        ReportError(sent.failure().number, "GetJournalCsv");
+    return {};
 }
 
 bool IsSignInName(const PageRequest& request) {
@@ -47,7 +54,7 @@ constexpr Route kRoutes[] = {
     {"gif", GetPicture, true},
     {"jpg", GetPicture, true},
     {"ico", GetPicture, true},
-    {"csv", GetJournalCsv, false, journal::IsJournalCsv},
+    {"csv", GetJournalCsv, true, journal::IsJournalCsv},
     {"", signin::SignInPage, false, IsSignInName},
     {"", signin::SignOutPage, false, IsSignOutName},
 };
@@ -175,7 +182,7 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     }
     std::string fileName = request.FileName;
     std::string answer = route->routine(sockets, fileName, request);
-    if (!route->sendsItself)
+    if (!route->sendsItself || !answer.empty())
         Send(sockets, request, Framed(frame, ContentTypeFor(request.Extension), std::move(answer)));
     else if (frame && frame->status != http_status::kOk)
         Send(sockets, request, ShortReply(*frame, frame->status));

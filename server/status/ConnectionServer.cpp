@@ -277,10 +277,12 @@ void ConnectionServer::CloseStaleConnections() {
         // system holds unacknowledged falls with every piece the client reads, while the
         // system asks for more to send only once a good part of its buffer is free.
         // Bytes the server has yet to offer while the system holds none of them are the
-        // server's delay, not the client's.
+        // server's delay, not the client's. A reply made while it is sent goes on too while
+        // what it has handed to the system grows, even when each sweep finds it waiting for
+        // its next piece.
         const int64_t toSend = socket.BytesToSend();
         const int64_t held = toSend > 0 ? socket.BytesUnacknowledged() : 0;
-        const int64_t unsent = held > toSend ? held : 0;
+        const int64_t unsent = held > toSend ? held + socket.BytesHanded() : 0;
         if (unsent == 0 || unsent != r.unsent) {
             r.unsent = unsent;
             r.unsentTick = ticks_;
@@ -525,6 +527,12 @@ Status ConnectionServer::SendFile(int16_t index, int fd, int64_t size) {
         return NoSuchElement(index);
     }
     return socket->SendFile(fd, size);
+}
+
+Status ConnectionServer::SendSource(int16_t index, std::shared_ptr<ReplySource> source) {
+    Winsock* socket = Element(index);
+    if (!socket) return NoSuchElement(index);
+    return socket->SendSource(std::move(source));
 }
 
 void ConnectionServer::Close(int16_t index) {

@@ -56,6 +56,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     Result<SocketProperties> Properties(int16_t index) const override;
     Status SendText(int16_t index, std::string bytes) override;
     Status SendFile(int16_t index, int fd, int64_t size) override;
+    Status SendSource(int16_t index, std::shared_ptr<ReplySource> source) override;
     void Close(int16_t index) override;
 
     // The handlers of the array's events (Winsck_ConnectionRequest, Winsck_DataArrival, ...).

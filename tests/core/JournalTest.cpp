@@ -507,16 +507,50 @@ TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
     Fill(*journal::CurrentStore(), 3);
     const std::string csv = Reply("/carelog.csv?by=JD1");
     const std::string header =
-        "\xEF\xBB\xBFtid,recorded_at,remote_address,time,by_codes,for_codes,svc_codes,cmt,ozl,ozf,"
-        "vis,nm,trm,tlcm,report,signed_by,workstation,corrects,reason,void\r\n";
-    EXPECT_EQ(csv, header + "row2,2026-12-03 10:00:00,,,JD1,2031 2052,,,,,,,,,r2,,,,,\r\n" +
-                       "row0,2026-12-01 10:00:00,,,JD1,2011 2052,,\"<b>bold</b> & \"\"q\"\", "
-                       "\xC3\xB6\r\nnext\",,,,,,,r0,,,,,\r\n");
-    EXPECT_EQ(Reply("/CARELOG.CSV?day=2026-12-02"),
-              header + "row1,2026-12-02 10:00:00,,,rh1,2021 2052,,,,,,,,,r1,,,,,\r\n");
+        "\xEF\xBB\xBF\"tid\",\"recorded_at\",\"remote_address\",\"time\",\"by_codes\","
+        "\"for_codes\",\"svc_codes\",\"cmt\",\"ozl\",\"ozf\",\"vis\",\"nm\",\"trm\",\"tlcm\","
+        "\"report\",\"signed_by\",\"workstation\",\"corrects\",\"reason\",\"void\"\r\n";
+    EXPECT_EQ(
+        csv,
+        header +
+            "\"row2\",\"2026-12-03 10:00:00\",,,\"JD1\",\"2031 2052\",,,,,,,,,\"r2\",,,,,\r\n" +
+            "\"row0\",\"2026-12-01 10:00:00\",,,\"JD1\",\"2011 2052\",,\"<b>bold</b> & "
+            "\"\"q\"\", \xC3\xB6\r\nnext\",,,,,,,\"r0\",,,,,\r\n");
+    EXPECT_EQ(
+        Reply("/CARELOG.CSV?day=2026-12-02"),
+        header +
+            "\"row1\",\"2026-12-02 10:00:00\",,,\"rh1\",\"2021 2052\",,,,,,,,,\"r1\",,,,,\r\n");
     EXPECT_NE(Reply("/carelog.csv?day=x").find("the day must be written YYYY-MM-DD"),
               std::string::npos);
     EXPECT_EQ(Reply("/other.csv"), ""); // only the journal's file
+}
+
+// Batches go down from the newest id: every entry once, newest first, however many
+// batches it takes.
+TEST_F(Journal, ExportsEveryEntryOnceInBatchesNewestFirst) {
+    StartJournal();
+    ASSERT_TRUE(journal::OpenStore().ok());
+    const int total = 4500; // more than two batches
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+    const std::string fill =
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(total - 1) +
+        ") INSERT INTO transactions (tid, recorded_at, remote_address, time, by_codes, "
+        "for_codes, svc_codes, cmt, ozl, ozf, vis, nm, trm, tlcm, report, signed_by, "
+        "workstation, corrects, reason, void) SELECT 'b' || i, '2026-12-01 10:00:00', '', '', "
+        "'JD1', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '' FROM n";
+    EXPECT_EQ(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string csv = Reply("/carelog.csv");
+    EXPECT_EQ(sockets_.SourcesSent(), 1);
+    size_t at = csv.find("\r\n") + 2;
+    for (int i = total - 1; i >= 0; --i) {
+        const std::string row = "\"b" + std::to_string(i) + "\",";
+        ASSERT_EQ(csv.compare(at, row.size(), row), 0) << i;
+        at = csv.find("\r\n", at) + 2;
+    }
+    EXPECT_EQ(at, csv.size());
 }
 
 TEST_F(Journal, AnswersAnExportThatCannotBeReadWithAServerErrorWhenFramed) {

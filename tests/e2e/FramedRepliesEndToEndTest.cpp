@@ -77,6 +77,7 @@ TEST_F(FramedRepliesEndToEnd, StatusTypeAndLengthFrameTheBareBytes) {
         {Get("/folder.txt"), 500, html, true},
         {"GET /style.css HTTP/1.0\r\n\r\n", 200, "text/css", true},
         {"get /style.css http/1.1\r\nhOsT: x\r\n\r\n", 200, "text/css", true},
+        {"GET /carelog.csv HTTP/1.0\r\n\r\n", 200, "text/csv; charset=utf-8", true},
         {Get("/broken.htm"), 500, "text/plain; charset=windows-1252", false},
         {Get("/x.html"), 403, "text/plain; charset=windows-1252", false},
         {Get("/img/missing.gif"), 404, "text/plain; charset=windows-1252", false},
@@ -92,11 +93,23 @@ TEST_F(FramedRepliesEndToEnd, StatusTypeAndLengthFrameTheBareBytes) {
 
         const Reply on = Ask(kKeyOn, c.request);
         EXPECT_TRUE(on.closedByServer) << c.request;
-        const HttpReply framed = ParseHttpReply(on.bytes);
+        HttpReply framed = ParseHttpReply(on.bytes);
         ASSERT_TRUE(framed.wellFormed) << c.request << on.bytes.substr(0, 300);
         EXPECT_EQ(framed.status, c.status) << c.request;
         EXPECT_EQ(framed.Header("Content-Type"), c.type) << c.request;
-        EXPECT_EQ(framed.Header("Content-Length"), std::to_string(framed.body.size())) << c.request;
+        // The journal's spreadsheet is written while it is sent: in chunks, or to HTTP/1.0
+        // up to the connection's end.
+        if (framed.Header("Transfer-Encoding") == "chunked") {
+            EXPECT_FALSE(framed.Has("Content-Length")) << c.request;
+            std::optional<std::string> body = testing::Dechunked(framed.body);
+            ASSERT_TRUE(body) << c.request << framed.body;
+            framed.body = *body;
+        } else if (c.request.find("carelog.csv HTTP/1.0") != std::string::npos) {
+            EXPECT_FALSE(framed.Has("Content-Length")) << c.request;
+        } else {
+            EXPECT_EQ(framed.Header("Content-Length"), std::to_string(framed.body.size()))
+                << c.request;
+        }
         EXPECT_EQ(framed.Header("Connection"), "close") << c.request;
         EXPECT_TRUE(ParseHttpDate(framed.Header("Date"))) << c.request;
         if (c.status == 200 && c.type == html) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -506,6 +507,74 @@ TEST_F(ConnectionServerTest, SendFileSendsExactlyTheGivenBytes) {
     ASSERT_TRUE(client->Send("GET /picture.gif HTTP/1.0\r\n\r\n"));
     ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
     EXPECT_EQ(client->Received(), "GIF89a");
+}
+
+// A reply made while it is sent, a piece at a time: each `every` after the one before was
+// taken, `count` of them, each `size` bytes of its own letter.
+class SlowSource final : public ReplySource {
+  public:
+    SlowSource(int count, size_t size, std::chrono::milliseconds every)
+        : left_(count), size_(size), every_(every) {}
+    void Start(std::function<void()> ready) override { ready_ = std::move(ready); }
+    Piece Next() override {
+        if (left_ == 0) return {{}, End::kDone};
+        if (!due_) {
+            if (!waiting_) {
+                waiting_ = true;
+                QTimer::singleShot(every_, [this] {
+                    due_ = true;
+                    ready_();
+                });
+            }
+            return {};
+        }
+        due_ = waiting_ = false;
+        --left_;
+        return {std::string(size_, static_cast<char>('a' + left_ % 26)), End::kNotYet};
+    }
+
+  private:
+    int left_;
+    size_t size_;
+    std::chrono::milliseconds every_;
+    std::function<void()> ready_;
+    bool due_ = false, waiting_ = false;
+};
+
+TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentGoesOnPastTheTimeLimitWhileItGrows) {
+    RequestTimeout = 1;
+    Listen();
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
+        EXPECT_TRUE(sockets
+                        .SendSource(index, std::make_shared<SlowSource>(
+                                               8, 1000, std::chrono::milliseconds(400)))
+                        .ok());
+    });
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /carelog.csv HTTP/1.1\r\n\r\n"));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
+    EXPECT_FALSE(client->WasReset());
+    ASSERT_EQ(client->Received().size(), 8000u);
+    for (size_t piece = 0; piece < 8; ++piece)
+        EXPECT_EQ(client->Received().substr(piece * 1000, 1000),
+                  std::string(1000, static_cast<char>('a' + (7 - piece) % 26)));
+}
+
+TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentToAClientThatStopsReadingIsCutOff) {
+    RequestTimeout = 1;
+    Listen();
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
+        EXPECT_TRUE(sockets
+                        .SendSource(index, std::make_shared<SlowSource>(
+                                               100000, 1 << 20, std::chrono::milliseconds(1)))
+                        .ok());
+    });
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("GET /carelog.csv HTTP/1.1\r\n\r\n"));
+    // Nothing is read until the server has let the connection go.
+    ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kConnected; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) != st::kConnected; }));
+    EXPECT_EQ(log.CountContaining("Closed: reply not taken within 1 seconds."), 1u);
 }
 
 TEST_F(ConnectionServerTest, PropertiesOfAConnection) {

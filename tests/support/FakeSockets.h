@@ -4,12 +4,19 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/Pause.h"
 #include "server/pages/SocketArray.h"
 
 namespace pelmora::testing {
@@ -61,6 +68,43 @@ class FakeSockets : public SocketArray {
         if (got != static_cast<ssize_t>(size)) return Failure{1005, "Input/output error"};
         return SendText(index, std::move(bytes));
     }
+    // Takes every piece of the source at once, as one send; work the source has done on
+    // another thread is run here, as the event loop would run it. A broken source leaves
+    // what came before it and a reset connection.
+    Status SendSource(int16_t index, std::shared_ptr<ReplySource> source) override {
+        if (State(index) != socket_state::kConnected) return Failure{40006, "Wrong protocol"};
+        std::mutex m;
+        std::condition_variable cv;
+        std::deque<std::function<void()>> posted;
+        const decltype(RunOnLoop)::Scoped loop(RunOnLoop, [&](std::function<void()> work) {
+            const std::lock_guard lock(m);
+            posted.push_back(std::move(work));
+            cv.notify_all();
+        });
+        source->Start([] {});
+        std::string bytes;
+        for (;;) {
+            ReplySource::Piece piece = source->Next();
+            bytes += piece.bytes;
+            if (piece.end == ReplySource::End::kBroken) {
+                sends_[index].push_back(std::move(bytes));
+                Close(index);
+                return Ok{};
+            }
+            if (piece.end == ReplySource::End::kDone) break;
+            if (!piece.bytes.empty()) continue;
+            std::unique_lock lock(m);
+            if (!cv.wait_for(lock, std::chrono::seconds(30), [&] { return !posted.empty(); }))
+                throw std::logic_error("a reply source that never went on");
+            std::function<void()> work = std::move(posted.front());
+            posted.pop_front();
+            lock.unlock();
+            work();
+        }
+        ++sourcesSent_;
+        sends_[index].push_back(std::move(bytes));
+        return Ok{};
+    }
     void Close(int16_t index) override {
         sockets_[index].state = socket_state::kClosed;
         closed_.push_back(index);
@@ -79,6 +123,7 @@ class FakeSockets : public SocketArray {
     }
     const std::vector<int16_t>& Closed() const { return closed_; }
     int FilesSent() const { return filesSent_; }
+    int SourcesSent() const { return sourcesSent_; }
 
   private:
     std::map<int16_t, SocketProperties> sockets_;
@@ -86,6 +131,7 @@ class FakeSockets : public SocketArray {
     std::map<int16_t, uint64_t> serials_;
     std::vector<int16_t> closed_;
     int filesSent_ = 0;
+    int sourcesSent_ = 0;
 };
 
 } // namespace pelmora::testing

@@ -3,6 +3,8 @@
 // malformed header the way a browser would refuse it.
 
 #include <cctype>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +73,30 @@ inline HttpReply ParseHttpReply(const std::string& bytes) {
     }
     r.wellFormed = true;
     return r;
+}
+
+// The bytes of a body sent in chunks, when it came whole: every chunk and the last, empty
+// one; nothing when it is malformed or was cut short.
+inline std::optional<std::string> Dechunked(std::string_view body) {
+    std::string bytes;
+    for (;;) {
+        const size_t line = body.find("\r\n");
+        if (line == std::string_view::npos || line == 0) return std::nullopt;
+        size_t size = 0;
+        for (char c : body.substr(0, line)) {
+            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                              : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                              : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                                          : -1;
+            if (digit < 0 || size > (SIZE_MAX >> 4)) return std::nullopt;
+            size = size * 16 + static_cast<size_t>(digit);
+        }
+        body.remove_prefix(line + 2);
+        if (size == 0) return body == "\r\n" ? std::optional<std::string>(bytes) : std::nullopt;
+        if (body.size() < size + 2 || body.substr(size, 2) != "\r\n") return std::nullopt;
+        bytes.append(body.substr(0, size));
+        body.remove_prefix(size + 2);
+    }
 }
 
 } // namespace pelmora::testing
