@@ -60,6 +60,41 @@ std::string FailurePage(const Failure& failure) {
            EscapeHtml(failure.description) + "</p></body></html>";
 }
 
+// A store that cannot be read: what to do, in the language of the page the link was on (the
+// store's own words are in the log). Letters beyond ASCII as references, whatever the
+// charset the browser takes the page for.
+std::string UnreadablePage(std::string_view language) {
+    struct Words {
+        std::string_view language, html, text;
+    };
+    static constexpr Words kWords[] = {
+        {"en-US", "en",
+         "The care journal cannot be read just now. What is recorded is safe. Try again in a "
+         "few minutes; tell the administrator if this goes on."},
+        {"de-DE", "de",
+         "Das Journal kann gerade nicht gelesen werden. Was eingetragen ist, bleibt erhalten. "
+         "Versuchen Sie es in einigen Minuten erneut und sagen Sie der Verwaltung Bescheid, "
+         "wenn das anh&#228;lt."},
+        {"fr-FR", "fr",
+         "Le journal ne peut pas &#234;tre lu pour le moment. Ce qui est enregistr&#233; est "
+         "conserv&#233;. R&#233;essayez dans quelques minutes et pr&#233;venez "
+         "l'administrateur si cela continue."},
+        {"it-IT", "it",
+         "Al momento il diario non pu&#242; essere letto. Ci&#242; che &#232; registrato "
+         "&#232; al sicuro. Riprovate fra qualche minuto e avvisate l'amministratore se il "
+         "problema continua."},
+        {"es-ES", "es",
+         "Ahora no se puede leer el diario. Lo registrado est&#225; a salvo. Int&#233;ntelo de "
+         "nuevo en unos minutos y avise al administrador si contin&#250;a."},
+    };
+    const Words* words = &kWords[0];
+    for (const Words& w : kWords)
+        if (EqualsIgnoreCase(language, w.language)) words = &w;
+    return "<html lang=\"" + std::string(words->html) +
+           "\"><head><title>carelog.csv</title></head><body><p class=\"JournalUnreadable\">" +
+           std::string(words->text) + "</p></body></html>";
+}
+
 // Text that is the same in Windows-1252 and UTF-8, with no character reference to decode.
 bool IsAsciiText(std::string_view text) {
     for (char c : text)
@@ -303,7 +338,7 @@ CsvReply JournalCsv(const PageRequest& request) {
         ReportFailure(first.failure());
         // A framed reply says so in its status too, so no program takes the page for data.
         NoteFailure(frame, http_status::kServerError);
-        return {FailurePage(first.failure()), nullptr};
+        return {UnreadablePage(request.Language), nullptr};
     }
     if (signin::On())
         signin::Audit(request, accounts::action::kCsvExport,

@@ -561,8 +561,8 @@ TEST_F(Journal, AnswersAnExportThatCannotBeReadWithAServerErrorWhenFramed) {
     HttpHeaders = false;
     EXPECT_EQ(reply.rfind("HTTP/1.1 500 ", 0), 0u) << reply;
     EXPECT_NE(reply.find("text/html"), std::string::npos) << reply;
-    EXPECT_NE(reply.find("The care journal cannot be read: file is not a database"),
-              std::string::npos);
+    EXPECT_NE(reply.find("The care journal cannot be read just now."), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("file is not a database"), std::string::npos) << reply;
 }
 
 TEST_F(Journal, AnswersAnExportWithABadFilterAsABadRequestWhenFramed) {
