@@ -1,8 +1,10 @@
 // What the care journal costs: one commit of a transaction (an SQLite file on this disk,
 // and a PostgreSQL server on a Unix socket), the transaction page with and without a tid,
-// and a passive page with the journal on and off, which must cost the same.
+// a passive page with the journal on and off, which must cost the same, and the reads of
+// each kind of journal page in a journal of a year of a large facility.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,9 +14,11 @@
 #include "common/Pause.h"
 #include "server/common/Globals.h"
 #include "server/journal/Journal.h"
+#include "server/journal/JournalSql.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/pages/modAspServer.h"
+#include "server/transactions/modLookup.h"
 #include "tests/e2e/PostgresCluster.h"
 
 namespace pelmora {
@@ -112,6 +116,133 @@ BENCHMARK(BM_PassivePageJournalOff)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PassivePageJournalOn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransactionWithoutTid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransactionWithTid)->Unit(benchmark::kMicrosecond);
+
+// A year of a large facility: 1,000,000 entries, 2,740 a day, each service given during its
+// day and recorded up to four hours later, so that those of a late shift are recorded on the
+// next day. Filled directly with one transaction of prepared inserts, as a journal that the
+// server had written.
+constexpr int64_t kYearOfEntries = 1000000;
+constexpr int64_t kEntriesPerDay = 2740;
+
+std::string Two(int64_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+class YearJournal {
+  public:
+    YearJournal() {
+        root_ = std::filesystem::current_path() /
+                ("pelmora-year-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_);
+        const std::string path = (root_ / "Year.db").string();
+        store_ = std::make_unique<journal::SqliteJournalStore>(path, "Year.db");
+        if (Status open = store_->Open(); !open) {
+            problem_ = open.failure().description;
+            return;
+        }
+        store_->Close();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, journal::sql::InsertStatement().c_str(), -1, &insert, nullptr);
+        std::vector<CodeTableRow> nurses = CodeTableRows(CodeTable::Nurses);
+        std::vector<CodeTableRow> residents = CodeTableRows(CodeTable::Patients);
+        for (int64_t i = 0; i < kYearOfEntries && problem_.empty(); ++i) {
+            journal::JournalEntry e = Entry(i);
+            const int64_t day = i / kEntriesPerDay, minute = (i % kEntriesPerDay) * 1440 /
+                                                             kEntriesPerDay;
+            const int64_t month = 1 + day / 31 % 12, date = 1 + day % 31 % 28;
+            const std::string iso = "2026-" + Two(month) + "-" + Two(date);
+            e.time = "126/" + Two(month) + "/" + Two(date) + " " + Two(minute / 60) + ":" +
+                     Two(minute % 60);
+            // Recorded a little later; after midnight for the late shift.
+            const int64_t late = minute + 30 + i % 210;
+            e.recordedAt = (late >= 1440 ? "2026-" + Two(month) + "-" + Two(date + 1) : iso) +
+                           " " + Two(late % 1440 / 60) + ":" + Two(late % 60) + ":00";
+            e.byCodes = std::string(nurses[static_cast<size_t>(i % 9)].code) + " " +
+                        std::string(nurses[static_cast<size_t>(i / 9 % 9)].code);
+            e.forCodes = std::string(residents[static_cast<size_t>(i % 18)].code);
+            e.workstation = "carehost";
+            for (const journal::JournalColumn& column : journal::kJournalColumns)
+                if (column.name == "service_at")
+                    e.*column.field = iso + "T" + Two(minute / 60) + ":" + Two(minute % 60);
+            int index = 1;
+            for (const journal::JournalColumn& column : journal::kJournalColumns) {
+                const std::string& value = e.*column.field;
+                sqlite3_bind_text(insert, index++, value.data(), static_cast<int>(value.size()),
+                                  SQLITE_TRANSIENT);
+            }
+            if (sqlite3_step(insert) != SQLITE_DONE) problem_ = sqlite3_errmsg(db);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (problem_.empty())
+            if (Status open = store_->Open(); !open) problem_ = open.failure().description;
+    }
+    ~YearJournal() {
+        store_.reset();
+        std::filesystem::remove_all(root_);
+    }
+    journal::JournalStore& Store() { return *store_; }
+    const std::string& Problem() const { return problem_; }
+
+  private:
+    std::filesystem::path root_;
+    std::unique_ptr<journal::JournalStore> store_;
+    std::string problem_;
+};
+
+YearJournal& Year() {
+    static YearJournal year;
+    return year;
+}
+
+// What a journal page asks of its store: the count, then the newest hundred.
+void JournalPage(benchmark::State& state, const journal::JournalFilter& filter) {
+    YearJournal& year = Year();
+    if (!year.Problem().empty()) {
+        state.SkipWithError(year.Problem().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Result<int64_t> count = year.Store().Count(filter);
+        Result<std::vector<journal::JournalEntry>> rows = year.Store().List(filter, 0, 100);
+        if (!count || !rows) state.SkipWithError("the journal could not be read");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_YearPageUnfiltered(benchmark::State& state) {
+    JournalPage(state, {});
+}
+void BM_YearPageByDay(benchmark::State& state) {
+    JournalPage(state, {.day = "2026-06-14"});
+}
+void BM_YearPageByResident(benchmark::State& state) {
+    JournalPage(state, {.forCode = "2052"});
+}
+void BM_YearPageByNurse(benchmark::State& state) {
+    JournalPage(state, {.byCode = "rh1"});
+}
+void BM_YearPageByDayResidentNurse(benchmark::State& state) {
+    JournalPage(state, {.day = "2026-06-14", .forCode = "2052", .byCode = "RH1"});
+}
+void BM_YearPageByResidentNurse(benchmark::State& state) {
+    JournalPage(state, {.forCode = "2052", .byCode = "RH1"});
+}
+void BM_YearPageByDayResident(benchmark::State& state) {
+    JournalPage(state, {.day = "2026-01-03", .forCode = "2052"});
+}
+BENCHMARK(BM_YearPageUnfiltered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearPageByDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearPageByResident)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearPageByNurse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearPageByDayResidentNurse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearPageByResidentNurse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearPageByDayResident)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace pelmora
