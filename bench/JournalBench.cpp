@@ -131,8 +131,8 @@ std::string Two(int64_t n) {
 class YearJournal {
   public:
     YearJournal() {
-        root_ = std::filesystem::current_path() /
-                ("pelmora-year-bench-" + std::to_string(::getpid()));
+        root_ =
+            std::filesystem::current_path() / ("pelmora-year-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
         const std::string path = (root_ / "Year.db").string();
         store_ = std::make_unique<journal::SqliteJournalStore>(path, "Year.db");
@@ -150,16 +150,16 @@ class YearJournal {
         std::vector<CodeTableRow> residents = CodeTableRows(CodeTable::Patients);
         for (int64_t i = 0; i < kYearOfEntries && problem_.empty(); ++i) {
             journal::JournalEntry e = Entry(i);
-            const int64_t day = i / kEntriesPerDay, minute = (i % kEntriesPerDay) * 1440 /
-                                                             kEntriesPerDay;
+            const int64_t day = i / kEntriesPerDay,
+                          minute = (i % kEntriesPerDay) * 1440 / kEntriesPerDay;
             const int64_t month = 1 + day / 31 % 12, date = 1 + day % 31 % 28;
             const std::string iso = "2026-" + Two(month) + "-" + Two(date);
             e.time = "126/" + Two(month) + "/" + Two(date) + " " + Two(minute / 60) + ":" +
                      Two(minute % 60);
             // Recorded a little later; after midnight for the late shift.
             const int64_t late = minute + 30 + i % 210;
-            e.recordedAt = (late >= 1440 ? "2026-" + Two(month) + "-" + Two(date + 1) : iso) +
-                           " " + Two(late % 1440 / 60) + ":" + Two(late % 60) + ":00";
+            e.recordedAt = (late >= 1440 ? "2026-" + Two(month) + "-" + Two(date + 1) : iso) + " " +
+                           Two(late % 1440 / 60) + ":" + Two(late % 60) + ":00";
             e.byCodes = std::string(nurses[static_cast<size_t>(i % 9)].code) + " " +
                         std::string(nurses[static_cast<size_t>(i / 9 % 9)].code);
             e.forCodes = std::string(residents[static_cast<size_t>(i % 18)].code);
@@ -200,7 +200,8 @@ YearJournal& Year() {
     return year;
 }
 
-// What a journal page asks of its store: the count, then the newest hundred.
+// What the first journal page asks of its store: the count, as far as it counts, then the
+// newest hundred.
 void JournalPage(benchmark::State& state, const journal::JournalFilter& filter) {
     YearJournal& year = Year();
     if (!year.Problem().empty()) {
@@ -208,7 +209,7 @@ void JournalPage(benchmark::State& state, const journal::JournalFilter& filter) 
         return;
     }
     for (auto _ : state) {
-        Result<int64_t> count = year.Store().Count(filter);
+        Result<journal::Counted> count = year.Store().CountUpTo(filter, 100 * 100);
         Result<std::vector<journal::JournalEntry>> rows = year.Store().List(filter, 0, 100);
         if (!count || !rows) state.SkipWithError("the journal could not be read");
         benchmark::DoNotOptimize(rows);

@@ -1,5 +1,6 @@
 #include "JournalSql.h"
 
+#include "common/Cp1252.h"
 #include "common/Text.h"
 
 namespace pelmora::journal::sql {
@@ -15,21 +16,146 @@ std::string ColumnList() {
     return list;
 }
 
-// Codes are compared as whole words of a blank-separated list, ignoring letter case.
-constexpr std::string_view kFilter =
-    " WHERE (?1 = '' OR substr(recorded_at, 1, 10) = ?1)"
-    " AND (?2 = '' OR (' ' || lower(for_codes) || ' ') LIKE ?2 ESCAPE '\\')"
-    " AND (?3 = '' OR (' ' || lower(by_codes) || ' ') LIKE ?3 ESCAPE '\\')";
+// The day an entry is filtered by: its service's, or, when its time could not be read, the
+// day it was recorded. Written exactly as the index over it is, so that both stores use it.
+constexpr std::string_view kDay = "(CASE WHEN service_at <> '' THEN substr(service_at, 1, 10)"
+                                  " ELSE substr(recorded_at, 1, 10) END)";
 
-std::string CodePattern(std::string_view code) {
-    if (code.empty()) return {};
-    std::string pattern = "% ";
-    for (char c : code) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        // Only ASCII letters: lower() of both stores folds no others.
-        pattern += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// Only ASCII letters: the code tables hold no others, and both stores fold the same way.
+std::string Folded(std::string_view code) {
+    std::string folded(code);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+// Where the keys of a filter's entries come from, newest the highest, and what they must
+// meet. A filter of one day reads that day's entries from its index; codes without one day
+// read their entries from the table of codes; the codes of the other list, and a range of
+// days, are then looked up for each.
+struct Selection {
+    std::string from, key;
+    std::vector<std::string> conditions;
+    std::vector<std::string> values;
+
+    std::string Bind(std::string value) {
+        values.push_back(std::move(value));
+        return "?" + std::to_string(values.size());
     }
-    return pattern + " %";
+    std::string Where() const {
+        std::string where;
+        for (const std::string& c : conditions)
+            where += (where.empty() ? " WHERE " : " AND ") + c;
+        return where;
+    }
+};
+
+Selection Select(const JournalFilter& filter) {
+    std::string first = filter.day, last = filter.day;
+    if (!filter.from.empty() && filter.from > first) first = filter.from;
+    if (!filter.to.empty() && (last.empty() || filter.to < last)) last = filter.to;
+    const bool oneDay = !first.empty() && first == last;
+    struct Code {
+        std::string_view kind;
+        std::string code;
+    };
+    std::vector<Code> codes;
+    if (!filter.forCode.empty()) codes.push_back({"for", Folded(filter.forCode)});
+    if (!filter.byCode.empty()) codes.push_back({"by", Folded(filter.byCode)});
+
+    Selection s;
+    auto days = [&](std::vector<std::string>& into) {
+        if (oneDay) {
+            into.push_back(std::string(kDay) + " = " + s.Bind(first));
+            return;
+        }
+        if (!first.empty()) into.push_back(std::string(kDay) + " >= " + s.Bind(first));
+        if (!last.empty()) into.push_back(std::string(kDay) + " <= " + s.Bind(last));
+    };
+    auto hasCode = [&](const Code& c, std::string_view key) {
+        return "EXISTS (SELECT 1 FROM entry_codes c WHERE c.kind = '" + std::string(c.kind) +
+               "' AND c.code = " + s.Bind(c.code) + " AND c.entry_id = " + std::string(key) + ")";
+    };
+    if (codes.empty() || oneDay) {
+        s.from = "transactions";
+        s.key = "id";
+        days(s.conditions);
+        for (const Code& c : codes)
+            s.conditions.push_back(hasCode(c, "transactions.id"));
+        return s;
+    }
+    s.from = "entry_codes f";
+    s.key = "f.entry_id";
+    s.conditions.push_back("f.kind = '" + std::string(codes[0].kind) +
+                           "' AND f.code = " + s.Bind(codes[0].code));
+    for (size_t i = 1; i < codes.size(); ++i)
+        s.conditions.push_back(hasCode(codes[i], "f.entry_id"));
+    std::vector<std::string> range;
+    days(range);
+    if (!range.empty()) {
+        std::string within = "EXISTS (SELECT 1 FROM transactions t WHERE t.id = f.entry_id";
+        for (const std::string& r : range)
+            within += " AND " + r;
+        s.conditions.push_back(within + ")");
+    }
+    return s;
+}
+
+std::string EntrySelect() {
+    return "SELECT " + ColumnList() +
+           ", coalesce((SELECT c.tid FROM transactions c WHERE c.corrects = transactions.tid"
+           " ORDER BY c.id DESC LIMIT 1), '') FROM transactions";
+}
+
+// The codes of a blank-separated list, folded, each once, with the entry's key: from the
+// new row in a trigger, from every row when the table is first filled.
+std::string CodeRows(Dialect dialect, std::string_view row, std::string_view key,
+                     std::string_view from) {
+    const std::string r(row), k(key);
+    if (dialect == Dialect::kSqlite) {
+        // json_quote escapes whatever a code list holds, and no escape holds a blank.
+        std::string rows;
+        for (std::string_view kind : {"by", "for"}) {
+            rows += "INSERT OR IGNORE INTO entry_codes (kind, code, entry_id) SELECT '" +
+                    std::string(kind) + "', j.value, " + k + " FROM " + std::string(from) +
+                    "json_each('[' || replace(json_quote(lower(" + r + "." + std::string(kind) +
+                    "_codes)), ' ', '\",\"') || ']') AS j WHERE j.value <> '';";
+        }
+        return rows;
+    }
+    return "INSERT INTO entry_codes (kind, code, entry_id) SELECT k.kind, c.code, " + k + " FROM " +
+           std::string(from) + "(VALUES ('by', " + r + ".by_codes), ('for', " + r +
+           ".for_codes)) AS k(kind, codes) CROSS JOIN LATERAL regexp_split_to_table(translate("
+           "k.codes, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'), ' ') AS "
+           "c(code) WHERE c.code <> '' ON CONFLICT DO NOTHING;";
+}
+
+// A reference the browser writes (no leading zero) to a character Windows-1252 lacks: its
+// length and code point; 0 when none stands at the start of `text`.
+std::pair<size_t, char32_t> ReferenceAt(std::string_view text) {
+    if (!text.starts_with("&#") || text.size() < 4 || text[2] == '0') return {0, 0};
+    char32_t code = 0;
+    size_t i = 2;
+    for (; i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9'; ++i)
+        code = code * 10 + static_cast<char32_t>(text[i] - '0');
+    if (i == 2 || i >= text.size() || text[i] != ';') return {0, 0};
+    if (code < 0x100 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
+    if (UnicodeToCp1252(code) != '?') return {0, 0};
+    return {i + 1, code};
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 } // namespace
@@ -42,28 +168,32 @@ std::string InsertStatement() {
            ") ON CONFLICT (tid) DO NOTHING";
 }
 
-std::string CountStatement() {
-    return "SELECT count(*) FROM transactions" + std::string(kFilter);
+Query CountQuery(const JournalFilter& filter, int64_t most) {
+    Selection s = Select(filter);
+    std::string statement = "SELECT count(*) FROM (SELECT 1 FROM " + s.from + s.Where();
+    statement += " LIMIT CAST(" + s.Bind(std::to_string(most)) + " AS BIGINT)) AS counted";
+    return {statement, s.values};
 }
 
-std::string EntrySelect() {
-    return "SELECT " + ColumnList() +
-           ", coalesce((SELECT c.tid FROM transactions c WHERE c.corrects = transactions.tid"
-           " ORDER BY c.id DESC LIMIT 1), '') FROM transactions";
-}
-
-std::string ListStatement() {
-    return EntrySelect() + std::string(kFilter) +
-           " ORDER BY id DESC LIMIT CAST(?4 AS BIGINT) OFFSET CAST(?5 AS BIGINT)";
+Query ListQuery(const JournalFilter& filter, int64_t offset, int64_t limit) {
+    Selection s = Select(filter);
+    std::string statement = EntrySelect() + " WHERE id IN (SELECT " + s.key + " FROM " + s.from +
+                            s.Where() + " ORDER BY " + s.key + " DESC";
+    statement += " LIMIT CAST(" + s.Bind(std::to_string(limit < 0 ? kNoLimit : limit)) +
+                 " AS BIGINT) OFFSET CAST(" + s.Bind(std::to_string(offset)) + " AS BIGINT))";
+    return {statement + " ORDER BY id DESC", s.values};
 }
 
 std::string EntryStatement() {
     return EntrySelect() + " WHERE tid = ?1";
 }
 
-std::vector<std::string> Migrations(int from, std::string_view serialColumn) {
+std::vector<std::string> Migrations(int from, Dialect dialect) {
     std::vector<std::string> steps;
-    const std::string serial(serialColumn);
+    const bool sqlite = dialect == Dialect::kSqlite;
+    // The key that numbers rows in the order they were recorded, never reused.
+    const std::string serial = sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT"
+                                      : "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
     if (from < 1) {
         std::string table = "CREATE TABLE transactions (id " + serial;
         for (const JournalColumn& column : kJournalColumns)
@@ -73,12 +203,15 @@ std::vector<std::string> Migrations(int from, std::string_view serialColumn) {
         steps.push_back(table + ")");
         steps.emplace_back("CREATE INDEX transactions_recorded_at ON transactions (recorded_at)");
     }
-    if (from < 2) {
-        // Rows of version 1 keep everything they hold; they were signed by nobody.
+    auto addColumns = [&](int version) {
         for (const JournalColumn& column : kJournalColumns)
-            if (column.since == 2)
+            if (column.since == version)
                 steps.push_back("ALTER TABLE transactions ADD COLUMN " + std::string(column.name) +
                                 " TEXT NOT NULL DEFAULT ''");
+    };
+    if (from < 2) {
+        // Rows of version 1 keep everything they hold; they were signed by nobody.
+        addColumns(2);
         steps.emplace_back("CREATE INDEX transactions_corrects ON transactions (corrects)");
         steps.emplace_back("CREATE TABLE accounts (name TEXT PRIMARY KEY, display_name TEXT NOT "
                            "NULL, role TEXT NOT NULL, nurse_code TEXT NOT NULL, password_hash "
@@ -92,7 +225,81 @@ std::vector<std::string> Migrations(int from, std::string_view serialColumn) {
         steps.emplace_back("CREATE TABLE signin_links (token_hash TEXT PRIMARY KEY, account TEXT "
                            "NOT NULL, expires_unix BIGINT NOT NULL, used BIGINT NOT NULL)");
     }
+    if (from < 3) {
+        addColumns(3);
+        // Each code of an entry's lists of nurses and residents, folded, so that a filter by
+        // one reads the entries that hold it, newest first, from this table's key.
+        steps.push_back(std::string("CREATE TABLE entry_codes (kind TEXT NOT NULL, code TEXT NOT "
+                                    "NULL, entry_id ") +
+                        (sqlite ? "INTEGER" : "BIGINT") +
+                        " NOT NULL, PRIMARY KEY (kind, code, entry_id))" +
+                        (sqlite ? " WITHOUT ROWID" : ""));
+        // Filled by the store itself, whoever writes the row (this program, its outbox, a
+        // restore of a copy).
+        if (sqlite) {
+            steps.push_back("CREATE TRIGGER transactions_codes AFTER INSERT ON transactions "
+                            "BEGIN " +
+                            CodeRows(dialect, "NEW", "NEW.id", "") + " END");
+        } else {
+            steps.push_back("CREATE OR REPLACE FUNCTION transactions_codes() RETURNS trigger "
+                            "LANGUAGE plpgsql AS $body$ BEGIN " +
+                            CodeRows(dialect, "NEW", "NEW.id", "") + " RETURN NULL; END $body$");
+            steps.emplace_back("CREATE TRIGGER transactions_codes AFTER INSERT ON transactions "
+                               "FOR EACH ROW EXECUTE FUNCTION transactions_codes()");
+        }
+        std::string fill =
+            CodeRows(dialect, "t", "t.id",
+                     sqlite ? "transactions AS t, " : "transactions AS t CROSS JOIN LATERAL ");
+        // One statement each: the stores run one at a time.
+        for (size_t end; (end = fill.find(';')) != std::string::npos; fill.erase(0, end + 1))
+            steps.push_back(fill.substr(0, end));
+        steps.push_back("CREATE INDEX transactions_service_day ON transactions (" +
+                        std::string(kDay) + ", id)");
+    }
     return steps;
+}
+
+Status ConvertEarlierRows(JournalStore& store, const std::string& workstation) {
+    // Every text of the table's own, read as the server reads it and written back as a
+    // store now keeps it.
+    std::vector<const JournalColumn*> texts;
+    std::string columns = "id, time";
+    for (const JournalColumn& column : kJournalColumns)
+        if (column.since < 3) {
+            texts.push_back(&column);
+            columns += ", " + std::string(column.name);
+        }
+    std::string last = "0";
+    for (;;) {
+        Result<JournalStore::Rows> batch =
+            store.Run("SELECT " + columns +
+                          " FROM transactions WHERE id > CAST(?1 AS BIGINT) ORDER BY id LIMIT 1000",
+                      {last});
+        if (!batch) return batch.failure();
+        if (batch->rows.empty()) break;
+        for (const std::vector<std::string>& row : batch->rows) {
+            std::string statement = "UPDATE transactions SET service_at = ?1";
+            std::vector<std::string> values = {ServiceAt(row[1])};
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const std::string& value = row[i + 2];
+                if (value.find("&#") == std::string::npos) continue;
+                values.push_back(value);
+                statement +=
+                    ", " + std::string(texts[i]->name) + " = ?" + std::to_string(values.size());
+            }
+            if (values.size() == 1 && values[0].empty()) continue;
+            values.push_back(row[0]);
+            statement += " WHERE id = CAST(?" + std::to_string(values.size()) + " AS BIGINT)";
+            if (Result<JournalStore::Rows> r = store.Run(statement, values); !r) return r.failure();
+        }
+        last = batch->rows.back()[0];
+    }
+    if (!workstation.empty())
+        if (Result<JournalStore::Rows> r = store.Run(
+                "UPDATE transactions SET workstation = ?1 WHERE workstation = ''", {workstation});
+            !r)
+            return r.failure();
+    return Ok{};
 }
 
 std::string SetVersionStatement(bool hadRow) {
@@ -106,8 +313,49 @@ Failure NewerSchema(int version) {
                           ", newer than this program's " + std::to_string(kJournalSchemaVersion)};
 }
 
-std::array<std::string, 3> FilterValues(const JournalFilter& filter) {
-    return {filter.day, CodePattern(filter.forCode), CodePattern(filter.byCode)};
+std::string StoredText(std::string_view text) {
+    std::string out;
+    size_t start = 0;
+    for (size_t pos = text.find("&#"); pos != std::string_view::npos;
+         pos = text.find("&#", pos + 1)) {
+        const auto [length, code] = ReferenceAt(text.substr(pos));
+        if (length == 0) continue;
+        out += Cp1252ToUtf8(text.substr(start, pos - start));
+        AppendUtf8(out, code);
+        start = pos + length;
+        pos = start - 1;
+    }
+    return out + Cp1252ToUtf8(text.substr(start));
+}
+
+std::string ShownText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const size_t extra = b < 0x80             ? 0
+                             : (b & 0xE0) == 0xC0 ? 1
+                             : (b & 0xF0) == 0xE0 ? 2
+                             : (b & 0xF8) == 0xF0 ? 3
+                                                  : 4;
+        bool bad = extra == 4 || (extra > 0 && i + extra >= utf8.size());
+        char32_t code = extra == 0 ? b : (b & (0x3F >> extra));
+        for (size_t k = 1; !bad && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(utf8[i + k]);
+            bad = (c & 0xC0) != 0x80;
+            code = (code << 6) | (c & 0x3F);
+        }
+        if (bad) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const char byte = UnicodeToCp1252(code);
+        out +=
+            byte == '?' && code != '?' ? "&#" + std::to_string(code) + ";" : std::string(1, byte);
+        i += extra + 1;
+    }
+    return out;
 }
 
 } // namespace pelmora::journal::sql
