@@ -1,5 +1,7 @@
 #include "JournalSql.h"
 
+#include <optional>
+
 #include "common/Cp1252.h"
 #include "common/Text.h"
 
@@ -30,9 +32,9 @@ std::string Folded(std::string_view code) {
 }
 
 // Where the keys of a filter's entries come from, newest the highest, and what they must
-// meet. A filter of one day reads that day's entries from its index; codes without one day
-// read their entries from the table of codes; the codes of the other list, and a range of
-// days, are then looked up for each.
+// meet. A filter of one day reads that day's entries from its index, looking up the code of
+// each; a code (a resident and a nurse together are one code of their own) without one day
+// reads its entries from the table of codes, looking up the range of days of each.
 struct Selection {
     std::string from, key;
     std::vector<std::string> conditions;
@@ -59,9 +61,13 @@ Selection Select(const JournalFilter& filter) {
         std::string_view kind;
         std::string code;
     };
-    std::vector<Code> codes;
-    if (!filter.forCode.empty()) codes.push_back({"for", Folded(filter.forCode)});
-    if (!filter.byCode.empty()) codes.push_back({"by", Folded(filter.byCode)});
+    std::optional<Code> code;
+    if (!filter.forCode.empty() && !filter.byCode.empty())
+        code = Code{"pair", Folded(filter.forCode) + " " + Folded(filter.byCode)};
+    else if (!filter.forCode.empty())
+        code = Code{"for", Folded(filter.forCode)};
+    else if (!filter.byCode.empty())
+        code = Code{"by", Folded(filter.byCode)};
 
     Selection s;
     auto days = [&](std::vector<std::string>& into) {
@@ -72,24 +78,20 @@ Selection Select(const JournalFilter& filter) {
         if (!first.empty()) into.push_back(std::string(kDay) + " >= " + s.Bind(first));
         if (!last.empty()) into.push_back(std::string(kDay) + " <= " + s.Bind(last));
     };
-    auto hasCode = [&](const Code& c, std::string_view key) {
-        return "EXISTS (SELECT 1 FROM entry_codes c WHERE c.kind = '" + std::string(c.kind) +
-               "' AND c.code = " + s.Bind(c.code) + " AND c.entry_id = " + std::string(key) + ")";
-    };
-    if (codes.empty() || oneDay) {
+    if (!code || oneDay) {
         s.from = "transactions";
         s.key = "id";
         days(s.conditions);
-        for (const Code& c : codes)
-            s.conditions.push_back(hasCode(c, "transactions.id"));
+        if (code)
+            s.conditions.push_back(
+                "EXISTS (SELECT 1 FROM entry_codes c WHERE c.kind = '" + std::string(code->kind) +
+                "' AND c.code = " + s.Bind(code->code) + " AND c.entry_id = transactions.id)");
         return s;
     }
     s.from = "entry_codes f";
     s.key = "f.entry_id";
-    s.conditions.push_back("f.kind = '" + std::string(codes[0].kind) +
-                           "' AND f.code = " + s.Bind(codes[0].code));
-    for (size_t i = 1; i < codes.size(); ++i)
-        s.conditions.push_back(hasCode(codes[i], "f.entry_id"));
+    s.conditions.push_back("f.kind = '" + std::string(code->kind) +
+                           "' AND f.code = " + s.Bind(code->code));
     std::vector<std::string> range;
     days(range);
     if (!range.empty()) {
@@ -107,27 +109,34 @@ std::string EntrySelect() {
            " ORDER BY c.id DESC LIMIT 1), '') FROM transactions";
 }
 
-// The codes of a blank-separated list, folded, each once, with the entry's key: from the
-// new row in a trigger, from every row when the table is first filled.
+// The codes of an entry's lists, folded, each once, with the entry's key: from the new row
+// in a trigger, or from every row of `from` when the table is first filled. Besides each
+// nurse and each resident alone, each pair of a resident and a nurse ("2011 jd1"; no code
+// holds a blank), so that a filter by both reads only the entries that hold both.
 std::string CodeRows(Dialect dialect, std::string_view row, std::string_view key,
                      std::string_view from) {
+    const bool sqlite = dialect == Dialect::kSqlite;
     const std::string r(row), k(key);
-    if (dialect == Dialect::kSqlite) {
+    auto split = [&](std::string_view column, std::string_view alias) {
+        const std::string a(alias);
         // json_quote escapes whatever a code list holds, and no escape holds a blank.
-        std::string rows;
-        for (std::string_view kind : {"by", "for"}) {
-            rows += "INSERT OR IGNORE INTO entry_codes (kind, code, entry_id) SELECT '" +
-                    std::string(kind) + "', j.value, " + k + " FROM " + std::string(from) +
-                    "json_each('[' || replace(json_quote(lower(" + r + "." + std::string(kind) +
-                    "_codes)), ' ', '\",\"') || ']') AS j WHERE j.value <> '';";
-        }
-        return rows;
-    }
-    return "INSERT INTO entry_codes (kind, code, entry_id) SELECT k.kind, c.code, " + k + " FROM " +
-           std::string(from) + "(VALUES ('by', " + r + ".by_codes), ('for', " + r +
-           ".for_codes)) AS k(kind, codes) CROSS JOIN LATERAL regexp_split_to_table(translate("
-           "k.codes, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'), ' ') AS "
-           "c(code) WHERE c.code <> '' ON CONFLICT DO NOTHING;";
+        if (sqlite)
+            return "json_each('[' || replace(json_quote(lower(" + r + "." + std::string(column) +
+                   ")), ' ', '\",\"') || ']') AS " + a;
+        return "regexp_split_to_table(translate(" + r + "." + std::string(column) +
+               ", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'), ' ') AS " + a +
+               "(value)";
+    };
+    const std::string join = sqlite ? ", " : " CROSS JOIN LATERAL ";
+    const std::string prefix = from.empty() ? "" : std::string(from) + join;
+    const std::string insert = std::string(sqlite ? "INSERT OR IGNORE" : "INSERT") +
+                               " INTO entry_codes (kind, code, entry_id) SELECT ";
+    const std::string end = sqlite ? ";" : " ON CONFLICT DO NOTHING;";
+    return insert + "'by', b.value, " + k + " FROM " + prefix + split("by_codes", "b") +
+           " WHERE b.value <> ''" + end + insert + "'for', f.value, " + k + " FROM " + prefix +
+           split("for_codes", "f") + " WHERE f.value <> ''" + end + insert +
+           "'pair', f.value || ' ' || b.value, " + k + " FROM " + prefix + split("for_codes", "f") +
+           join + split("by_codes", "b") + " WHERE f.value <> '' AND b.value <> ''" + end;
 }
 
 // A reference the browser writes (no leading zero) to a character Windows-1252 lacks: its
@@ -247,9 +256,7 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
             steps.emplace_back("CREATE TRIGGER transactions_codes AFTER INSERT ON transactions "
                                "FOR EACH ROW EXECUTE FUNCTION transactions_codes()");
         }
-        std::string fill =
-            CodeRows(dialect, "t", "t.id",
-                     sqlite ? "transactions AS t, " : "transactions AS t CROSS JOIN LATERAL ");
+        std::string fill = CodeRows(dialect, "t", "t.id", "transactions AS t");
         // One statement each: the stores run one at a time.
         for (size_t end; (end = fill.find(';')) != std::string::npos; fill.erase(0, end + 1))
             steps.push_back(fill.substr(0, end));
