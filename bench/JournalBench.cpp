@@ -200,10 +200,76 @@ YearJournal& Year() {
     return year;
 }
 
+// The same year in a shared journal: filled by the database itself in one statement,
+// then analysed, as the database's own upkeep would have it soon.
+class SharedYearJournal {
+  public:
+    SharedYearJournal() {
+        if (!cluster_.Problem().empty()) {
+            problem_ = cluster_.Problem();
+            return;
+        }
+        store_ = std::make_unique<journal::PostgresJournalStore>(cluster_.Address("postgres"));
+        if (Status open = store_->Open(); !open) {
+            problem_ = open.failure().description;
+            return;
+        }
+        auto list = [](CodeTable table) {
+            std::string codes;
+            for (const CodeTableRow& row : CodeTableRows(table))
+                codes += (codes.empty() ? "'" : ", '") + std::string(row.code) + "'";
+            return "ARRAY[" + codes + "]";
+        };
+        auto pad = [](const std::string& e) { return "lpad((" + e + ")::text, 2, '0')"; };
+        const std::string day = "'2026-' || " + pad("m.month") + " || '-' || " + pad("m.date");
+        const std::string fill =
+            "INSERT INTO transactions (tid, recorded_at, remote_address, time, by_codes, "
+            "for_codes, svc_codes, cmt, ozl, ozf, vis, nm, trm, tlcm, report, signed_by, "
+            "workstation, corrects, reason, void, service_at) SELECT 'y' || i, CASE WHEN "
+            "d.late >= 1440 THEN '2026-' || " +
+            pad("m.month") + " || '-' || " + pad("m.date + 1") + " ELSE " + day +
+            " END || ' ' || " + pad("d.late % 1440 / 60") + " || ':' || " + pad("d.late % 60") +
+            " || ':00', '10.0.0.7', '126/' || " + pad("m.month") + " || '/' || " + pad("m.date") +
+            " || ' ' || " + pad("d.minute / 60") + " || ':' || " + pad("d.minute % 60") + ", (" +
+            list(CodeTable::Nurses) + ")[1 + i % 9] || ' ' || (" + list(CodeTable::Nurses) +
+            ")[1 + i / 9 % 9], (" + list(CodeTable::Patients) +
+            ")[1 + i % 18], 'Signl Check NursingMin', '', '', '', '', '20', '', '', "
+            "repeat('r', 300), '', 'carehost', '', '', '', " +
+            day + " || 'T' || " + pad("d.minute / 60") + " || ':' || " + pad("d.minute % 60") +
+            " FROM generate_series(0, " + std::to_string(kYearOfEntries - 1) +
+            ") AS i, LATERAL (SELECT i / " + std::to_string(kEntriesPerDay) + " AS day, (i % " +
+            std::to_string(kEntriesPerDay) + ") * 1440 / " + std::to_string(kEntriesPerDay) +
+            " AS minute, (i % " + std::to_string(kEntriesPerDay) + ") * 1440 / " +
+            std::to_string(kEntriesPerDay) +
+            " + 30 + i % 210 AS late) AS d, LATERAL (SELECT 1 + d.day / 31 % 12 AS month, 1 + "
+            "d.day % 31 % 28 AS date) AS m";
+        PGconn* c = cluster_.Connect("postgres");
+        for (const std::string& statement : {fill, std::string("ANALYZE")}) {
+            PGresult* r = PQexec(c, statement.c_str());
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && problem_.empty())
+                problem_ = PQerrorMessage(c);
+            PQclear(r);
+        }
+        PQfinish(c);
+    }
+    journal::JournalStore& Store() { return *store_; }
+    const std::string& Problem() const { return problem_; }
+
+  private:
+    testing::PostgresCluster cluster_;
+    std::unique_ptr<journal::JournalStore> store_;
+    std::string problem_;
+};
+
+SharedYearJournal& SharedYear() {
+    static SharedYearJournal year;
+    return year;
+}
+
 // What the first journal page asks of its store: the count, as far as it counts, then the
 // newest hundred.
-void JournalPage(benchmark::State& state, const journal::JournalFilter& filter) {
-    YearJournal& year = Year();
+template <class Journal>
+void JournalPage(benchmark::State& state, Journal& year, const journal::JournalFilter& filter) {
     if (!year.Problem().empty()) {
         state.SkipWithError(year.Problem().c_str());
         return;
@@ -217,25 +283,25 @@ void JournalPage(benchmark::State& state, const journal::JournalFilter& filter) 
 }
 
 void BM_YearPageUnfiltered(benchmark::State& state) {
-    JournalPage(state, {});
+    JournalPage(state, Year(), {});
 }
 void BM_YearPageByDay(benchmark::State& state) {
-    JournalPage(state, {.day = "2026-06-14"});
+    JournalPage(state, Year(), {.day = "2026-06-14"});
 }
 void BM_YearPageByResident(benchmark::State& state) {
-    JournalPage(state, {.forCode = "2052"});
+    JournalPage(state, Year(), {.forCode = "2052"});
 }
 void BM_YearPageByNurse(benchmark::State& state) {
-    JournalPage(state, {.byCode = "rh1"});
+    JournalPage(state, Year(), {.byCode = "rh1"});
 }
 void BM_YearPageByDayResidentNurse(benchmark::State& state) {
-    JournalPage(state, {.day = "2026-06-14", .forCode = "2052", .byCode = "RH1"});
+    JournalPage(state, Year(), {.day = "2026-06-14", .forCode = "2052", .byCode = "RH1"});
 }
 void BM_YearPageByResidentNurse(benchmark::State& state) {
-    JournalPage(state, {.forCode = "2052", .byCode = "RH1"});
+    JournalPage(state, Year(), {.forCode = "2052", .byCode = "RH1"});
 }
 void BM_YearPageByDayResident(benchmark::State& state) {
-    JournalPage(state, {.day = "2026-01-03", .forCode = "2052"});
+    JournalPage(state, Year(), {.day = "2026-01-03", .forCode = "2052"});
 }
 BENCHMARK(BM_YearPageUnfiltered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearPageByDay)->Unit(benchmark::kMillisecond);
@@ -244,6 +310,92 @@ BENCHMARK(BM_YearPageByNurse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearPageByDayResidentNurse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearPageByResidentNurse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearPageByDayResident)->Unit(benchmark::kMillisecond);
+
+void BM_SharedYearPageUnfiltered(benchmark::State& state) {
+    JournalPage(state, SharedYear(), {});
+}
+void BM_SharedYearPageByDay(benchmark::State& state) {
+    JournalPage(state, SharedYear(), {.day = "2026-06-14"});
+}
+void BM_SharedYearPageByResident(benchmark::State& state) {
+    JournalPage(state, SharedYear(), {.forCode = "2052"});
+}
+void BM_SharedYearPageByNurse(benchmark::State& state) {
+    JournalPage(state, SharedYear(), {.byCode = "rh1"});
+}
+void BM_SharedYearPageByDayResidentNurse(benchmark::State& state) {
+    JournalPage(state, SharedYear(), {.day = "2026-06-14", .forCode = "2052", .byCode = "RH1"});
+}
+void BM_SharedYearPageByResidentNurse(benchmark::State& state) {
+    JournalPage(state, SharedYear(), {.forCode = "2052", .byCode = "RH1"});
+}
+void BM_SharedYearPageByDayResident(benchmark::State& state) {
+    JournalPage(state, SharedYear(), {.day = "2026-01-03", .forCode = "2052"});
+}
+BENCHMARK(BM_SharedYearPageUnfiltered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedYearPageByDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedYearPageByResident)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedYearPageByNurse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedYearPageByDayResidentNurse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedYearPageByResidentNurse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedYearPageByDayResident)->Unit(benchmark::kMillisecond);
+
+// Bringing a version-2 journal of a year to the current schema: each row's service time
+// read, its references turned into letters, its codes into their table. Once, since it
+// changes the file.
+void BM_MigrateYearFromVersion2(benchmark::State& state) {
+    const std::filesystem::path root =
+        std::filesystem::current_path() / ("pelmora-migrate-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    const std::string path = (root / "Old.db").string();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string table = "CREATE TABLE transactions (id INTEGER PRIMARY KEY AUTOINCREMENT";
+    std::string columns, values;
+    for (const journal::JournalColumn& c : journal::kJournalColumns) {
+        if (c.since > 2) continue;
+        table += ", " + std::string(c.name) + " TEXT NOT NULL" + (c.name == "tid" ? " UNIQUE" : "");
+        columns += (columns.empty() ? "" : ", ") + std::string(c.name);
+        values += values.empty() ? "?" : ", ?";
+    }
+    for (const std::string& statement :
+         {table + ")",
+          std::string("CREATE INDEX transactions_recorded_at ON transactions "
+                      "(recorded_at)"),
+          std::string("CREATE INDEX transactions_corrects ON transactions (corrects)"),
+          std::string("CREATE TABLE journal_schema (version INTEGER NOT NULL)"),
+          std::string("INSERT INTO journal_schema VALUES (2)"), std::string("BEGIN")})
+        sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(
+        db, ("INSERT INTO transactions (" + columns + ") VALUES (" + values + ")").c_str(), -1,
+        &insert, nullptr);
+    for (int64_t i = 0; i < kYearOfEntries; ++i) {
+        journal::JournalEntry e = Entry(i);
+        e.cmt = i % 10 == 0 ? "&#321;\xC3\xB3"
+                              "d&#378;"
+                            : "";
+        int index = 1;
+        for (const journal::JournalColumn& c : journal::kJournalColumns) {
+            if (c.since > 2) continue;
+            const std::string& value = e.*c.field;
+            sqlite3_bind_text(insert, index++, value.data(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    for (auto _ : state) {
+        journal::SqliteJournalStore store(path, "Old.db");
+        if (Status open = store.Open(); !open)
+            state.SkipWithError(open.failure().description.c_str());
+    }
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_MigrateYearFromVersion2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace pelmora

@@ -82,10 +82,13 @@ Selection Select(const JournalFilter& filter) {
         s.from = "transactions";
         s.key = "id";
         days(s.conditions);
-        if (code)
-            s.conditions.push_back(
-                "EXISTS (SELECT 1 FROM entry_codes c WHERE c.kind = '" + std::string(code->kind) +
-                "' AND c.code = " + s.Bind(code->code) + " AND c.entry_id = transactions.id)");
+        if (code) {
+            // The day's entries first (SQLite takes the left of a CROSS JOIN as the outer
+            // loop), each looked up by its key among the code's.
+            s.from += " CROSS JOIN entry_codes c";
+            s.conditions.push_back("c.kind = '" + std::string(code->kind) + "' AND c.code = " +
+                                   s.Bind(code->code) + " AND c.entry_id = transactions.id");
+        }
         return s;
     }
     s.from = "entry_codes f";
@@ -260,46 +263,76 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
         // One statement each: the stores run one at a time.
         for (size_t end; (end = fill.find(';')) != std::string::npos; fill.erase(0, end + 1))
             steps.push_back(fill.substr(0, end));
-        steps.push_back("CREATE INDEX transactions_service_day ON transactions (" +
-                        std::string(kDay) + ", id)");
     }
     return steps;
 }
 
+std::vector<std::string> MigrationsAfterRows(int from) {
+    std::vector<std::string> steps;
+    // Made once the rows have their service's time: kept up to date while each changed, it
+    // would cost as much again.
+    if (from < 3)
+        steps.push_back("CREATE INDEX transactions_service_day ON transactions (" +
+                        std::string(kDay) + ", id)");
+    return steps;
+}
+
 Status ConvertEarlierRows(JournalStore& store, const std::string& workstation) {
-    // Every text of the table's own, read as the server reads it and written back as a
-    // store now keeps it.
+    // The service's time of a thousand rows at a time, in one statement each.
+    constexpr int kBatch = 1000;
+    for (std::string last = "0";;) {
+        Result<JournalStore::Rows> batch = store.Run(
+            "SELECT id, time FROM transactions WHERE id > CAST(?1 AS BIGINT) ORDER BY id LIMIT " +
+                std::to_string(kBatch),
+            {last});
+        if (!batch) return batch.failure();
+        if (batch->rows.empty()) break;
+        std::string rows;
+        std::vector<std::string> values;
+        for (const std::vector<std::string>& row : batch->rows) {
+            std::string at = ServiceAt(row[1]);
+            if (at.empty()) continue;
+            values.push_back(row[0]);
+            values.push_back(std::move(at));
+            rows += (rows.empty() ? "(?" : ", (?") + std::to_string(values.size() - 1) + ", ?" +
+                    std::to_string(values.size()) + ")";
+        }
+        last = batch->rows.back()[0];
+        if (values.empty()) continue;
+        if (Result<JournalStore::Rows> r =
+                store.Run("UPDATE transactions SET service_at = v.column2 FROM (VALUES " + rows +
+                              ") AS v WHERE transactions.id = CAST(v.column1 AS BIGINT)",
+                          values);
+            !r)
+            return r.failure();
+    }
+    // Texts holding the browser's references, read as the server reads them and written back
+    // as a store now keeps them: as letters.
     std::vector<const JournalColumn*> texts;
-    std::string columns = "id, time";
+    std::string columns = "id", holding;
     for (const JournalColumn& column : kJournalColumns)
         if (column.since < 3) {
             texts.push_back(&column);
             columns += ", " + std::string(column.name);
+            holding +=
+                (holding.empty() ? " WHERE " : " OR ") + std::string(column.name) + " LIKE '%&#%'";
         }
-    std::string last = "0";
-    for (;;) {
-        Result<JournalStore::Rows> batch =
-            store.Run("SELECT " + columns +
-                          " FROM transactions WHERE id > CAST(?1 AS BIGINT) ORDER BY id LIMIT 1000",
-                      {last});
-        if (!batch) return batch.failure();
-        if (batch->rows.empty()) break;
-        for (const std::vector<std::string>& row : batch->rows) {
-            std::string statement = "UPDATE transactions SET service_at = ?1";
-            std::vector<std::string> values = {ServiceAt(row[1])};
-            for (size_t i = 0; i < texts.size(); ++i) {
-                const std::string& value = row[i + 2];
-                if (value.find("&#") == std::string::npos) continue;
-                values.push_back(value);
-                statement +=
-                    ", " + std::string(texts[i]->name) + " = ?" + std::to_string(values.size());
-            }
-            if (values.size() == 1 && values[0].empty()) continue;
-            values.push_back(row[0]);
-            statement += " WHERE id = CAST(?" + std::to_string(values.size()) + " AS BIGINT)";
-            if (Result<JournalStore::Rows> r = store.Run(statement, values); !r) return r.failure();
+    Result<JournalStore::Rows> referring =
+        store.Run("SELECT " + columns + " FROM transactions" + holding, {});
+    if (!referring) return referring.failure();
+    for (const std::vector<std::string>& row : referring->rows) {
+        std::string statement = "UPDATE transactions SET ";
+        std::vector<std::string> values;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string& value = row[i + 1];
+            if (value.find("&#") == std::string::npos) continue;
+            values.push_back(value);
+            statement += (values.size() > 1 ? ", " : "") + std::string(texts[i]->name) + " = ?" +
+                         std::to_string(values.size());
         }
-        last = batch->rows.back()[0];
+        values.push_back(row[0]);
+        statement += " WHERE id = CAST(?" + std::to_string(values.size()) + " AS BIGINT)";
+        if (Result<JournalStore::Rows> r = store.Run(statement, values); !r) return r.failure();
     }
     if (!workstation.empty())
         if (Result<JournalStore::Rows> r = store.Run(

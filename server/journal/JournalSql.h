@@ -32,9 +32,10 @@ std::string EntryStatement();
 
 enum class Dialect { kSqlite, kPostgres };
 // The statements that bring a store of schema version `from` to kJournalSchemaVersion,
-// run in one transaction after the journal_schema table exists; ConvertEarlierRows follows
-// them in the same transaction when `from` is 1 or 2.
+// run in one transaction after the journal_schema table exists: Migrations, then, when
+// `from` is 1 or 2, ConvertEarlierRows, then MigrationsAfterRows.
 std::vector<std::string> Migrations(int from, Dialect dialect);
+std::vector<std::string> MigrationsAfterRows(int from);
 // Rows written before version 3: the service's time read from their `time`, the browser's
 // references in their texts as letters, and, where `workstation` is not empty, that name
 // for the rows that name none (the entries of a journal kept on this workstation).
