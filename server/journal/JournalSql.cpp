@@ -23,6 +23,12 @@ std::string ColumnList() {
 constexpr std::string_view kDay = "(CASE WHEN service_at <> '' THEN substr(service_at, 1, 10)"
                                   " ELSE substr(recorded_at, 1, 10) END)";
 
+// kDay of the row `row` (NEW in a trigger).
+std::string DayOf(const std::string& row) {
+    return "(CASE WHEN " + row + ".service_at <> '' THEN substr(" + row +
+           ".service_at, 1, 10) ELSE substr(" + row + ".recorded_at, 1, 10) END)";
+}
+
 // Only ASCII letters: the code tables hold no others, and both stores fold the same way.
 std::string Folded(std::string_view code) {
     std::string folded(code);
@@ -32,9 +38,8 @@ std::string Folded(std::string_view code) {
 }
 
 // Where the keys of a filter's entries come from, newest the highest, and what they must
-// meet. A filter of one day reads that day's entries from its index, looking up the code of
-// each; a code (a resident and a nurse together are one code of their own) without one day
-// reads its entries from the table of codes, looking up the range of days of each.
+// meet: the days alone read the index of days, a code (a resident and a nurse together are
+// one code of their own) reads the table of codes, which has the day of each entry.
 struct Selection {
     std::string from, key;
     std::vector<std::string> conditions;
@@ -70,39 +75,25 @@ Selection Select(const JournalFilter& filter) {
         code = Code{"by", Folded(filter.byCode)};
 
     Selection s;
-    auto days = [&](std::vector<std::string>& into) {
+    auto days = [&](const std::string& day) {
         if (oneDay) {
-            into.push_back(std::string(kDay) + " = " + s.Bind(first));
+            s.conditions.push_back(day + " = " + s.Bind(first));
             return;
         }
-        if (!first.empty()) into.push_back(std::string(kDay) + " >= " + s.Bind(first));
-        if (!last.empty()) into.push_back(std::string(kDay) + " <= " + s.Bind(last));
+        if (!first.empty()) s.conditions.push_back(day + " >= " + s.Bind(first));
+        if (!last.empty()) s.conditions.push_back(day + " <= " + s.Bind(last));
     };
-    if (!code || oneDay) {
+    if (!code) {
         s.from = "transactions";
         s.key = "id";
-        days(s.conditions);
-        if (code) {
-            // The day's entries first (SQLite takes the left of a CROSS JOIN as the outer
-            // loop), each looked up by its key among the code's.
-            s.from += " CROSS JOIN entry_codes c";
-            s.conditions.push_back("c.kind = '" + std::string(code->kind) + "' AND c.code = " +
-                                   s.Bind(code->code) + " AND c.entry_id = transactions.id");
-        }
+        days(std::string(kDay));
         return s;
     }
     s.from = "entry_codes f";
     s.key = "f.entry_id";
     s.conditions.push_back("f.kind = '" + std::string(code->kind) +
                            "' AND f.code = " + s.Bind(code->code));
-    std::vector<std::string> range;
-    days(range);
-    if (!range.empty()) {
-        std::string within = "EXISTS (SELECT 1 FROM transactions t WHERE t.id = f.entry_id";
-        for (const std::string& r : range)
-            within += " AND " + r;
-        s.conditions.push_back(within + ")");
-    }
+    days("f.day");
     return s;
 }
 
@@ -133,13 +124,14 @@ std::string CodeRows(Dialect dialect, std::string_view row, std::string_view key
     const std::string join = sqlite ? ", " : " CROSS JOIN LATERAL ";
     const std::string prefix = from.empty() ? "" : std::string(from) + join;
     const std::string insert = std::string(sqlite ? "INSERT OR IGNORE" : "INSERT") +
-                               " INTO entry_codes (kind, code, entry_id) SELECT ";
+                               " INTO entry_codes (kind, code, entry_id, day) SELECT ";
+    const std::string entry = ", " + k + ", " + DayOf(r) + " FROM " + prefix;
     const std::string end = sqlite ? ";" : " ON CONFLICT DO NOTHING;";
-    return insert + "'by', b.value, " + k + " FROM " + prefix + split("by_codes", "b") +
-           " WHERE b.value <> ''" + end + insert + "'for', f.value, " + k + " FROM " + prefix +
-           split("for_codes", "f") + " WHERE f.value <> ''" + end + insert +
-           "'pair', f.value || ' ' || b.value, " + k + " FROM " + prefix + split("for_codes", "f") +
-           join + split("by_codes", "b") + " WHERE f.value <> '' AND b.value <> ''" + end;
+    return insert + "'by', b.value" + entry + split("by_codes", "b") + " WHERE b.value <> ''" +
+           end + insert + "'for', f.value" + entry + split("for_codes", "f") +
+           " WHERE f.value <> ''" + end + insert + "'pair', f.value || ' ' || b.value" + entry +
+           split("for_codes", "f") + join + split("by_codes", "b") +
+           " WHERE f.value <> '' AND b.value <> ''" + end;
 }
 
 // A reference the browser writes (no leading zero) to a character Windows-1252 lacks: its
@@ -241,10 +233,11 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
         addColumns(3);
         // Each code of an entry's lists of nurses and residents, folded, so that a filter by
         // one reads the entries that hold it, newest first, from this table's key.
+        // Each with the entry's day, so that a filter by a code and a day reads just those.
         steps.push_back(std::string("CREATE TABLE entry_codes (kind TEXT NOT NULL, code TEXT NOT "
                                     "NULL, entry_id ") +
                         (sqlite ? "INTEGER" : "BIGINT") +
-                        " NOT NULL, PRIMARY KEY (kind, code, entry_id))" +
+                        " NOT NULL, day TEXT NOT NULL, PRIMARY KEY (kind, code, entry_id))" +
                         (sqlite ? " WITHOUT ROWID" : ""));
         // Filled by the store itself, whoever writes the row (this program, its outbox, a
         // restore of a copy).
@@ -259,21 +252,22 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
             steps.emplace_back("CREATE TRIGGER transactions_codes AFTER INSERT ON transactions "
                                "FOR EACH ROW EXECUTE FUNCTION transactions_codes()");
         }
-        std::string fill = CodeRows(dialect, "t", "t.id", "transactions AS t");
-        // One statement each: the stores run one at a time.
-        for (size_t end; (end = fill.find(';')) != std::string::npos; fill.erase(0, end + 1))
-            steps.push_back(fill.substr(0, end));
     }
     return steps;
 }
 
-std::vector<std::string> MigrationsAfterRows(int from) {
+std::vector<std::string> MigrationsAfterRows(int from, Dialect dialect) {
     std::vector<std::string> steps;
-    // Made once the rows have their service's time: kept up to date while each changed, it
-    // would cost as much again.
-    if (from < 3)
-        steps.push_back("CREATE INDEX transactions_service_day ON transactions (" +
-                        std::string(kDay) + ", id)");
+    if (from >= 3) return steps;
+    // Once the rows have their service's time; the indexes after the rows, since kept up to
+    // date while each row changed they would cost as much again.
+    std::string fill = CodeRows(dialect, "t", "t.id", "transactions AS t");
+    // One statement each: the stores run one at a time.
+    for (size_t end; (end = fill.find(';')) != std::string::npos; fill.erase(0, end + 1))
+        steps.push_back(fill.substr(0, end));
+    steps.push_back("CREATE INDEX transactions_service_day ON transactions (" + std::string(kDay) +
+                    ", id)");
+    steps.emplace_back("CREATE INDEX entry_codes_day ON entry_codes (kind, code, day, entry_id)");
     return steps;
 }
 

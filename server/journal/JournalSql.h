@@ -35,7 +35,7 @@ enum class Dialect { kSqlite, kPostgres };
 // run in one transaction after the journal_schema table exists: Migrations, then, when
 // `from` is 1 or 2, ConvertEarlierRows, then MigrationsAfterRows.
 std::vector<std::string> Migrations(int from, Dialect dialect);
-std::vector<std::string> MigrationsAfterRows(int from);
+std::vector<std::string> MigrationsAfterRows(int from, Dialect dialect);
 // Rows written before version 3: the service's time read from their `time`, the browser's
 // references in their texts as letters, and, where `workstation` is not empty, that name
 // for the rows that name none (the entries of a journal kept on this workstation).

@@ -133,7 +133,7 @@ Status PostgresJournalStore::Migrate() {
         // Which workstation recorded an earlier shared entry was never kept; it stays unnamed.
         if (version > 0)
             if (Status s = sql::ConvertEarlierRows(*this, {}); !s) return rollback(s.failure());
-        for (const std::string& step : sql::MigrationsAfterRows(version))
+        for (const std::string& step : sql::MigrationsAfterRows(version, sql::Dialect::kPostgres))
             if (Status s = run(step); !s) return rollback(s.failure());
         if (Status s = run(sql::SetVersionStatement(hadRow)); !s) return rollback(s.failure());
     }

@@ -128,7 +128,7 @@ Status SqliteJournalStore::Migrate() {
         if (version > 0)
             if (Status s = sql::ConvertEarlierRows(*this, process::HostName()); !s)
                 return rollback(s.failure());
-        for (const std::string& step : sql::MigrationsAfterRows(version))
+        for (const std::string& step : sql::MigrationsAfterRows(version, sql::Dialect::kSqlite))
             if (Status s = run(step); !s) return rollback(s.failure());
         if (Status s = run(sql::SetVersionStatement(hadRow)); !s) return rollback(s.failure());
     }
