@@ -243,8 +243,17 @@ class SharedYearJournal {
             std::to_string(kEntriesPerDay) +
             " + 30 + i % 210 AS late) AS d, LATERAL (SELECT 1 + d.day / 31 % 12 AS month, 1 + "
             "d.day % 31 % 28 AS date) AS m";
+        // The codes of the year in one statement, as the schema step fills them, rather than
+        // by the trigger a million times.
+        std::vector<std::string> statements = {
+            "ALTER TABLE transactions DISABLE TRIGGER transactions_codes", fill,
+            "ALTER TABLE transactions ENABLE TRIGGER transactions_codes"};
+        for (const std::string& step :
+             journal::sql::MigrationsAfterRows(2, journal::sql::Dialect::kPostgres))
+            if (step.starts_with("INSERT")) statements.push_back(step);
+        statements.emplace_back("ANALYZE");
         PGconn* c = cluster_.Connect("postgres");
-        for (const std::string& statement : {fill, std::string("ANALYZE")}) {
+        for (const std::string& statement : statements) {
             PGresult* r = PQexec(c, statement.c_str());
             if (PQresultStatus(r) != PGRES_COMMAND_OK && problem_.empty())
                 problem_ = PQerrorMessage(c);
@@ -277,7 +286,9 @@ void JournalPage(benchmark::State& state, Journal& year, const journal::JournalF
     for (auto _ : state) {
         Result<journal::Counted> count = year.Store().CountUpTo(filter, 100 * 100);
         Result<std::vector<journal::JournalEntry>> rows = year.Store().List(filter, 0, 100);
-        if (!count || !rows) state.SkipWithError("the journal could not be read");
+        if (!count || !rows)
+            state.SkipWithError(
+                (count ? rows.failure().description : count.failure().description).c_str());
         benchmark::DoNotOptimize(rows);
     }
 }
