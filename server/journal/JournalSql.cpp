@@ -233,6 +233,11 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
         addColumns(3);
         // Each code of an entry's lists of nurses and residents, folded, so that a filter by
         // one reads the entries that hold it, newest first, from this table's key.
+        // An entry's newest correction straight from the index, whatever the database
+        // thinks of how many entries correct one: PostgreSQL, seeing nearly every row correct
+        // none, would otherwise walk the whole table back for each row of a page.
+        steps.emplace_back("DROP INDEX transactions_corrects");
+        steps.emplace_back("CREATE INDEX transactions_corrects ON transactions (corrects, id)");
         // Each with the entry's day, so that a filter by a code and a day reads just those.
         steps.push_back(std::string("CREATE TABLE entry_codes (kind TEXT NOT NULL, code TEXT NOT "
                                     "NULL, entry_id ") +
