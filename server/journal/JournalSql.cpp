@@ -97,10 +97,11 @@ Selection Select(const JournalFilter& filter) {
     return s;
 }
 
+// The newest correction is read in the order of the index over (corrects, id).
 std::string EntrySelect() {
     return "SELECT " + ColumnList() +
            ", coalesce((SELECT c.tid FROM transactions c WHERE c.corrects = transactions.tid"
-           " ORDER BY c.id DESC LIMIT 1), '') FROM transactions";
+           " ORDER BY c.corrects DESC, c.id DESC LIMIT 1), '') FROM transactions";
 }
 
 // The codes of an entry's lists, folded, each once, with the entry's key: from the new row
@@ -233,9 +234,10 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
         addColumns(3);
         // Each code of an entry's lists of nurses and residents, folded, so that a filter by
         // one reads the entries that hold it, newest first, from this table's key.
-        // An entry's newest correction straight from the index, whatever the database
-        // thinks of how many entries correct one: PostgreSQL, seeing nearly every row correct
-        // none, would otherwise walk the whole table back for each row of a page.
+        // An entry's newest correction straight from this index, in its order (EntrySelect),
+        // whatever the database thinks of how many entries correct one: PostgreSQL, seeing
+        // nearly every row correct none, would otherwise walk the whole table back by id for
+        // each row of a page.
         steps.emplace_back("DROP INDEX transactions_corrects");
         steps.emplace_back("CREATE INDEX transactions_corrects ON transactions (corrects, id)");
         // Each with the entry's day, so that a filter by a code and a day reads just those.
