@@ -97,11 +97,13 @@ Selection Select(const JournalFilter& filter) {
     return s;
 }
 
-// The newest correction is read in the order of the index over (corrects, id).
+// The newest correction, from the index over (corrects, id). An entry corrects none when its
+// `corrects` is empty: saying so tells PostgreSQL, which sees nearly every row correct none,
+// that few rows correct any, so that it does not walk the whole table back by id instead.
 std::string EntrySelect() {
     return "SELECT " + ColumnList() +
            ", coalesce((SELECT c.tid FROM transactions c WHERE c.corrects = transactions.tid"
-           " ORDER BY c.corrects DESC, c.id DESC LIMIT 1), '') FROM transactions";
+           " AND c.corrects <> '' ORDER BY c.id DESC LIMIT 1), '') FROM transactions";
 }
 
 // The codes of an entry's lists, folded, each once, with the entry's key: from the new row
@@ -234,10 +236,7 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
         addColumns(3);
         // Each code of an entry's lists of nurses and residents, folded, so that a filter by
         // one reads the entries that hold it, newest first, from this table's key.
-        // An entry's newest correction straight from this index, in its order (EntrySelect),
-        // whatever the database thinks of how many entries correct one: PostgreSQL, seeing
-        // nearly every row correct none, would otherwise walk the whole table back by id for
-        // each row of a page.
+        // An entry's newest correction straight from this index (EntrySelect).
         steps.emplace_back("DROP INDEX transactions_corrects");
         steps.emplace_back("CREATE INDEX transactions_corrects ON transactions (corrects, id)");
         // Each with the entry's day, so that a filter by a code and a day reads just those.
