@@ -97,9 +97,10 @@ Selection Select(const JournalFilter& filter) {
     return s;
 }
 
-// The newest correction, from the index over (corrects, id). An entry corrects none when its
-// `corrects` is empty: saying so tells PostgreSQL, which sees nearly every row correct none,
-// that few rows correct any, so that it does not walk the whole table back by id instead.
+// The newest correction, meant to be read from the index over (corrects, id). An entry
+// corrects none when its `corrects` is empty. SQLite takes the index; PostgreSQL, once it has
+// statistics of a large journal in which nearly no row corrects another, still walks the
+// table for each row of a page instead (seen at 1,000,000 entries): unsolved.
 std::string EntrySelect() {
     return "SELECT " + ColumnList() +
            ", coalesce((SELECT c.tid FROM transactions c WHERE c.corrects = transactions.tid"
