@@ -83,7 +83,7 @@
 
   // The journal filter, and the spreadsheet link for the same filter.
   function journalFilter(form) {
-    var kept = filterForm(form, ['day', 'for', 'by']);
+    var kept = filterForm(form, ['day', 'from', 'to', 'for', 'by']);
     var csv = document.getElementById('csv');
     if (csv && kept.toString()) csv.href = csv.getAttribute('href') + '?' + kept.toString();
     var wanted = location.hash === '#for' || location.hash === '#by' ? form.elements[location.hash.slice(1)] : null;
@@ -131,8 +131,8 @@
     all(root, selector).forEach(function (p) {
       Array.prototype.forEach.call(p.childNodes, function (node) {
         if (node.nodeType !== Node.TEXT_NODE) return;
-        node.textContent = node.textContent.replace(/Page (\d+) of (\d+)/, function (_, n, m) {
-          return words.page.replace('{n}', n).replace('{m}', m);
+        node.textContent = node.textContent.replace(/Page (\d+) of (more than )?(\d+)/, function (_, n, more, m) {
+          return (more && words.page_more ? words.page_more : words.page).replace('{n}', n).replace('{m}', m);
         });
       });
     });
@@ -148,11 +148,13 @@
     });
     localizePages(section, '.JournalPages', words);
     all(section, '.JournalSummary').forEach(function (p) {
-      var m = /^(\d+) transactions?((?:, (?:day|room|nurse) [^,]*)*)\.$/.exec(p.textContent.trim());
+      // A count that stopped where the page needed no more says "more than".
+      var m = /^(more than )?(\d+) transactions?((?:, (?:day|from|to|room|nurse) [^,]*)*)\.$/.exec(p.textContent.trim());
       if (!m) return;
-      var text = m[1] === '1' ? words.one : words.many.replace('{n}', m[1]);
-      var names = { day: 'on_day', room: 'in_room', nurse: 'of_nurse' };
-      m[2].split(', ').slice(1).forEach(function (part) {
+      var text = m[1] ? words.more.replace('{n}', m[2])
+        : m[2] === '1' ? words.one : words.many.replace('{n}', m[2]);
+      var names = { day: 'on_day', from: 'from_day', to: 'to_day', room: 'in_room', nurse: 'of_nurse' };
+      m[3].split(', ').slice(1).forEach(function (part) {
         var blank = part.indexOf(' ');
         text += words[names[part.slice(0, blank)]].replace('{x}', part.slice(blank + 1));
       });
@@ -186,6 +188,10 @@
       p.textContent = (m[1] === '1' ? words.waiting_one : words.waiting_many)
         .replace('{n}', m[1]).replace('{since}', m[2]);
     });
+    all(section, '.Journal.BadDay').forEach(function (p) {
+      p.textContent = words.bad_day;
+      p.lang = document.documentElement.lang;
+    });
   }
 
   // The report says in English whether the journal kept the transaction; the page says it
@@ -199,7 +205,7 @@
     // to the form rather than to this report, which shows nothing once reloaded. A journal
     // that cannot be used, or did not answer: the page's line says what to do, and the
     // server's English line adds nothing to it.
-    var particular = ['SignInFirst', 'Unavailable', 'Unanswered'];
+    var particular = ['SignInFirst', 'Unavailable', 'Unanswered', 'UnknownCode'];
     for (var i = 0; i < particular.length; ++i) {
       var refused = line(particular[i]);
       var mine = document.querySelector('[data-outcome="' + particular[i] + '"]');

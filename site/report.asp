@@ -36,6 +36,7 @@
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NOT recorded in the care journal. The reason stands below the report.</p>
 <p class="outcome Unavailable" data-outcome="Unavailable" hidden>NOT recorded in the care journal: it cannot be used just now. Note the care on paper, try again in a few minutes, and tell the administrator if this goes on.</p>
 <p class="outcome Unanswered" data-outcome="Unanswered" hidden>The care journal did not answer in time, so this entry may not be recorded. Look for it in the journal before you record it again; tell the administrator if this goes on.</p>
+<p class="outcome UnknownCode" data-outcome="UnknownCode" hidden>NOT recorded in the care journal: a nurse, resident or service code of this transaction is in no code table. The report below marks it as undefined; correct the code and record the transaction again.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NOT recorded in the care journal: sign in first. <a href="/signin?next=%2Fen-US%2Ftrans.htm">Sign in</a></p>
 <p>The care log wrote this report of the transaction:</p>
 <section class="report" lang="en" aria-label="Report of the care transaction" data-words="{&quot;Correct this entry&quot;: &quot;Correct this entry&quot;, &quot;Reason&quot;: &quot;Reason&quot;, &quot;corrected_by&quot;: &quot;This entry was corrected by {x}.&quot;, &quot;corrects&quot;: &quot;This entry corrects {x}.&quot;, &quot;voids&quot;: &quot;This entry voids {x}.&quot;}">

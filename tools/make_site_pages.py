@@ -359,7 +359,8 @@ def report_page(p, tables):
         f'<p class="outcome {kind}" data-outcome="{kind}" hidden>{esc(j[key])}</p>'
         for kind, key in (("Recorded", "st_recorded"), ("AlreadyRecorded", "st_already"),
                           ("RecordedLocally", "st_kept"), ("NotRecorded", "st_not"),
-                          ("Unavailable", "st_unavailable"), ("Unanswered", "st_unanswered")))
+                          ("Unavailable", "st_unavailable"), ("Unanswered", "st_unanswered"),
+                          ("UnknownCode", "st_unknown_code")))
     # Refused for want of a session: the way to sign in leads back to the form, since what
     # was sent is not kept.
     signin = "/signin?next=" + quote(p.url("trans", p.lang), safe="")
@@ -396,7 +397,8 @@ def journal_page(p, tables):
                                "Signed by", "Workstation", "Corrected",
                                "First", "Previous", "Next", "Last", "page", "one", "many",
                                "on_day", "in_room", "of_nurse", "export", "cut", "unreadable",
-                               "waiting_one", "waiting_many")}
+                               "waiting_one", "waiting_many",
+                               "more", "page_more", "from_day", "to_day", "bad_day")}
     # The server names the amounts of a row as the form does not; the form's labels stand in.
     details = {"Comment": "Comment", "Liquid": "OzLiquid", "Food": "OzFood",
                "Visitors": "Visitor", "Nursing": "NursingMin", "Training": "TrainingMin",
@@ -408,6 +410,10 @@ def journal_page(p, tables):
 <form id="filter" class="filter" action="{p.url("journal")}" method="get">
 <p><label for="day">{esc(j["day"])}</label>
 <input type="date" id="day" name="day"></p>
+<p><label for="from">{esc(j["from_label"])}</label>
+<input type="date" id="from" name="from"></p>
+<p><label for="to">{esc(j["to_label"])}</label>
+<input type="date" id="to" name="to"></p>
 <p><label for="for">{esc(j["for"])}</label>
 <select id="for" name="for">
 <option value="">{esc(j["all"])}</option>

@@ -118,6 +118,7 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid
             return Failure{0, "the " + std::string(f.what) + " is longer than " +
                                   std::to_string(f.longest) + " characters"};
     }
+    entry.serviceAt = ServiceAt(entry.time);
     entry.report = report;
     entry.workstation = process::HostName();
     if (request.Signed) entry.signedBy = request.Signed->account;
@@ -149,6 +150,40 @@ Status MakeCorrection(JournalEntry& entry, const PageRequest& request,
     if (!MayCorrect(**original, who))
         return Failure{0, "only the nurse who signed the entry or an administrator may correct it"};
     return Ok{};
+}
+
+// The codes of a list that no row of `table` has, letter case ignored, as the report names
+// them; blanks around and between codes add none.
+std::string UnknownCodes(std::string_view codes, CodeTable table) {
+    const std::vector<CodeTableRow> rows = CodeTableRows(table);
+    std::string unknown;
+    for (size_t begin = 0; begin <= codes.size();) {
+        size_t blank = codes.find(' ', begin);
+        if (blank == std::string_view::npos) blank = codes.size();
+        const std::string_view code = codes.substr(begin, blank - begin);
+        begin = blank + 1;
+        if (code.empty()) continue;
+        bool known = false;
+        for (const CodeTableRow& row : rows)
+            known = known || EqualsIgnoreCase(row.code, code);
+        if (!known) unknown += (unknown.empty() ? "" : " ") + std::string(code);
+    }
+    return unknown;
+}
+
+// An entry whose nurse, resident or service is in no code table would keep what the report
+// shows as "(undefined ...)": it is not recorded, and the nurse is told which code it was.
+std::string UnknownCodesOf(const JournalEntry& entry) {
+    const std::pair<std::string JournalEntry::*, CodeTable> lists[] = {
+        {&JournalEntry::byCodes, CodeTable::Nurses},
+        {&JournalEntry::forCodes, CodeTable::Patients},
+        {&JournalEntry::svcCodes, CodeTable::Services}};
+    std::string unknown;
+    for (const auto& [field, table] : lists) {
+        const std::string codes = UnknownCodes(entry.*field, table);
+        if (!codes.empty()) unknown += (unknown.empty() ? "" : " ") + codes;
+    }
+    return unknown;
 }
 
 Status HasNoNul(const JournalEntry& entry) {
@@ -337,6 +372,15 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
     Status ready = entry ? Status(Ok{}) : Status(entry.failure());
     if (ready) ready = MakeCorrection(*entry, request, who);
     if (ready) ready = HasNoNul(*entry);
+    if (ready) {
+        if (const std::string unknown = UnknownCodesOf(*entry); !unknown.empty()) {
+            AddToLog(kCrLf + "[" + remoteAddress + "]: Not recorded: a code is in no code table.",
+                     priority::kError);
+            return report + Outcome("NotRecorded UnknownCode",
+                                    "NOT recorded in the care journal: no code table has " +
+                                        EscapeHtml(unknown) + ".");
+        }
+    }
     if (!ready) ReportError(ready.failure().number, "Journal: " + ready.failure().description);
     Result<Recorded> recorded = ready ? Store()->Record(*entry) : Result<Recorded>(ready.failure());
     if (!recorded) {
@@ -445,12 +489,12 @@ std::string CorrectingBlock(const PageRequest& request) {
 Result<JournalFilter> FilterOf(const PageRequest& request) {
     JournalFilter filter{.day = GetFormField(request.Query, "day"),
                          .forCode = GetFormField(request.Query, "for"),
-                         .byCode = GetFormField(request.Query, "by")};
-    const std::string& d = filter.day;
-    bool valid = d.empty() || d.size() == 10;
-    for (size_t i = 0; valid && i < d.size(); ++i)
-        valid = (i == 4 || i == 7) ? d[i] == '-' : (d[i] >= '0' && d[i] <= '9');
-    if (!valid) return Failure{0, "the day must be written YYYY-MM-DD"};
+                         .byCode = GetFormField(request.Query, "by"),
+                         .from = GetFormField(request.Query, "from"),
+                         .to = GetFormField(request.Query, "to")};
+    for (const std::string* d : {&filter.day, &filter.from, &filter.to})
+        if (!d->empty() && !IsCalendarDay(*d))
+            return Failure{0, "the day must be written YYYY-MM-DD and be a day of the calendar"};
     return filter;
 }
 

@@ -57,7 +57,8 @@ std::string EntryReport(const PageRequest& request);
 std::string CorrectingBlock(const PageRequest& request);
 
 // The qvo.Journal() block: the recorded transactions as an HTML table, newest first, a page
-// of 100 chosen by the query's `page`, filtered by `day`, `for` and `by`. At most
+// of 100 chosen by the query's `page`, filtered by `day`, `from`, `to`, `for` and `by` (the
+// days those of the service), an impossible day answered 400. At most
 // `budget` characters long (the room the page has left). Empty when the journal is off.
 std::string JournalBlock(const PageRequest& request, size_t budget);
 

@@ -9,6 +9,7 @@
 #include "server/journal/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/SignIn.h"
 #include "server/transactions/modLookup.h"
 
@@ -17,6 +18,9 @@ namespace pelmora::journal {
 namespace {
 
 constexpr int64_t kRowsPerPage = 100;
+// A page counts the entries of its filter only so far beyond its own: a count of a journal of
+// years would read all of it for every page. Beyond that the page says "more than".
+constexpr int64_t kCountedAhead = 100 * kRowsPerPage;
 // Cells are cut to this many characters, so that a page of rows fits the room a page has;
 // carelog.csv has every value whole.
 constexpr size_t kLongestCell = 80;
@@ -95,7 +99,7 @@ std::string Row(const JournalEntry& e, bool named) {
 std::string FilterQuery(const JournalFilter& f) {
     std::string query;
     const std::pair<std::string_view, const std::string*> fields[] = {
-        {"day", &f.day}, {"for", &f.forCode}, {"by", &f.byCode}};
+        {"day", &f.day}, {"from", &f.from}, {"to", &f.to}, {"for", &f.forCode}, {"by", &f.byCode}};
     for (const auto& [name, value] : fields) {
         if (value->empty()) continue;
         if (!query.empty()) query += "&";
@@ -110,9 +114,12 @@ std::string PageLink(const JournalFilter& f, int64_t page, std::string_view labe
     return "<a href=\"?" + EscapeHtml(query) + "\">" + std::string(label) + "</a>";
 }
 
-std::string Summary(const JournalFilter& f, int64_t total) {
-    std::string text = std::to_string(total) + (total == 1 ? " transaction" : " transactions");
+std::string Summary(const JournalFilter& f, const Counted& total) {
+    std::string text = (total.more ? "more than " : "") + std::to_string(total.entries) +
+                       (total.entries == 1 && !total.more ? " transaction" : " transactions");
     if (!f.day.empty()) text += ", day " + EscapeHtml(f.day);
+    if (!f.from.empty()) text += ", from " + EscapeHtml(f.from);
+    if (!f.to.empty()) text += ", to " + EscapeHtml(f.to);
     if (!f.forCode.empty()) text += ", room " + Cell(f.forCode);
     if (!f.byCode.empty()) text += ", nurse " + Cell(f.byCode);
     return text;
@@ -150,11 +157,14 @@ int64_t RequestedPage(const PageRequest& request) {
 }
 
 std::string PageLinks(int64_t page, int64_t pages,
-                      const std::function<std::string(int64_t, std::string_view)>& link) {
+                      const std::function<std::string(int64_t, std::string_view)>& link,
+                      bool more) {
     std::string paging;
     if (page > 1) paging += link(1, "First") + " " + link(page - 1, "Previous") + " ";
-    paging += "Page " + std::to_string(page) + " of " + std::to_string(pages);
-    if (page < pages) paging += " " + link(page + 1, "Next") + " " + link(pages, "Last");
+    paging +=
+        "Page " + std::to_string(page) + (more ? " of more than " : " of ") + std::to_string(pages);
+    if (page < pages || more) paging += " " + link(page + 1, "Next");
+    if (page < pages && !more) paging += " " + link(pages, "Last");
     return paging;
 }
 
@@ -165,14 +175,19 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
         return Paragraph("Journal NotRead", "Sign in to see the care journal.");
     }
     Result<JournalFilter> filter = FilterOf(request);
-    if (!filter)
-        return Paragraph("Journal NotRead", "The care journal cannot be shown: " +
-                                                EscapeHtml(filter.failure().description));
+    if (!filter) {
+        NoteFailure(request.Frame, http_status::kBadRequest);
+        return Paragraph("Journal NotRead BadDay", "The care journal cannot be shown: " +
+                                                       EscapeHtml(filter.failure().description));
+    }
     const Status open = OpenStore();
-    Result<int64_t> total = open ? CurrentStore()->Count(*filter) : Result<int64_t>(open.failure());
+    const int64_t asked = RequestedPage(request);
+    Result<Counted> total =
+        open ? CurrentStore()->CountUpTo(*filter, (asked - 1) * kRowsPerPage + kCountedAhead)
+             : Result<Counted>(open.failure());
     const int64_t pages =
-        total ? std::max<int64_t>(1, (*total + kRowsPerPage - 1) / kRowsPerPage) : 1;
-    const int64_t page = std::min(RequestedPage(request), pages);
+        total ? std::max<int64_t>(1, (total->entries + kRowsPerPage - 1) / kRowsPerPage) : 1;
+    const int64_t page = std::min(asked, pages);
     Result<std::vector<JournalEntry>> rows =
         total ? CurrentStore()->List(*filter, (page - 1) * kRowsPerPage, kRowsPerPage)
               : Result<std::vector<JournalEntry>>(total.failure());
@@ -190,9 +205,10 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
         signin::Audit(request, accounts::action::kJournalView,
                       FilterQuery(*filter) + (page > 1 ? " page " + std::to_string(page) : ""));
 
-    const std::string paging = PageLinks(page, pages, [&](int64_t to, std::string_view label) {
-        return PageLink(*filter, to, label);
-    });
+    const std::string paging = PageLinks(
+        page, pages,
+        [&](int64_t to, std::string_view label) { return PageLink(*filter, to, label); },
+        total->more);
     const std::string query = FilterQuery(*filter);
     const std::string tail =
         Paragraph("JournalPages", paging) +

@@ -1,7 +1,8 @@
 #pragma once
 // The statements that both stores run, written once with numbered placeholders ?1, ?2...
 // (the PostgreSQL store writes them $1, $2...). Every value outside the program arrives as
-// a bound parameter; no statement is ever built from one.
+// a bound parameter; no statement is ever built from one: a filter chooses among a few
+// fixed statements by which of its members are set, never by what they hold.
 
 #include <array>
 #include <cstdint>
@@ -13,28 +14,35 @@
 
 namespace pelmora::journal::sql {
 
-// Inserts the kJournalColumns values ?1..?15; a tid already present inserts nothing.
+// Inserts the kJournalColumns values ?1, ?2...; a tid already present inserts nothing.
 std::string InsertStatement();
 
-// Filters take ?1 day, ?2 room pattern, ?3 nurse pattern (FilterValues); lists also
-// ?4 limit and ?5 offset.
-std::string CountStatement();
-// Lists read the kJournalColumns and then the tid of the entry's newest correction ('' for
-// none); EntryStatement reads the same of the entry whose tid is ?1.
-std::string ListStatement();
+// A statement and the values of its placeholders.
+struct Query {
+    std::string statement;
+    std::vector<std::string> values;
+};
+// How many entries the filter keeps, counting no further than `most` (kNoLimit: all).
+Query CountQuery(const JournalFilter& filter, int64_t most);
+// The kJournalColumns and then the tid of the entry's newest correction ('' for none) of
+// the filter's entries, newest first; EntryStatement reads the same of the entry whose tid
+// is ?1.
+Query ListQuery(const JournalFilter& filter, int64_t offset, int64_t limit);
 std::string EntryStatement();
-// The id and the kJournalColumns of the entries of the filter whose id is below ?4, newest
-// first, at most ?5 of them.
-std::string BatchStatement();
+// The id and the kJournalColumns of the entries of the filter whose id is below `below`,
+// newest first, at most `limit` of them.
+Query BatchQuery(const JournalFilter& filter, int64_t below, int64_t limit);
 
-// The filter's values as the statements bind them: the day, and each code as a
-// pattern that matches it as one whole blank-separated code of its list.
-std::array<std::string, 3> FilterValues(const JournalFilter& filter);
-
+enum class Dialect { kSqlite, kPostgres };
 // The statements that bring a store of schema version `from` to kJournalSchemaVersion,
-// run in one transaction after the journal_schema table exists. `serialColumn` is the
-// store's way of writing an integer key that numbers rows in the order they came.
-std::vector<std::string> Migrations(int from, std::string_view serialColumn);
+// run in one transaction after the journal_schema table exists: Migrations, then, when
+// `from` is 1 or 2, ConvertEarlierRows, then MigrationsAfterRows.
+std::vector<std::string> Migrations(int from, Dialect dialect);
+std::vector<std::string> MigrationsAfterRows(int from, Dialect dialect);
+// Rows written before version 3: the service's time read from their `time`, the browser's
+// references in their texts as letters, and, where `workstation` is not empty, that name
+// for the rows that name none (the entries of a journal kept on this workstation).
+Status ConvertEarlierRows(JournalStore& store, const std::string& workstation);
 // The journal_schema table, and setting the version when it had a row or had none.
 inline constexpr std::string_view kSchemaTable =
     "CREATE TABLE IF NOT EXISTS journal_schema (version INTEGER NOT NULL)";
@@ -44,7 +52,13 @@ std::string SetVersionStatement(bool hadRow);
 // The refusal of a store that a newer program has written.
 Failure NewerSchema(int version);
 
-// What stands for "no limit" in ?4 for both stores.
+// A text of the server as a store keeps it: UTF-8, each of the browser's references to a
+// character Windows-1252 lacks (&#321;) as that character. StoredText and ShownText undo
+// each other exactly: a stored letter the code page lacks reads back as the reference.
+std::string StoredText(std::string_view text);
+std::string ShownText(std::string_view utf8);
+
+// What stands for "no limit" for both stores.
 inline constexpr int64_t kNoLimit = INT64_MAX;
 
 } // namespace pelmora::journal::sql

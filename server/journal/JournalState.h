@@ -22,15 +22,17 @@ Status OpenStore();
 // failure is reported once through ReportError.
 void ReportFailure(const Failure& failure);
 
-// The query's day, for and by. Fails on a day that is not YYYY-MM-DD.
+// The query's day, from, to, for and by. Fails on a day that is not a day of the calendar
+// written YYYY-MM-DD.
 Result<JournalFilter> FilterOf(const PageRequest& request);
 
 // The query's `page` (1 when missing or not a number), and the paging of a listing of
 // `pages` pages at `page`: "First Previous Page n of m Next Last", each a link `link` makes
-// to a page number.
+// to a page number; with `more`, of more than `pages` pages: "Page n of more than m Next".
 int64_t RequestedPage(const PageRequest& request);
 std::string PageLinks(int64_t page, int64_t pages,
-                      const std::function<std::string(int64_t, std::string_view)>& link);
+                      const std::function<std::string(int64_t, std::string_view)>& link,
+                      bool more = false);
 
 // & < > " ' as character references.
 std::string EscapeHtml(std::string_view text);

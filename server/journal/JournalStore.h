@@ -2,8 +2,9 @@
 // What the care journal keeps and the one interface of the places it keeps it in: an
 // SQLite file beside the server, or a PostgreSQL database that several workstations share.
 //
-// Texts are Windows-1252 here, as everywhere in the server; a store keeps them as UTF-8
-// and converts at its own boundary.
+// Texts are Windows-1252 here, as everywhere in the server, a character that code page lacks
+// written as the browser writes it, a decimal reference (&#321;); a store keeps them as
+// UTF-8, such references as the letters they stand for, and converts at its own boundary.
 
 #include <array>
 #include <cstdint>
@@ -20,12 +21,14 @@ namespace pelmora::journal {
 // One recorded transaction: its id, when and from where it was recorded, the decoded form
 // fields (the code lists as sent) and the report exactly as the page showed it; who signed
 // it on which workstation, and for a correction the entry it corrects, why, and whether it
-// voids that entry ("1") rather than replacing its fields.
+// voids that entry ("1") rather than replacing its fields. `serviceAt`: the time the
+// service was given, read from `time` (ServiceAt), empty when that cannot be read.
 struct JournalEntry {
     std::string tid, recordedAt, remoteAddress;
     std::string time, byCodes, forCodes, svcCodes, cmt, ozl, ozf, vis, nm, trm, tlcm;
     std::string report;
     std::string signedBy, workstation, corrects, reason, voids;
+    std::string serviceAt{};
     // Read back only: the tid of the newest entry that corrects this one, if any.
     std::string correctedBy{};
 };
@@ -37,7 +40,7 @@ struct JournalColumn {
 };
 // The columns of the table `transactions` besides its serial `id`, in the order in which
 // both stores write and read them and the spreadsheet export shows them.
-inline constexpr std::array<JournalColumn, 20> kJournalColumns = {{
+inline constexpr std::array<JournalColumn, 21> kJournalColumns = {{
     {"tid", &JournalEntry::tid},
     {"recorded_at", &JournalEntry::recordedAt},
     {"remote_address", &JournalEntry::remoteAddress},
@@ -58,12 +61,30 @@ inline constexpr std::array<JournalColumn, 20> kJournalColumns = {{
     {"corrects", &JournalEntry::corrects, 2},
     {"reason", &JournalEntry::reason, 2},
     {"void", &JournalEntry::voids, 2},
+    {"service_at", &JournalEntry::serviceAt, 3},
 }};
 
-// Which entries to read back. Empty members do not filter; `day` is YYYY-MM-DD of
-// recorded_at, the codes match one whole code of their list, letter case ignored.
+// The form's time, sent as the year less 1900 ("126/12/18 21:07"), after the report's year
+// rule as ISO 8601 to the minute ("2026-12-18T21:07"); empty when it names no moment of
+// the calendar.
+std::string ServiceAt(std::string_view time);
+// Whether the day is one of the calendar (February 29th in leap years only); the text form
+// is YYYY-MM-DD.
+bool IsCalendarDay(int year, int month, int day);
+bool IsCalendarDay(std::string_view text);
+
+// Which entries to read back. Empty members do not filter. The days, YYYY-MM-DD, are those
+// of the service (of its recording when its time cannot be read): `day` one day, `from` and
+// `to` the first and last of a range, either end open. The codes match one whole code of
+// their list, letter case ignored.
 struct JournalFilter {
-    std::string day{}, forCode{}, byCode{};
+    std::string day{}, forCode{}, byCode{}, from{}, to{};
+};
+
+// What a count says when counting on would read more than a page needs: at least `entries`.
+struct Counted {
+    int64_t entries = 0;
+    bool more = false;
 };
 
 // kQueued: kept on this workstation, to reach the shared journal when it is back.
@@ -103,6 +124,9 @@ class JournalStore {
     }
     virtual Result<Waiting> Backlog() { return Waiting{}; }
     Result<int64_t> Count(const JournalFilter& filter);
+    // Counts no further than `most`: more than `most` entries are answered as `most` and
+    // more, so that a page of a journal of years costs what a page of a day does.
+    Result<Counted> CountUpTo(const JournalFilter& filter, int64_t most);
     // Newest first; `limit` < 0 reads to the end.
     Result<std::vector<JournalEntry>> List(const JournalFilter& filter, int64_t offset,
                                            int64_t limit);
@@ -136,6 +160,8 @@ class JournalStore {
 
 // The schema version this program writes; stores record theirs and migrate from older ones.
 // 2: who signed an entry, corrections, accounts, the audit trail, one-time sign-in links.
-inline constexpr int kJournalSchemaVersion = 2;
+// 3: the service's own time, letters instead of the browser's references, the workstation
+// of every entry, the codes of each entry in a table of their own for the filters.
+inline constexpr int kJournalSchemaVersion = 3;
 
 } // namespace pelmora::journal

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 
-#include "common/Cp1252.h"
 #include "common/Text.h"
 #include "server/journal/JournalSql.h"
 #include "server/journal/LibPq.h"
@@ -23,9 +22,6 @@ constexpr Oid kTextType = 25;
 constexpr const char* kConnectTimeout = "5";
 // Workstations that start together create the schema once: they take turns on this lock.
 constexpr std::string_view kSchemaLock = "SELECT pg_advisory_xact_lock(1130459749)";
-
-// The key that numbers rows in the order they were recorded, never reused.
-constexpr std::string_view kSerialColumn = "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -48,8 +44,8 @@ bool Succeeded(const PGresult* r) {
 }
 
 std::string Cell(const PGresult* r, int row, int column) {
-    return Utf8ToCp1252(std::string_view(PQgetvalue(r, row, column),
-                                         static_cast<size_t>(PQgetlength(r, row, column))));
+    return sql::ShownText(std::string_view(PQgetvalue(r, row, column),
+                                           static_cast<size_t>(PQgetlength(r, row, column))));
 }
 
 void IgnoreNotice(void*, const char*) {}
@@ -132,7 +128,12 @@ Status PostgresJournalStore::Migrate() {
     const bool hadRow = std::atoi(PQgetvalue(read->get(), 0, 1)) > 0;
     if (version > kJournalSchemaVersion) return rollback(sql::NewerSchema(version));
     if (version < kJournalSchemaVersion) {
-        for (const std::string& step : sql::Migrations(version, kSerialColumn))
+        for (const std::string& step : sql::Migrations(version, sql::Dialect::kPostgres))
+            if (Status s = run(step); !s) return rollback(s.failure());
+        // Which workstation recorded an earlier shared entry was never kept; it stays unnamed.
+        if (version > 0)
+            if (Status s = sql::ConvertEarlierRows(*this, {}); !s) return rollback(s.failure());
+        for (const std::string& step : sql::MigrationsAfterRows(version, sql::Dialect::kPostgres))
             if (Status s = run(step); !s) return rollback(s.failure());
         if (Status s = run(sql::SetVersionStatement(hadRow)); !s) return rollback(s.failure());
     }
@@ -218,7 +219,7 @@ Result<JournalStore::Rows> PostgresJournalStore::Run(std::string_view statement,
     std::vector<std::string> values;
     values.reserve(parameters.size());
     for (const std::string& p : parameters)
-        values.push_back(Cp1252ToUtf8(p));
+        values.push_back(sql::StoredText(p));
     Result<PGresult*> r = Exec(std::string(statement), values);
     if (!r) return r.failure();
     PgResult result(*r);

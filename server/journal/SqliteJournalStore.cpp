@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "common/Cp1252.h"
+#include "platform/Process.h"
 #include "server/journal/JournalSql.h"
 
 namespace pelmora::journal {
@@ -16,9 +16,6 @@ namespace {
 // A lock held by another program (a backup, a spreadsheet's driver) gets this long before
 // the transaction is answered as not recorded; the server answers others meanwhile.
 constexpr int kBusyMilliseconds = 2000;
-
-// The key that numbers rows in the order they were recorded, never reused.
-constexpr std::string_view kSerialColumn = "INTEGER PRIMARY KEY AUTOINCREMENT";
 
 struct Finalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -31,7 +28,7 @@ void BindText(sqlite3_stmt* s, int index, const std::string& utf8) {
 
 std::string ColumnText(sqlite3_stmt* s, int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
-    return text ? Utf8ToCp1252(
+    return text ? sql::ShownText(
                       std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, index))))
                 : std::string();
 }
@@ -125,7 +122,13 @@ Status SqliteJournalStore::Migrate() {
     if (Status s = readVersion(); !s) return rollback(s.failure());
     if (version > kJournalSchemaVersion) return rollback(sql::NewerSchema(version));
     if (version < kJournalSchemaVersion) {
-        for (const std::string& step : sql::Migrations(version, kSerialColumn))
+        for (const std::string& step : sql::Migrations(version, sql::Dialect::kSqlite))
+            if (Status s = run(step); !s) return rollback(s.failure());
+        // The file is this workstation's: its entries were recorded here.
+        if (version > 0)
+            if (Status s = sql::ConvertEarlierRows(*this, process::HostName()); !s)
+                return rollback(s.failure());
+        for (const std::string& step : sql::MigrationsAfterRows(version, sql::Dialect::kSqlite))
             if (Status s = run(step); !s) return rollback(s.failure());
         if (Status s = run(sql::SetVersionStatement(hadRow)); !s) return rollback(s.failure());
     }
@@ -142,7 +145,7 @@ Result<JournalStore::Rows> SqliteJournalStore::Run(std::string_view statement,
     Statement prepared(raw);
     int index = 1;
     for (const std::string& value : parameters)
-        BindText(raw, index++, Cp1252ToUtf8(value));
+        BindText(raw, index++, sql::StoredText(value));
     Rows out;
     const int columns = sqlite3_column_count(raw);
     int step;

@@ -36,6 +36,7 @@
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NICHT im Journal eingetragen. Den Grund finden Sie unter dem Bericht.</p>
 <p class="outcome Unavailable" data-outcome="Unavailable" hidden>NICHT im Journal eingetragen: Das Journal ist gerade nicht verfügbar. Notieren Sie die Pflege auf Papier, versuchen Sie es in einigen Minuten erneut und sagen Sie der Verwaltung Bescheid, wenn das anhält.</p>
 <p class="outcome Unanswered" data-outcome="Unanswered" hidden>Das Journal hat nicht rechtzeitig geantwortet; dieser Eintrag ist vielleicht nicht eingetragen. Sehen Sie im Journal nach, bevor Sie ihn noch einmal eintragen, und sagen Sie der Verwaltung Bescheid, wenn das anhält.</p>
+<p class="outcome UnknownCode" data-outcome="UnknownCode" hidden>NICHT im Journal eingetragen: Ein Code einer Pflegekraft, eines Bewohners oder einer Leistung steht in keiner Codetabelle. Der Bericht unten zeigt ihn als undefiniert; berichtigen Sie den Code und tragen Sie die Leistung noch einmal ein.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NICHT im Journal eingetragen: Bitte melden Sie sich zuerst an. <a href="/signin?next=%2Fde-DE%2Ftrans.htm">Anmelden</a></p>
 <p>Das Pflegeprotokoll hat diesen Bericht geschrieben:</p>
 <p class="hint">Berichte stehen immer auf Englisch im Protokoll.</p>

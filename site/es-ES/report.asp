@@ -36,6 +36,7 @@
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NO registrado en el diario. El motivo figura debajo del informe.</p>
 <p class="outcome Unavailable" data-outcome="Unavailable" hidden>NO registrado en el diario: ahora no se puede usar. Anote el cuidado en papel, inténtelo de nuevo en unos minutos y avise al administrador si continúa.</p>
 <p class="outcome Unanswered" data-outcome="Unanswered" hidden>El diario no respondió a tiempo; puede que esta entrada no esté registrada. Compruébelo en el diario antes de registrarla de nuevo y avise al administrador si continúa.</p>
+<p class="outcome UnknownCode" data-outcome="UnknownCode" hidden>NO registrado en el diario: un código de cuidador, residente o servicio de esta entrada no está en ninguna tabla de códigos. El informe de abajo lo marca como no definido; corrija el código y registre la entrada de nuevo.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NO registrado en el diario: inicie sesión primero. <a href="/signin?next=%2Fes-ES%2Ftrans.htm">Iniciar sesión</a></p>
 <p>El registro de cuidados ha redactado este informe:</p>
 <p class="hint">Los informes se guardan siempre en inglés en el registro.</p>

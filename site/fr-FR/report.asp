@@ -36,6 +36,7 @@
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>PAS enregistré dans le journal. La raison figure sous le compte rendu.</p>
 <p class="outcome Unavailable" data-outcome="Unavailable" hidden>PAS enregistré dans le journal : il est indisponible pour le moment. Notez le soin sur papier, réessayez dans quelques minutes et prévenez l&#x27;administrateur si cela continue.</p>
 <p class="outcome Unanswered" data-outcome="Unanswered" hidden>Le journal n&#x27;a pas répondu à temps ; cette entrée n&#x27;est peut-être pas enregistrée. Vérifiez dans le journal avant de l&#x27;enregistrer à nouveau et prévenez l&#x27;administrateur si cela continue.</p>
+<p class="outcome UnknownCode" data-outcome="UnknownCode" hidden>NON enregistré dans le journal : un code de soignant, de résident ou de soin de cette saisie ne figure dans aucune table de codes. Le rapport ci-dessous l&#x27;indique comme non défini ; corrigez le code et enregistrez la saisie à nouveau.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>PAS enregistré dans le journal : connectez-vous d&#x27;abord. <a href="/signin?next=%2Ffr-FR%2Ftrans.htm">Se connecter</a></p>
 <p>Le journal de soins a rédigé ce compte rendu :</p>
 <p class="hint">Les comptes rendus sont toujours rédigés en anglais dans le journal.</p>

@@ -36,6 +36,7 @@
 <p class="outcome NotRecorded" data-outcome="NotRecorded" hidden>NON registrata nel diario. Il motivo si trova sotto il resoconto.</p>
 <p class="outcome Unavailable" data-outcome="Unavailable" hidden>NON registrata nel diario: al momento non è disponibile. Annotate l&#x27;assistenza su carta, riprovate fra qualche minuto e avvisate l&#x27;amministratore se il problema continua.</p>
 <p class="outcome Unanswered" data-outcome="Unanswered" hidden>Il diario non ha risposto in tempo: questa voce potrebbe non essere registrata. Controllate nel diario prima di registrarla di nuovo e avvisate l&#x27;amministratore se il problema continua.</p>
+<p class="outcome UnknownCode" data-outcome="UnknownCode" hidden>NON registrato nel diario: un codice di operatore, ospite o prestazione di questa voce non è in nessuna tabella dei codici. Il rapporto qui sotto lo indica come non definito; correggete il codice e registrate di nuovo la voce.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NON registrata nel diario: prima accedete. <a href="/signin?next=%2Fit-IT%2Ftrans.htm">Accedi</a></p>
 <p>Il diario assistenziale ha scritto questo resoconto:</p>
 <p class="hint">I resoconti sono sempre scritti in inglese nel diario.</p>

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include "common/Pause.h"
+#include "common/Text.h"
 #include "server/common/Globals.h"
 #include "server/journal/Journal.h"
+#include "server/journal/JournalSql.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
@@ -184,12 +186,12 @@ TEST_F(Journal, KeepsQuotesAndStatementTextOfFieldsAsData) {
     StartJournal();
     const std::string cmt = "It's \"x\"; DROP TABLE transactions; --";
     Reply("/report.asp?tid=q1&cmt=It%27s+%22x%22%3B+DROP+TABLE+transactions%3B+--&By=JD1");
-    Reply("/report.asp?tid=q2&By=%27+OR+%271%27%3D%271");
+    Reply("/report.asp?tid=q2&cmt=%27+OR+%271%27%3D%271&By=JD1");
     std::vector<JournalEntry> rows = Entries();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].cmt, cmt);
-    EXPECT_EQ(rows[0].byCodes, "' OR '1'='1");
-    EXPECT_EQ(Entries({.byCode = "' OR '1'='1"}).size(), 1u);
+    EXPECT_EQ(rows[0].cmt, "' OR '1'='1");
+    EXPECT_EQ(Entries({.byCode = "' OR '1'='1"}).size(), 0u);
     EXPECT_EQ(Entries({.byCode = "%"}).size(), 0u); // a wildcard is only a character
 }
 
@@ -381,7 +383,9 @@ TEST_F(Journal, BringsAJournalOfTheFirstVersionUpToDateKeepingItsRows) {
     Result<journal::JournalStore::Rows> version =
         store.Run("SELECT version FROM journal_schema", {});
     ASSERT_TRUE(version.ok());
-    EXPECT_EQ(version->rows, (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(version->rows, (std::vector<std::vector<std::string>>{
+                                 {std::to_string(journal::kJournalSchemaVersion)}}));
+    EXPECT_EQ((*old)->serviceAt, "2025-01-02T03:00");
 }
 
 // Rows made directly in the store: day d (1..3) of December, room 20d1, nurse JD1 or RH1.
@@ -509,17 +513,17 @@ TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
     const std::string header =
         "\xEF\xBB\xBF\"tid\",\"recorded_at\",\"remote_address\",\"time\",\"by_codes\","
         "\"for_codes\",\"svc_codes\",\"cmt\",\"ozl\",\"ozf\",\"vis\",\"nm\",\"trm\",\"tlcm\","
-        "\"report\",\"signed_by\",\"workstation\",\"corrects\",\"reason\",\"void\"\r\n";
+        "\"report\",\"signed_by\",\"workstation\",\"corrects\",\"reason\",\"void\",\"service_at\"\r\n";
     EXPECT_EQ(
         csv,
         header +
-            "\"row2\",\"2026-12-03 10:00:00\",,,\"JD1\",\"2031 2052\",,,,,,,,,\"r2\",,,,,\r\n" +
+            "\"row2\",\"2026-12-03 10:00:00\",,,\"JD1\",\"2031 2052\",,,,,,,,,\"r2\",,,,,,\r\n" +
             "\"row0\",\"2026-12-01 10:00:00\",,,\"JD1\",\"2011 2052\",,\"<b>bold</b> & "
-            "\"\"q\"\", \xC3\xB6\r\nnext\",,,,,,,\"r0\",,,,,\r\n");
+            "\"\"q\"\", \xC3\xB6\r\nnext\",,,,,,,\"r0\",,,,,,\r\n");
     EXPECT_EQ(
         Reply("/CARELOG.CSV?day=2026-12-02"),
         header +
-            "\"row1\",\"2026-12-02 10:00:00\",,,\"rh1\",\"2021 2052\",,,,,,,,,\"r1\",,,,,\r\n");
+            "\"row1\",\"2026-12-02 10:00:00\",,,\"rh1\",\"2021 2052\",,,,,,,,,\"r1\",,,,,,\r\n");
     EXPECT_NE(Reply("/carelog.csv?day=x").find("the day must be written YYYY-MM-DD"),
               std::string::npos);
     EXPECT_EQ(Reply("/other.csv"), ""); // only the journal's file
@@ -574,6 +578,131 @@ TEST_F(Journal, AnswersAnExportWithABadFilterAsABadRequestWhenFramed) {
     EXPECT_EQ(reply.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << reply;
     EXPECT_NE(reply.find("Content-Type: text/html"), std::string::npos) << reply;
     EXPECT_NE(reply.find("the day must be written YYYY-MM-DD"), std::string::npos) << reply;
+}
+
+// The report stays as specified, "(undefined nurse)" and all; only the journal refuses.
+TEST_F(Journal, RefusesATransactionWithACodeNoTableHas) {
+    StartJournal();
+    const std::pair<const char*, const char*> cases[] = {
+        {"By=ZZ9&For=2011&Svc=Check", "ZZ9"},
+        {"By=JD1&For=9999&Svc=Check", "9999"},
+        {"By=JD1&For=2011&Svc=Nonsense", "Nonsense"},
+        {"By=ZZ9&For=9999&Svc=Nonsense", "ZZ9 9999 Nonsense"},
+        {"By=JD1+ZZ9&For=2011", "ZZ9"},
+    };
+    int n = 0;
+    for (const auto& [fields, unknown] : cases) {
+        const std::string query = "/report.asp?" + std::string(fields);
+        const std::string plain = Reply(query);
+        const std::string reply = Reply(query + "&tid=u" + std::to_string(++n));
+        const std::string report = plain.substr(0, plain.size() - 6); // before "\r\n</p>"
+        EXPECT_EQ(reply.rfind(report, 0), 0u) << fields << "\n" << reply << "\n" << plain;
+        EXPECT_NE(reply.find("<p class=\"Journal NotRecorded UnknownCode\">NOT recorded in the "
+                             "care journal: no code table has " +
+                             std::string(unknown) + ".</p>"),
+                  std::string::npos)
+            << reply;
+    }
+    EXPECT_TRUE(Entries().empty());
+    // Letter case and extra blanks are the code tables' business as in the report.
+    EXPECT_NE(Reply("/report.asp?tid=k1&By=jd1++rh1&For=2011+&Svc=check").find(kRecorded),
+              std::string::npos);
+    EXPECT_EQ(Entries().size(), 1u);
+}
+
+// A night shift's service given at 21:07 belongs to its day, whenever it was recorded.
+TEST_F(Journal, ShowsTheDayOfTheServiceAndRangesOfDays) {
+    StartJournal();
+    ASSERT_NE(Reply("/report.asp?tid=n1&Time=126/12/18+21:07&By=JD1&For=2011").find(kRecorded),
+              std::string::npos);
+    ASSERT_NE(Reply("/report.asp?tid=n2&Time=126/12/19+06:10&By=JD1&For=2011").find(kRecorded),
+              std::string::npos);
+    std::vector<JournalEntry> rows = Entries();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].serviceAt, "2026-12-18T21:07");
+    struct Case {
+        const char* query;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"day=2026-12-18", "1 transaction, day 2026-12-18."},
+        {"from=2026-12-18&to=2026-12-19", "2 transactions, from 2026-12-18, to 2026-12-19."},
+        {"from=2026-12-19", "1 transaction, from 2026-12-19."},
+        {"to=2026-12-17", "0 transactions, to 2026-12-17."},
+    };
+    for (const Case& c : cases) {
+        const std::string page = Reply("/journal.htm?" + std::string(c.query));
+        EXPECT_NE(page.find("<p class=\"JournalSummary\">" + std::string(c.summary) + "</p>"),
+                  std::string::npos)
+            << c.query << "\n"
+            << page;
+        EXPECT_NE(page.find("carelog.csv?" + ReplaceAll(c.query, "&", "&amp;") + "\""),
+                  std::string::npos)
+            << c.query;
+    }
+}
+
+TEST_F(Journal, AnswersADayTheCalendarHasNotAsABadRequest) {
+    StartJournal();
+    HttpHeaders = true;
+    for (const char* query : {"day=2026-13-45", "day=2026-02-29", "from=2026-04-31",
+                              "to=2026-00-10", "day=2026-1-5", "from=tomorrow"}) {
+        const std::string reply =
+            ReplyTo("GET /journal.htm?" + std::string(query) + " HTTP/1.1\r\nHost: h\r\n\r\n");
+        EXPECT_EQ(reply.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << query << reply;
+        EXPECT_NE(reply.find("<p class=\"Journal NotRead BadDay\">"), std::string::npos) << reply;
+    }
+    const std::string leap = ReplyTo("GET /journal.htm?day=2028-02-29 HTTP/1.1\r\nHost: h\r\n\r\n");
+    HttpHeaders = false;
+    EXPECT_EQ(leap.rfind("HTTP/1.1 200 ", 0), 0u) << leap;
+}
+
+TEST(JournalPages, SaysMoreThanWhereItStoppedCounting) {
+    auto link = [](int64_t page, std::string_view label) {
+        return "[" + std::to_string(page) + " " + std::string(label) + "]";
+    };
+    EXPECT_EQ(journal::PageLinks(1, 3, link), "Page 1 of 3 [2 Next] [3 Last]");
+    EXPECT_EQ(journal::PageLinks(3, 3, link, true),
+              "[1 First] [2 Previous] Page 3 of more than 3 [4 Next]");
+}
+
+TEST(JournalText, ReadsTheServicesOwnTime) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"126/12/18 21:07", "2026-12-18T21:07"},
+        {"126/1/5 9:07", "2026-01-05T09:07"},
+        {"2026/12/18 21:07", "2026-12-18T21:07"},
+        {"126/12/18 21:07:33", "2026-12-18T21:07"},
+        {"128/02/29 10:00", "2028-02-29T10:00"},
+        {"126/02/29 10:00", ""},
+        {"126/13/01 10:00", ""},
+        {"126/12/18 24:00", ""},
+        {"126/12/18 21:7", ""},
+        {"99/12/18 21:07", ""},
+        {"12:30", ""},
+        {"", ""},
+        {"126/12/18 21:07x", ""},
+        {"126-12-18 21:07", ""},
+    };
+    for (const auto& [time, iso] : cases)
+        EXPECT_EQ(journal::ServiceAt(time), iso) << time;
+}
+
+// The store keeps letters; the server reads back exactly what it wrote.
+TEST(JournalText, KeepsTheBrowsersReferencesAsLettersAndReadsThemBack) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&#321;\xF3"
+         "d&#378;",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA"},
+        {"&#20013;&#128512;", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        // Characters of the code page, and references that are no browser's, stay written.
+        {"&#65;&#0321;&#8364;&#321&#55296;", "&#65;&#0321;&#8364;&#321&#55296;"},
+        {"\x80 \x81", "\xE2\x82\xAC \xC2\x81"},
+    };
+    for (const auto& [text, stored] : cases) {
+        EXPECT_EQ(journal::sql::StoredText(text), stored) << text;
+        EXPECT_EQ(journal::sql::ShownText(journal::sql::StoredText(text)), text) << text;
+    }
 }
 
 TEST(JournalSetting, ChoosesTheStore) {

@@ -208,11 +208,11 @@ TEST_P(JournalEndToEnd, CsvCellsAFormulaCouldHideInShowAsText) {
         const std::string line = csv.bytes.substr(row, csv.bytes.find("\r\n\"x", row + 2) - row);
         EXPECT_NE(line.find(cell), std::string::npos) << comment << " in " << line;
     }
-    // The codes are the nurse's own typing too.
-    ASSERT_TRUE(Says(server->Request(Get("/tx.asp?tid=codes&By=%3D1&For=%40A1")), kRecorded));
-    const Reply csv = server->Request(Get("/carelog.csv?by=%3D1"));
-    EXPECT_NE(csv.bytes.find("\r\n\"codes\","), std::string::npos) << csv.bytes;
-    EXPECT_NE(csv.bytes.find(",\"'=1\",\"'@A1\","), std::string::npos) << csv.bytes;
+    // Codes are typed by nobody: one that no code table has is not recorded at all.
+    EXPECT_TRUE(Says(server->Request(Get("/tx.asp?tid=codes&By=%3D1&For=%40A1")),
+                     "NotRecorded UnknownCode"));
+    EXPECT_EQ(server->Request(Get("/carelog.csv?by=%3D1")).bytes.find("\r\n\"codes\","),
+              std::string::npos);
 }
 
 // An export of more entries than one batch reads, from either store: every entry once,

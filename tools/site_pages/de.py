@@ -342,6 +342,14 @@ JOURNAL = {
     "corrects": "Dieser Eintrag korrigiert {x}.",
     "voids": "Dieser Eintrag erklärt {x} für ungültig.",
     "corrected_by": "Dieser Eintrag wurde durch {x} korrigiert.",
+    "from_label": "Von Tag",
+    "to_label": "Bis Tag",
+    "more": "mehr als {n} Einträge",
+    "page_more": "Seite {n} von mehr als {m}",
+    "from_day": ", ab {x}",
+    "to_day": ", bis {x}",
+    "bad_day": "Das Journal kann nicht angezeigt werden: Ein Tag muss ein Tag des Kalenders sein.",
+    "st_unknown_code": "NICHT im Journal eingetragen: Ein Code einer Pflegekraft, eines Bewohners oder einer Leistung steht in keiner Codetabelle. Der Bericht unten zeigt ihn als undefiniert; berichtigen Sie den Code und tragen Sie die Leistung noch einmal ein.",
 }
 
 ADMIN = {

@@ -336,6 +336,14 @@ JOURNAL = {
     "corrects": "This entry corrects {x}.",
     "voids": "This entry voids {x}.",
     "corrected_by": "This entry was corrected by {x}.",
+    "from_label": "From",
+    "to_label": "To",
+    "more": "more than {n} transactions",
+    "page_more": "Page {n} of more than {m}",
+    "from_day": ", from {x}",
+    "to_day": ", to {x}",
+    "bad_day": "The journal cannot be shown: a day must be a day of the calendar.",
+    "st_unknown_code": "NOT recorded in the care journal: a nurse, resident or service code of this transaction is in no code table. The report below marks it as undefined; correct the code and record the transaction again.",
 }
 
 # The administrator's pages of accounts and of the audit log, and the words of the server's

@@ -342,6 +342,14 @@ JOURNAL = {
     "corrects": "Esta entrada corrige {x}.",
     "voids": "Esta entrada anula {x}.",
     "corrected_by": "Esta entrada se corrigió con {x}.",
+    "from_label": "Desde",
+    "to_label": "Hasta",
+    "more": "más de {n} cuidados",
+    "page_more": "Página {n} de más de {m}",
+    "from_day": ", desde {x}",
+    "to_day": ", hasta {x}",
+    "bad_day": "No se puede mostrar el diario: un día debe ser un día del calendario.",
+    "st_unknown_code": "NO registrado en el diario: un código de cuidador, residente o servicio de esta entrada no está en ninguna tabla de códigos. El informe de abajo lo marca como no definido; corrija el código y registre la entrada de nuevo.",
 }
 
 ADMIN = {

@@ -342,6 +342,14 @@ JOURNAL = {
     "corrects": "Cette entrée corrige {x}.",
     "voids": "Cette entrée annule {x}.",
     "corrected_by": "Cette entrée a été corrigée par {x}.",
+    "from_label": "Du",
+    "to_label": "Au",
+    "more": "plus de {n} soins",
+    "page_more": "Page {n} sur plus de {m}",
+    "from_day": ", à partir du {x}",
+    "to_day": ", jusqu'au {x}",
+    "bad_day": "Le journal ne peut pas être affiché : un jour doit être un jour du calendrier.",
+    "st_unknown_code": "NON enregistré dans le journal : un code de soignant, de résident ou de soin de cette saisie ne figure dans aucune table de codes. Le rapport ci-dessous l'indique comme non défini ; corrigez le code et enregistrez la saisie à nouveau.",
 }
 
 ADMIN = {

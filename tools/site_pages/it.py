@@ -339,6 +339,14 @@ JOURNAL = {
     "corrects": "Questa voce corregge {x}.",
     "voids": "Questa voce annulla {x}.",
     "corrected_by": "Questa voce è stata corretta da {x}.",
+    "from_label": "Dal",
+    "to_label": "Al",
+    "more": "più di {n} prestazioni",
+    "page_more": "Pagina {n} di più di {m}",
+    "from_day": ", dal {x}",
+    "to_day": ", al {x}",
+    "bad_day": "Il diario non può essere mostrato: un giorno deve essere un giorno del calendario.",
+    "st_unknown_code": "NON registrato nel diario: un codice di operatore, ospite o prestazione di questa voce non è in nessuna tabella dei codici. Il rapporto qui sotto lo indica come non definito; correggete il codice e registrate di nuovo la voce.",
 }
 
 ADMIN = {
