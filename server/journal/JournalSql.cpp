@@ -97,14 +97,8 @@ Selection Select(const JournalFilter& filter) {
     return s;
 }
 
-// The newest correction, meant to be read from the index over (corrects, id). An entry
-// corrects none when its `corrects` is empty. SQLite takes the index; PostgreSQL, once it has
-// statistics of a large journal in which nearly no row corrects another, still walks the
-// table for each row of a page instead (seen at 1,000,000 entries): unsolved.
 std::string EntrySelect() {
-    return "SELECT " + ColumnList() +
-           ", coalesce((SELECT c.tid FROM transactions c WHERE c.corrects = transactions.tid"
-           " AND c.corrects <> '' ORDER BY c.id DESC LIMIT 1), '') FROM transactions";
+    return "SELECT " + ColumnList() + " FROM transactions";
 }
 
 // The codes of an entry's lists, folded, each once, with the entry's key: from the new row
@@ -200,6 +194,13 @@ Query BatchQuery(const JournalFilter& filter, int64_t below, int64_t limit) {
                             s.Where() + " ORDER BY " + s.key + " DESC LIMIT CAST(" +
                             s.Bind(std::to_string(limit)) + " AS BIGINT))";
     return {statement + " ORDER BY id DESC", s.values};
+}
+
+std::string CorrectionsStatement(size_t entries) {
+    std::string list;
+    for (size_t i = 1; i <= entries; ++i)
+        list += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    return "SELECT corrects, tid FROM transactions WHERE corrects IN (" + list + ") ORDER BY id";
 }
 
 std::string EntryStatement() {

@@ -24,11 +24,15 @@ struct Query {
 };
 // How many entries the filter keeps, counting no further than `most` (kNoLimit: all).
 Query CountQuery(const JournalFilter& filter, int64_t most);
-// The kJournalColumns and then the tid of the entry's newest correction ('' for none) of
-// the filter's entries, newest first; EntryStatement reads the same of the entry whose tid
-// is ?1.
+// The kJournalColumns of the filter's entries, newest first; EntryStatement reads the same
+// of the entry whose tid is ?1.
 Query ListQuery(const JournalFilter& filter, int64_t offset, int64_t limit);
 std::string EntryStatement();
+// The entries that correct one of the entries whose tids are ?1 to ?`entries`, oldest first:
+// the tid each corrects and its own. A statement of its own, read from the index of
+// `corrects`: asked within the page's statement, once per row, PostgreSQL walked the whole
+// table back for each row of a large journal.
+std::string CorrectionsStatement(size_t entries);
 // The id and the kJournalColumns of the entries of the filter whose id is below `below`,
 // newest first, at most `limit` of them.
 Query BatchQuery(const JournalFilter& filter, int64_t below, int64_t limit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "server/journal/JournalSql.h"
 #include "server/transactions/modLookup.h"
@@ -22,7 +23,6 @@ JournalEntry EntryOf(std::vector<std::string>& row) {
     size_t column = 0;
     for (const JournalColumn& c : kJournalColumns)
         entry.*c.field = std::move(row[column++]);
-    entry.correctedBy = std::move(row[column]);
     return entry;
 }
 
@@ -112,6 +112,7 @@ Result<std::vector<JournalEntry>> JournalStore::List(const JournalFilter& filter
     entries.reserve(r->rows.size());
     for (auto& row : r->rows)
         entries.push_back(EntryOf(row));
+    if (Status corrected = FindCorrections(entries); !corrected) return corrected.failure();
     return entries;
 }
 
@@ -136,7 +137,27 @@ Result<std::optional<JournalEntry>> JournalStore::Find(std::string_view tid) {
     Result<Rows> r = Run(sql::EntryStatement(), {std::string(tid)});
     if (!r) return r.failure();
     if (r->rows.empty()) return std::optional<JournalEntry>();
-    return std::optional<JournalEntry>(EntryOf(r->rows[0]));
+    std::vector<JournalEntry> found = {EntryOf(r->rows[0])};
+    if (Status corrected = FindCorrections(found); !corrected) return corrected.failure();
+    return std::optional<JournalEntry>(std::move(found[0]));
+}
+
+Status JournalStore::FindCorrections(std::vector<JournalEntry>& entries) {
+    if (entries.empty()) return Ok{};
+    std::vector<std::string> tids;
+    tids.reserve(entries.size());
+    for (const JournalEntry& e : entries)
+        tids.push_back(e.tid);
+    Result<Rows> r = Run(sql::CorrectionsStatement(tids.size()), tids);
+    if (!r) return r.failure();
+    // Oldest first, so the newest correction of each entry is the one that stays.
+    std::map<std::string, std::string> newest;
+    for (auto& row : r->rows)
+        newest[row[0]] = std::move(row[1]);
+    for (JournalEntry& e : entries)
+        if (const auto found = newest.find(e.tid); found != newest.end())
+            e.correctedBy = found->second;
+    return Ok{};
 }
 
 } // namespace pelmora::journal

@@ -147,6 +147,8 @@ class JournalStore {
     }
     // The entry of `tid`; none when there is no such entry.
     Result<std::optional<JournalEntry>> Find(std::string_view tid);
+    // Sets the correctedBy of each of `entries`.
+    Status FindCorrections(std::vector<JournalEntry>& entries);
 
     // Runs one statement of JournalSql's form (?1, ?2... bound to `parameters` as text; a
     // number is compared through CAST(?n AS BIGINT)) as a transaction of its own. The rows
