@@ -513,7 +513,8 @@ TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
     const std::string header =
         "\xEF\xBB\xBF\"tid\",\"recorded_at\",\"remote_address\",\"time\",\"by_codes\","
         "\"for_codes\",\"svc_codes\",\"cmt\",\"ozl\",\"ozf\",\"vis\",\"nm\",\"trm\",\"tlcm\","
-        "\"report\",\"signed_by\",\"workstation\",\"corrects\",\"reason\",\"void\",\"service_at\"\r\n";
+        "\"report\",\"signed_by\",\"workstation\",\"corrects\",\"reason\",\"void\",\"service_"
+        "at\"\r\n";
     EXPECT_EQ(
         csv,
         header +
