@@ -88,6 +88,15 @@ class JournalEndToEnd : public ::testing::TestWithParam<Kind> {
         return server;
     }
 
+    // Recorded in the journal: for the shared journal also when the entry was kept on the
+    // workstation and then sent, which a loaded machine may take longer for than a report
+    // waits for it.
+    bool Recorded(const Reply& r) const {
+        if (Says(r, kRecorded)) return true;
+        if (GetParam() != Kind::kPostgres || !Says(r, kKept)) return false;
+        return static_cast<PostgresStore&>(*store_).WaitUntilSent();
+    }
+
     TempFolder folder_;
     std::unique_ptr<Store> store_;
 };
@@ -150,8 +159,7 @@ TEST_P(JournalEndToEnd, ShowsTheJournalPageAndCsvWithFilters) {
         {"JD1", "2011"}, {"RH1", "2011"}, {"RH1", "2052"}};
     int n = 0;
     for (const auto& [by, room] : transactions)
-        ASSERT_TRUE(
-            Says(server->Request(Transaction("f" + std::to_string(++n), by, room)), kRecorded));
+        ASSERT_TRUE(Recorded(server->Request(Transaction("f" + std::to_string(++n), by, room))));
 
     const Reply all = server->Request(Get("/journal.htm"));
     EXPECT_NE(all.bytes.find("3 transactions."), std::string::npos) << all.bytes;
@@ -198,9 +206,8 @@ TEST_P(JournalEndToEnd, CsvCellsAFormulaCouldHideInShowAsText) {
     int n = 0;
     for (const auto& [comment, cell] : cases) {
         const std::string tid = "x" + std::to_string(++n);
-        ASSERT_TRUE(Says(server->Request(Get("/tx.asp?tid=" + tid +
-                                             "&By=JD1&For=2011&Svc=Comment&cmt=" + comment)),
-                         kRecorded))
+        ASSERT_TRUE(Recorded(server->Request(
+            Get("/tx.asp?tid=" + tid + "&By=JD1&For=2011&Svc=Comment&cmt=" + comment))))
             << comment;
         const Reply csv = server->Request(Get("/carelog.csv"));
         const size_t row = csv.bytes.find("\r\n\"" + tid + "\",");
@@ -220,7 +227,7 @@ TEST_P(JournalEndToEnd, CsvCellsAFormulaCouldHideInShowAsText) {
 TEST_P(JournalEndToEnd, ExportsAJournalOfManyBatchesWholeNewestFirst) {
     constexpr int kEntries = 4500;
     auto server = StartServer();
-    ASSERT_TRUE(Says(server->Request(Transaction("first")), kRecorded));
+    ASSERT_TRUE(Recorded(server->Request(Transaction("first"))));
     const bool shared = GetParam() == Kind::kPostgres;
     const std::string numbers =
         shared ? "SELECT generate_series(1, " + std::to_string(kEntries) + ") AS i"
@@ -248,10 +255,9 @@ TEST_P(JournalEndToEnd, ExportsAJournalOfManyBatchesWholeNewestFirst) {
 TEST_P(JournalEndToEnd, LettersTheBrowserSentAsReferencesShowAsLetters) {
     auto server = StartServer();
     // What Chromium sends for the comment "Łódź 中 & &#65;" and the time 2026/12/18 20:29.
-    ASSERT_TRUE(Says(server->Request(Get("/tx.asp?tid=pl1&Time=126%2F12%2F18+20%3A29&By=JD1"
-                                         "&Svc=Comment&cmt=%26%23321%3B%F3d%26%23378%3B+"
-                                         "%26%2320013%3B+%26+%26%2365%3B")),
-                     kRecorded));
+    ASSERT_TRUE(Recorded(server->Request(Get("/tx.asp?tid=pl1&Time=126%2F12%2F18+20%3A29&By=JD1"
+                                             "&Svc=Comment&cmt=%26%23321%3B%F3d%26%23378%3B+"
+                                             "%26%2320013%3B+%26+%26%2365%3B"))));
     const Reply page = server->Request(Get("/journal.htm"));
     EXPECT_NE(page.bytes.find("Comment: &#321;\xF3"
                               "d&#378; &#20013; &amp; &amp;#65;</td>"),
@@ -306,7 +312,7 @@ TEST_P(JournalEndToEnd, AnswersBadInputNotRecordedAndRecordsNothing) {
         EXPECT_NE(r.bytes.find(why), std::string::npos) << r.bytes.substr(0, 400);
     }
     EXPECT_TRUE(store_->Tids().empty());
-    EXPECT_TRUE(Says(server->Request(Transaction("good1")), kRecorded));
+    EXPECT_TRUE(Recorded(server->Request(Transaction("good1"))));
     // A comment of as many letters as the form takes, each sent as a reference, is the form's.
     const Reply longest = server->Request(
         Get("/tx.asp?By=JD1&For=2011&Svc=Comment&tid=amp4&cmt=" + repeated("%26%23321%3B", 1000)));
@@ -357,7 +363,7 @@ TEST_P(JournalEndToEnd, AnswersEveryReportAtOnceWhileTheSharedJournalHangs) {
     if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a database that hangs is PostgreSQL's";
     auto& shared = static_cast<PostgresStore&>(*store_);
     auto server = StartServer();
-    ASSERT_TRUE(Says(server->Request(Transaction("before")), kRecorded));
+    ASSERT_TRUE(Recorded(server->Request(Transaction("before"))));
     std::multiset<std::string> expected = {"before"};
     // Generous beside the seconds each request waited before; the bench has the figures.
     constexpr auto kPrompt = std::chrono::milliseconds(2000);
