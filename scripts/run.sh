@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Sets up, builds, installs both programs into site/bin/ and starts the server through the
-# loader with site/ as the current folder (include directives are read from there). Then
-# says where the care log is and how to stop the server.
+# Sets up, builds what the run needs, installs it into site/bin/ and starts the server
+# through the loader with site/ as the current folder (include directives are read from
+# there). Says where the care log is only once this server listens on its port; else why
+# not, with a non-zero status. What the set-up and the build print is in
+# build/run-build.log, what the server prints in site/server-output.log, so that the
+# script's own lines stand alone and a pipe it writes to ends with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-debian.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)"
-cmake --install build/release
+mkdir -p build
+build_log=build/run-build.log
+echo "Setting up and building the server (output in $build_log)..."
+if ! {
+  bash scripts/setup-debian.sh &&
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build build/release -j "$(nproc)" --target Qvo-3a QVO.NET pelmora-admin pelmora_browser &&
+    cmake --install build/release
+} >"$build_log" 2>&1; then
+  echo "The set-up or the build failed; the end of $build_log:" >&2
+  tail -n 25 "$build_log" >&2
+  exit 1
+fi
 
 # Only root may listen on port 80, so everybody else gets 8080. Browsers and curl accept
 # replies on other ports only with a status line and header, which HTTPHEADERS=1 turns on.
@@ -39,17 +51,39 @@ server_pid() {
   return 1
 }
 
-listening() {
-  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+# The inodes of the sockets that listen on TCP port $1, on any address.
+listeners() {
+  local hex
+  hex=$(printf ':%04X' "$1")
+  awk -v p="$hex" '$4 == "0A" && substr($2, length($2) - 4) == p { print $10 }' \
+    /proc/net/tcp /proc/net/tcp6 2>/dev/null || true
+}
+
+# Whether process $1 holds a socket that listens on port $2: another program on the same
+# port answers too, but it is not the care log.
+holds_listener() {
+  local inode fd
+  for inode in $(listeners "$2"); do
+    for fd in /proc/"$1"/fd/*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && return 0
+    done
+  done
+  return 1
 }
 
 tell_where() {
-  local host suffix=""
+  local host suffix="" address
   host=$(hostname)
   host=${host%%.*}
   [ "$port" = 80 ] || suffix=":$port"
   echo
   echo "The care log: http://$host$suffix/index.htm (on this machine also http://127.0.0.1$suffix/)"
+  # Tablets on the ward seldom know the workstation's name.
+  for address in $(hostname -I 2>/dev/null || true); do
+    case "$address" in *:*) address="[$address]" ;; esac
+    echo "  from another machine of the network also: http://$address$suffix/index.htm"
+  done
+  echo "The server's own messages: site/server-output.log"
   if grep -qia '^SIGNIN=1' "$config"; then
     echo "Sign-in is on. Make the first administrator here, on the workstation:"
     echo "  (cd site && bin/pelmora-admin account add NAME --role admin)"
@@ -67,22 +101,34 @@ if pid=$(server_pid); then
   exit 0
 fi
 
-(cd site && ./bin/QVO.NET "$@")
+if [ "$port" -lt 1 ] || [ "$port" -gt 32767 ]; then
+  echo "SERVERPORT in $config is not a port the server can listen on (1 to 32767)." >&2
+  exit 1
+fi
+if [ -n "$(listeners "$port")" ]; then
+  echo "Another program already listens on port $port, so the server would not get it." >&2
+  echo "Stop that program, or choose another SERVERPORT in $config, and run this again." >&2
+  exit 1
+fi
 
-# The loader does not wait for the server; wait here until it answers, at most 30 s.
+# Its output goes to a file, not to whatever this script writes to: the server outlives the
+# script, and would hold a pipe open until it ends.
+(cd site && ./bin/QVO.NET "$@" </dev/null >>server-output.log 2>&1)
+
+# The loader does not wait for the server; wait here until it listens, at most 30 s.
 pid=""
 for _ in $(seq 300); do
   [ -n "$pid" ] || pid=$(server_pid) || pid=""
-  if [ -n "$pid" ] && [ "$port" -ge 1 ] && listening "$port"; then
+  if [ -n "$pid" ] && holds_listener "$pid" "$port"; then
     tell_where "$pid"
     exit 0
   fi
   sleep 0.1
 done
 if [ -n "$pid" ]; then
-  echo "The server (process $pid) does not listen on port $port; look at its status window."
-  echo "To stop it: kill $pid"
+  echo "The server (process $pid) does not listen on port $port; site/server-output.log and" >&2
+  echo "its status window say why. To stop it: kill $pid" >&2
 else
-  echo "The server did not start; see site/LoadLog.txt." >&2
+  echo "The server did not start; see site/LoadLog.txt and site/server-output.log." >&2
 fi
 exit 1
