@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core
           libsqlite3-dev libpq-dev libsodium-dev postgresql
-          python3 dpkg-dev desktop-file-utils systemd chromium nodejs)
+          python3 dpkg-dev desktop-file-utils systemd chromium nodejs lintian)
 # Debian's nodejs needs its npm package beside it; other builds of nodejs bring npm along.
 command -v npm >/dev/null || packages+=(npm)
 missing=()

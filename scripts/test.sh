@@ -20,6 +20,8 @@ ctest --test-dir build/ci --output-on-failure -j "$jobs"
 echo "== Debian package, unpacked and checked"
 bash scripts/package.sh
 ctest --test-dir build/deb --output-on-failure
+# Errors fail the run; the warnings that stay are explained in the README.
+lintian --fail-on error --tag-display-limit 0 build/deb/pelmora_*.deb
 
 echo "== sanitizers (Qt-free core and loader)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_WERROR=ON \
