@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "common/Cp1252.h"
+
 namespace pelmora {
 
 constinit Hook<void(const std::string&, int16_t)> LogSink;
@@ -11,6 +13,35 @@ bool LogKeeps(int16_t priority) {
 
 void AddToLog(const std::string& text, int16_t priority) {
     LogSink(text, priority);
+}
+
+std::string StandardErrorLine(std::string_view entry, std::time_t now) {
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::string text;
+    size_t tokenStart = 0;
+    for (size_t i = 0; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (c == '\r' || c == '\n') {
+            if (!text.empty() && text.back() != ' ') text += ' ';
+            tokenStart = text.size();
+            continue;
+        }
+        if (c == ' ' || c == '<') tokenStart = text.size() + 1;
+        if (c == '?' && tokenStart < text.size() && text[tokenStart] == '/') {
+            text += "?...";
+            while (i + 1 < entry.size() && entry[i + 1] != ' ' && entry[i + 1] != '>' &&
+                   entry[i + 1] != '\r' && entry[i + 1] != '\n')
+                ++i;
+            continue;
+        }
+        text += c;
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return std::string(stamp) + " " + Cp1252ToUtf8(text);
 }
 
 bool ReportError(int32_t number, const std::string& place) {

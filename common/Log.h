@@ -4,7 +4,9 @@
 // entry), so the core never depends on the window toolkit.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <string_view>
 
 #include "common/Hook.h"
 
@@ -21,6 +23,15 @@ inline constexpr int16_t kArrival = 4;
 extern Hook<void(const std::string& text, int16_t priority)> LogSink;
 
 void AddToLog(const std::string& text, int16_t priority);
+
+// Without a display nobody sees the activity log: each entry it keeps is also written to
+// standard error, so that the system journal of a service has it. Set once at start; who
+// writes a failure to standard error besides the log leaves it to the log then.
+inline bool LogToStandardError = false;
+// An entry of the activity log as a line of standard error: the local date and time, the
+// text in UTF-8 with its line breaks as blanks, and without the query of any path in it,
+// since what a form sends there may be a resident's care.
+std::string StandardErrorLine(std::string_view entry, std::time_t now);
 
 // Whether an entry of `priority` would be kept now, so that callers need not build texts
 // that would be dropped at once. The owner of the log installs the filter; without one

@@ -238,7 +238,7 @@ std::string OutcomeOf(Recorded how) {
 // What the journal has to say of itself, outside any request: in the activity log and on
 // standard error, where whoever looks after the server finds it.
 void Tell(const std::string& text) {
-    std::fprintf(stderr, "Journal: %s\n", Cp1252ToUtf8(text).c_str());
+    if (!LogToStandardError) std::fprintf(stderr, "Journal: %s\n", Cp1252ToUtf8(text).c_str());
     std::fflush(stderr);
     AddToLog(kCrLf + "Journal: " + text, priority::kError);
 }
@@ -327,8 +327,9 @@ Status OpenStore() {
 void ReportFailure(const Failure& failure) {
     const std::string name = Store() ? Store()->Name() : std::string();
     if (Store()) Store()->Close();
-    std::fprintf(stderr, "Journal %s: %s\n", Cp1252ToUtf8(name).c_str(),
-                 Cp1252ToUtf8(failure.description).c_str());
+    if (!LogToStandardError)
+        std::fprintf(stderr, "Journal %s: %s\n", Cp1252ToUtf8(name).c_str(),
+                     Cp1252ToUtf8(failure.description).c_str());
     std::fflush(stderr);
     ReportError(failure.number, "Journal " + name + ": " + failure.description);
 }

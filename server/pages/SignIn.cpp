@@ -298,7 +298,7 @@ void NoteMissingAdministrator() {
         "workstation: \"bin/pelmora-admin account add NAME --role admin\" in " +
         InstallFolder +
         " (installed as a package: \"pelmora admin account add NAME --role admin\")";
-    std::fprintf(stderr, "%s\n", text.c_str());
+    if (!LogToStandardError) std::fprintf(stderr, "%s\n", text.c_str());
     AddToLog(kCrLf + text, priority::kError);
 }
 

@@ -39,7 +39,7 @@ Status StartUp() {
     if (refusedJournal) {
         const std::string why =
             "SIGNIN=1 needs HTTPHEADERS=1 in Config.qvo: the care journal stays closed.";
-        std::fprintf(stderr, "%s\n", why.c_str());
+        if (!LogToStandardError) std::fprintf(stderr, "%s\n", why.c_str());
         AddToLog(kCrLf + why, priority::kError);
     }
     QTimer::singleShot(0, [] {
@@ -61,11 +61,12 @@ int RunServer() {
     // Without a display a message is also kept in the activity log, once there is one; it is
     // not made for the message alone.
     qt::InstallMessageBox([](const std::string& text) {
-        if (statusWindow) statusWindow->AddToLog(kCrLf + text, priority::kError);
+        if (statusWindow) statusWindow->AddToLog(kCrLf + text, priority::kError, true);
     });
     // Nobody could choose in a picker without a display: a first run then makes no choice,
     // as when the picker is closed (en-US).
     if (qt::HasDisplay()) LanguagePicker.Install(&frmLanguage::ShowModal);
+    LogToStandardError = !qt::HasDisplay();
     LogSink.Install(
         [](const std::string& text, int16_t priority) { StatusWindow().AddToLog(text, priority); });
     LogFilter.Install([](int16_t priority) { return StatusWindow().LogKeeps(priority); });

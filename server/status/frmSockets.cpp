@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "common/Log.h"
 #include "common/Pause.h"
@@ -315,8 +316,13 @@ bool frmSockets::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Activity log ---------------------------------------------------------------------
 
-void frmSockets::AddToLog(const std::string& text, int16_t priority) {
+void frmSockets::AddToLog(const std::string& text, int16_t priority, bool told) {
     if (!log_.Add(text, priority, optErrOnly_->isChecked())) return;
+    if (LogToStandardError && !told) {
+        const std::string line = StandardErrorLine(text, std::time(nullptr)) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
     if (!Paused()) ScheduleRefresh();
 }
 

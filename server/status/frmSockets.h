@@ -33,7 +33,8 @@ class frmSockets : public QWidget, public StatusView {
 
     // The one logging operation; entries are kept at once, the log box follows once per
     // pass of the event loop.
-    void AddToLog(const std::string& text, int16_t priority);
+    // `told`: the text is on standard error already (a message box without a display).
+    void AddToLog(const std::string& text, int16_t priority, bool told = false);
     // Whether AddToLog would keep an entry of `priority` at the level selected now.
     bool LogKeeps(int16_t priority) const;
     const ActivityLog& Log() const { return log_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "common/Log.h"
@@ -165,3 +166,27 @@ TEST(ReportError, WritesOneEntryAtTheHighestPriority) {
 
 } // namespace
 } // namespace pelmora
+
+// What a service's system journal gets of an entry: one line with the local time, letters
+// in UTF-8, and no query of a path, which may carry what a form sent about a resident.
+TEST(ActivityLogOnStandardError, IsOneTimedLineWithoutQueries) {
+    std::tm noon{};
+    noon.tm_year = 126, noon.tm_mon = 11, noon.tm_mday = 31, noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    const std::time_t at = std::mktime(&noon);
+    const struct {
+        std::string entry, line;
+    } cases[] = {
+        {"\r\n[10.0.0.7]: Connected on port #80.",
+         "2026-12-31 12:00:00 [10.0.0.7]: Connected on port #80."},
+        {"\r\n[10.0.0.7]: Command...<GET /report.asp?For=2011&cmt=Fell+at+night HTTP/1.1>",
+         "2026-12-31 12:00:00 [10.0.0.7]: Command...<GET /report.asp?... HTTP/1.1>"},
+        {"\r\nJournal: Gr\xFC\xDF"
+         "e\r\nsecond line?",
+         "2026-12-31 12:00:00 Journal: Gr\xC3\xBC\xC3\x9F"
+         "e second line?"},
+        {"*", "2026-12-31 12:00:00 *"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pelmora::StandardErrorLine(c.entry, at), c.line) << c.entry;
+}

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -312,6 +313,13 @@ TEST_P(JournalEndToEnd, AnswersBadInputNotRecordedAndRecordsNothing) {
         EXPECT_NE(r.bytes.find(why), std::string::npos) << r.bytes.substr(0, 400);
     }
     EXPECT_TRUE(store_->Tids().empty());
+    // Without a display the activity log reaches standard error, a timed line an entry.
+    EXPECT_TRUE(std::regex_search(
+        server->StandardError(),
+        std::regex(
+            R"((^|\n)\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[127\.0\.0\.1\]: Not recorded: the report )"
+            R"(is too long\.\n)")))
+        << server->StandardError();
     EXPECT_TRUE(Recorded(server->Request(Transaction("good1"))));
     // A comment of as many letters as the form takes, each sent as a reference, is the form's.
     const Reply longest = server->Request(
