@@ -47,6 +47,10 @@ uint64_t Fnv1a(std::string_view text) {
 }
 
 // Reads until the peer closes, `limit` bytes have come, or `waitMs` pass without a byte.
+// Room for a windowless answer's address.
+constexpr size_t kLongestAnswer = 512;
+
+// Until the holder closes, `limit` bytes came, or `waitMs` passed without a byte.
 std::string ReadAnswer(int fd, int waitMs, size_t limit) {
     std::string answer;
     char buf[64];
@@ -123,13 +127,13 @@ int InstanceSocket::TakeRequest() const {
     return -1;
 }
 
-void InstanceSocket::Answer(int connection) {
-    (void)::send(connection, kRaisedAnswer.data(), kRaisedAnswer.size(),
-                 MSG_NOSIGNAL | MSG_DONTWAIT);
+void InstanceSocket::Answer(int connection, std::string_view answer) {
+    (void)::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::close(connection);
 }
 
-Handover InstanceSocket::AskHolderToRaise(const std::string& name, int waitMs) {
+Handover InstanceSocket::AskHolderToRaise(const std::string& name, int waitMs,
+                                          std::string* served) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return Handover::NoAnswer;
     sockaddr_un address;
@@ -142,8 +146,15 @@ Handover InstanceSocket::AskHolderToRaise(const std::string& name, int waitMs) {
         // name taken by someone else is recognised before anything is asked of it.
         if (!PeerIsThisUser(fd))
             outcome = Handover::NotOurs;
-        else if (ReadAnswer(fd, waitMs, kRaisedAnswer.size()) == kRaisedAnswer)
+        else if (const std::string answer = ReadAnswer(fd, waitMs, kLongestAnswer);
+                 answer == kRaisedAnswer)
             outcome = Handover::Raised;
+        else if (answer.starts_with(kWindowlessAnswer) && answer.ends_with('\n')) {
+            outcome = Handover::Windowless;
+            if (served)
+                *served = answer.substr(kWindowlessAnswer.size(),
+                                        answer.size() - kWindowlessAnswer.size() - 1);
+        }
     }
     ::close(fd);
     return outcome;

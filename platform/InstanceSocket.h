@@ -24,11 +24,15 @@ std::string RealFolder(std::string_view folder);
 std::string InstanceName(std::string_view folder);
 
 inline constexpr std::string_view kRaisedAnswer = "raised\n";
+// The answer of a holder that has no window to bring (no display): this, then the address
+// at which its care log is served, and a line end.
+inline constexpr std::string_view kWindowlessAnswer = "windowless ";
 
 enum class Handover {
-    Raised,   // the holder brought its windows to the front and said so
-    NoAnswer, // the holder took no request or ended before answering within the wait
-    NotOurs,  // the name is held by another user's process: nothing was asked
+    Raised,     // the holder brought its windows to the front and said so
+    Windowless, // the holder has no window to show and named the address it serves
+    NoAnswer,   // the holder took no request or ended before answering within the wait
+    NotOurs,    // the name is held by another user's process: nothing was asked
 };
 
 class InstanceSocket {
@@ -53,12 +57,14 @@ class InstanceSocket {
     // or -1 when none waits; a request from another user's process is closed unanswered.
     int TakeRequest() const;
 
-    // Writes kRaisedAnswer on `connection` (without waiting for a slow reader) and closes it.
-    static void Answer(int connection);
+    // Writes `answer` on `connection` (without waiting for a slow reader) and closes it.
+    static void Answer(int connection, std::string_view answer = kRaisedAnswer);
 
     // Asks the holder of `name` to bring its windows to the front and waits at most
     // `waitMs` milliseconds for its answer.
-    static Handover AskHolderToRaise(const std::string& name, int waitMs);
+    // A windowless holder's address goes to `served` when given.
+    static Handover AskHolderToRaise(const std::string& name, int waitMs,
+                                     std::string* served = nullptr);
 
   private:
     std::string name_;

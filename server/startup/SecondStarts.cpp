@@ -4,6 +4,13 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <optional>
+#include <string>
+
+#include "common/Text.h"
+#include "platform/qt/QtPlatform.h"
+#include "server/common/Globals.h"
+#include "server/config/ClientFilter.h"
 #include "server/startup/SingleServer.h"
 #include "server/status/frmSockets.h"
 
@@ -16,6 +23,14 @@ void ToFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// Where a browser on this machine reaches this server: loopback, unless it listens on one
+// address only.
+std::string OwnAddress() {
+    const std::optional<uint32_t> only = ParseAddress(Trim(ListenAddress));
+    const std::string host = only && *only != 0 ? Trim(ListenAddress) : "127.0.0.1";
+    return "http://" + host + (ServerPort == 80 ? "" : ":" + std::to_string(ServerPort)) + "/";
 }
 
 } // namespace
@@ -33,6 +48,13 @@ void AnswerSecondStarts(process::InstanceSocket& instance) {
     auto* notifier = new QSocketNotifier(instance.fd(), QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [&instance] {
         for (int request; (request = instance.TakeRequest()) >= 0;) {
+            // Without a display there is no window to bring: the second start opens the
+            // care log in the user's browser instead, at the address this server serves.
+            if (!qt::HasDisplay()) {
+                process::InstanceSocket::Answer(request, std::string(process::kWindowlessAnswer) +
+                                                             OwnAddress() + "\n");
+                continue;
+            }
             BringWindowsToFront();
             process::InstanceSocket::Answer(request);
         }

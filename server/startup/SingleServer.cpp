@@ -1,7 +1,13 @@
 #include "SingleServer.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "loader/LoadLog.h"
 #include "platform/Process.h"
+#include "platform/Spawn.h"
 #include "server/startup/Startup.h"
 
 namespace pelmora {
@@ -16,27 +22,62 @@ std::string ServedFolder() {
         InstallFolderFor(process::ProgramFolder(), process::CurrentFolder()));
 }
 
-std::string HandOverMessage(process::Handover outcome, std::string_view folder) {
+std::string HandOverMessage(process::Handover outcome, std::string_view folder,
+                            std::string_view address) {
     std::string message = "Server already running for ";
     message += folder;
-    message += outcome == process::Handover::Raised ? "; its window was brought to the front."
-                                                    : " did not answer.";
-    return message;
+    switch (outcome) {
+    case process::Handover::Raised:
+        return message + "; its window was brought to the front.";
+    case process::Handover::Windowless:
+        return message +
+               " without a window; the care log was opened in the browser: " + std::string(address);
+    default:
+        return message + " did not answer.";
+    }
 }
+
+namespace {
+
+// The user's browser on `address`, as the desktop chooses it. Not waited for: xdg-open
+// may stay as long as the browser it started.
+bool OpenInBrowser(const std::string& address) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/bin:/bin";
+    while (!folders.empty()) {
+        const size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+        if (folder.empty()) continue;
+        const std::string program = std::string(folder) + "/xdg-open";
+        if (::access(program.c_str(), X_OK) == 0)
+            return process::StartProgram(program, {"xdg-open", address}).ok();
+    }
+    return false;
+}
+
+} // namespace
 
 bool HandOverToRunningServer(process::InstanceSocket& instance, const std::string& folder,
                              const std::string& logFolder, int waitMs) {
     Result<bool> claimed = instance.Claim();
     if (!claimed || *claimed) return false;
+    std::string address;
     const process::Handover outcome =
-        process::InstanceSocket::AskHolderToRaise(instance.name(), waitMs);
+        process::InstanceSocket::AskHolderToRaise(instance.name(), waitMs, &address);
     if (outcome == process::Handover::NotOurs) return false;
     // A holder that ended just now, between the claim and the question, left the name free.
     if (outcome == process::Handover::NoAnswer) {
         Result<bool> again = instance.Claim();
         if (again && *again) return false;
     }
-    loader::AppendToLoadLog(logFolder, HandOverMessage(outcome, folder));
+    std::string message = HandOverMessage(outcome, folder, address);
+    if (outcome == process::Handover::Windowless && !OpenInBrowser(address))
+        message = "Server already running for " + folder +
+                  " without a window; open the care log in a browser: " + address;
+    loader::AppendToLoadLog(logFolder, message);
+    // Whoever started this from a terminal learns it too.
+    std::fprintf(stderr, "%s\n", message.c_str());
     return true;
 }
 

@@ -33,6 +33,9 @@ bool HandOverToRunningServer();
 
 // "Server already running for <folder>; its window was brought to the front." and
 // "Server already running for <folder> did not answer."
-std::string HandOverMessage(process::Handover outcome, std::string_view folder);
+// "Server already running for <folder> without a window; the care log was opened in the
+// browser: <address>." for a holder without a display.
+std::string HandOverMessage(process::Handover outcome, std::string_view folder,
+                            std::string_view address = {});
 
 } // namespace pelmora

@@ -2,12 +2,14 @@
 // install folder, and the end of a server that the system asks to end.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 #include <dirent.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "ServerProcess.h"
 #include "loader/LoadLog.h"
@@ -133,25 +135,39 @@ int CountLines(const std::string& text, const std::string& message) {
     return count;
 }
 
-TEST_F(SingleServer, SecondStartOfOneFolderRaisesTheRunningServerAndEnds) {
+// The servers here have no display, so no window to bring to the front: a second start
+// opens the running server's care log in the user's browser instead (xdg-open, here a
+// stand-in that notes what it was asked to open).
+TEST_F(SingleServer, SecondStartOfOneFolderOpensTheRunningServersCareLogAndEnds) {
+    TempFolder tools;
+    tools.Write("xdg-open", "#!/bin/sh\necho \"$1\" >> \"" + (tools / "opened") + "\"\n");
+    ASSERT_EQ(::chmod((tools / "xdg-open").c_str(), 0755), 0);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("PATH", (tools.path() + ":" + path).c_str(), 1);
     Site site("one site\r\n");
     ASSERT_EQ(site.RunLoader(), 0);
     ASSERT_TRUE(WaitForListener(site.port()));
     const std::set<pid_t> first = LiveServers();
     ASSERT_EQ(first.size(), 1u);
 
-    const std::string raised =
-        "Server already running for " + site.Folder() + "; its window was brought to the front.";
+    const std::string address = "http://127.0.0.1:" + std::to_string(site.port()) + "/";
+    const std::string opened =
+        "Server already running for " + site.Folder() +
+        " without a window; the care log was opened in the browser: " + address;
     // Through the loader: the started server hands over and ends without an error.
     ASSERT_EQ(site.RunLoader(), 0);
     const int handedOver = WaitForEnd(-1);
     EXPECT_TRUE(WIFEXITED(handedOver) && WEXITSTATUS(handedOver) == 0) << handedOver;
-    EXPECT_EQ(CountLines(site.LoadLog(), raised), 1) << site.LoadLog();
+    EXPECT_EQ(CountLines(site.LoadLog(), opened), 1) << site.LoadLog();
     // The server program started directly does the same.
     const pid_t direct = site.StartServer();
     const int directEnd = WaitForEnd(direct);
+    ::setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(WIFEXITED(directEnd) && WEXITSTATUS(directEnd) == 0) << directEnd;
-    EXPECT_EQ(CountLines(site.LoadLog(), raised), 2) << site.LoadLog();
+    EXPECT_EQ(CountLines(site.LoadLog(), opened), 2) << site.LoadLog();
+    for (int i = 0; i < 500 && tools.Read("opened") != address + "\n" + address + "\n"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(tools.Read("opened"), address + "\n" + address + "\n");
 
     EXPECT_EQ(LiveServers(), first);
     EXPECT_EQ(site.Page(), "one site\r\n");

@@ -6,6 +6,7 @@
 
 #include "WindowTestSupport.h"
 #include "platform/InstanceSocket.h"
+#include "server/common/Globals.h"
 #include "server/startup/SecondStarts.h"
 
 namespace pelmora {
@@ -62,24 +63,27 @@ TEST_F(SecondStartTest, HiddenStatusWindowIsNotShownBeforeStartUpShowsIt) {
     EXPECT_FALSE(status_.isVisible());
 }
 
-TEST_F(SecondStartTest, RequestOnTheInstanceSocketIsAnsweredAfterTheWindowCameForward) {
+// Without a display (as these tests run) there is no window to bring: the answer names the
+// address of the care log instead, for the second start to open in a browser.
+TEST_F(SecondStartTest, RequestOnTheInstanceSocketIsAnsweredWithTheAddressWithoutADisplay) {
     // The notifier outlives the test, as it outlives start-up in the server.
     static InstanceSocket instance("pelmora-test/second-start/" + std::to_string(::getpid()));
     ASSERT_TRUE(*instance.Claim());
     AnswerSecondStarts(instance);
-    ShowActive(status_);
-    OtherWindowActive();
+    ServerPort = 8123;
 
     std::atomic<int> outcome{-1};
+    std::string address;
     std::thread second([&] {
-        outcome = static_cast<int>(InstanceSocket::AskHolderToRaise(instance.name(), 20000));
+        outcome =
+            static_cast<int>(InstanceSocket::AskHolderToRaise(instance.name(), 20000, &address));
     });
     // The answer comes from this thread's event loop.
     for (int round = 0; round < 2000 && outcome < 0; ++round)
         QTest::qWait(10);
     second.join();
-    EXPECT_EQ(outcome, static_cast<int>(Handover::Raised));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&status_));
+    EXPECT_EQ(outcome, static_cast<int>(Handover::Windowless));
+    EXPECT_EQ(address, "http://127.0.0.1:8123/");
 }
 
 } // namespace
