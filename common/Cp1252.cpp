@@ -86,4 +86,38 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string CodePointToUtf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return out;
+    }
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    return out + static_cast<char>(0x80 | (c & 0x3F));
+}
+
+CharacterReference CharacterReferenceAt(std::string_view text) {
+    // The longest decimal form of a code point, 1114111, has 7 digits.
+    constexpr size_t kMostDigits = 7;
+    if (!text.starts_with("&#")) return {};
+    char32_t code = 0;
+    size_t i = 2;
+    for (; i < text.size() && i < 2 + kMostDigits && text[i] >= '0' && text[i] <= '9'; ++i)
+        code = code * 10 + static_cast<char32_t>(text[i] - '0');
+    if (i == 2 || i >= text.size() || text[i] != ';') return {};
+    // A browser writes as bytes every character of Windows-1252, which lies below 0x100
+    // apart from a few it holds at 0x80..0x9F; a lower reference was typed as it stands.
+    if (code < 0x100 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+    return {i + 1, code};
+}
+
 } // namespace pelmora

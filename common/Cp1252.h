@@ -17,4 +17,16 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // through Utf8ToCp1252 unchanged.
 std::string Cp1252ToUtf8(std::string_view text);
 
+// The UTF-8 bytes of one code point.
+std::string CodePointToUtf8(char32_t codePoint);
+
+// A page in Windows-1252 makes the browser send a character that code page lacks as a
+// decimal character reference (&#321;). Such a reference at the start of `text`: its
+// length and the code point; a length of 0 when none stands there.
+struct CharacterReference {
+    size_t length = 0;
+    char32_t codePoint = 0;
+};
+CharacterReference CharacterReferenceAt(std::string_view text);
+
 } // namespace pelmora

@@ -526,21 +526,6 @@ std::string EscapeHtml(std::string_view text) {
     return out;
 }
 
-CharacterReference CharacterReferenceAt(std::string_view text) {
-    // The longest decimal form of a code point, 1114111, has 7 digits.
-    constexpr size_t kMostDigits = 7;
-    if (!text.starts_with("&#")) return {};
-    char32_t code = 0;
-    size_t i = 2;
-    for (; i < text.size() && i < 2 + kMostDigits && text[i] >= '0' && text[i] <= '9'; ++i)
-        code = code * 10 + static_cast<char32_t>(text[i] - '0');
-    if (i == 2 || i >= text.size() || text[i] != ';') return {};
-    // A browser writes as bytes every character of Windows-1252, which lies below 0x100
-    // apart from a few it holds at 0x80..0x9F; a lower reference was typed as it stands.
-    if (code < 0x100 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
-    return {i + 1, code};
-}
-
 namespace {
 
 // `text` rewritten: its plain runs through `plain`, each of the browser's references through
@@ -561,22 +546,6 @@ std::string Rewritten(std::string_view text, Plain plain, Reference reference) {
     return out + plain(text.substr(start));
 }
 
-// 0x100 and above: two to four bytes.
-std::string Utf8Of(char32_t c) {
-    std::string out;
-    if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    return out + static_cast<char>(0x80 | (c & 0x3F));
-}
-
 } // namespace
 
 std::string EscapeHtmlKeepingReferences(std::string_view text) {
@@ -585,7 +554,8 @@ std::string EscapeHtmlKeepingReferences(std::string_view text) {
 }
 
 std::string Utf8WithReferences(std::string_view text) {
-    return Rewritten(text, Cp1252ToUtf8, [](std::string_view, char32_t c) { return Utf8Of(c); });
+    return Rewritten(text, Cp1252ToUtf8,
+                     [](std::string_view, char32_t c) { return CodePointToUtf8(c); });
 }
 
 } // namespace pelmora::journal

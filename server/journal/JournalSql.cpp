@@ -132,32 +132,12 @@ std::string CodeRows(Dialect dialect, std::string_view row, std::string_view key
            " WHERE f.value <> '' AND b.value <> ''" + end;
 }
 
-// A reference the browser writes (no leading zero) to a character Windows-1252 lacks: its
-// length and code point; 0 when none stands at the start of `text`.
-std::pair<size_t, char32_t> ReferenceAt(std::string_view text) {
-    if (!text.starts_with("&#") || text.size() < 4 || text[2] == '0') return {0, 0};
-    char32_t code = 0;
-    size_t i = 2;
-    for (; i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9'; ++i)
-        code = code * 10 + static_cast<char32_t>(text[i] - '0');
-    if (i == 2 || i >= text.size() || text[i] != ';') return {0, 0};
-    if (code < 0x100 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
-    if (UnicodeToCp1252(code) != '?') return {0, 0};
-    return {i + 1, code};
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// A reference the browser writes (no leading zero) to a character Windows-1252 lacks: only
+// such a one is stored as its letter, since ShownText gives back exactly it and no other.
+CharacterReference BrowserReferenceAt(std::string_view text) {
+    const CharacterReference ref = CharacterReferenceAt(text);
+    if (ref.length == 0 || text[2] == '0' || UnicodeToCp1252(ref.codePoint) != '?') return {};
+    return ref;
 }
 
 } // namespace
@@ -370,11 +350,11 @@ std::string StoredText(std::string_view text) {
     size_t start = 0;
     for (size_t pos = text.find("&#"); pos != std::string_view::npos;
          pos = text.find("&#", pos + 1)) {
-        const auto [length, code] = ReferenceAt(text.substr(pos));
-        if (length == 0) continue;
+        const CharacterReference ref = BrowserReferenceAt(text.substr(pos));
+        if (ref.length == 0) continue;
         out += Cp1252ToUtf8(text.substr(start, pos - start));
-        AppendUtf8(out, code);
-        start = pos + length;
+        out += CodePointToUtf8(ref.codePoint);
+        start = pos + ref.length;
         pos = start - 1;
     }
     return out + Cp1252ToUtf8(text.substr(start));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Cp1252.h"
 #include "common/Result.h"
 #include "server/journal/JournalStore.h"
 #include "server/pages/modParsers.h"
@@ -36,15 +37,6 @@ std::string PageLinks(int64_t page, int64_t pages,
 
 // & < > " ' as character references.
 std::string EscapeHtml(std::string_view text);
-
-// A page in Windows-1252 makes the browser send a character that code page lacks as a
-// decimal character reference (&#321;). Such a reference at the start of `text`: its
-// length and the code point; a length of 0 when none stands there.
-struct CharacterReference {
-    size_t length = 0;
-    char32_t codePoint = 0;
-};
-CharacterReference CharacterReferenceAt(std::string_view text);
 
 // EscapeHtml, but the browser's references kept, so that they show as the characters that
 // were typed, as they do in the transaction report.
