@@ -29,8 +29,15 @@ struct ResultDeleter {
 using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
 
 // libpq's messages end in a line feed and may run over several lines; the log takes one.
+// Of a statement's failure only the severity and the primary message: its detail may quote
+// the refused row, a resident's care, which has no place in the log.
 Failure FailureOf(PGconn* conn, const PGresult* result) {
-    std::string text = result ? PQresultErrorMessage(result) : "";
+    std::string text;
+    if (const char* primary =
+            result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr) {
+        const char* severity = PQresultErrorField(result, PG_DIAG_SEVERITY);
+        text = std::string(severity ? severity : "ERROR") + ":  " + primary;
+    }
     if (text.empty() && conn) text = PQerrorMessage(conn);
     if (text.empty()) text = "out of memory";
     for (char& c : text)

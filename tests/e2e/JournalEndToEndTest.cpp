@@ -349,6 +349,26 @@ TEST_P(JournalEndToEnd, RetriesAStoreThatWasAwayAtStartOrWentAwayMidRun) {
     EXPECT_TRUE(Says(server->Request(Transaction("away2")), kAlready));
 }
 
+// An entry the shared journal refuses stays on the workstation, and the log says so without
+// the entry's care: PostgreSQL's detail of such a refusal quotes the whole row.
+TEST_P(JournalEndToEnd, LogsARefusedEntryWithoutItsCare) {
+    if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a refusing database is PostgreSQL's";
+    auto& shared = static_cast<PostgresStore&>(*store_);
+    auto server = StartServer();
+    ASSERT_TRUE(Recorded(server->Request(Transaction("before"))));
+    ASSERT_TRUE(shared.Execute(
+        "ALTER TABLE transactions ADD CONSTRAINT no_falls CHECK (cmt NOT LIKE '%Fell%')"));
+    const Reply kept =
+        server->Request(Get("/tx.asp?tid=refused1&By=JD1&For=2011&Svc=Comment&cmt=Fell+at+night"));
+    EXPECT_TRUE(Says(kept, kKept)) << kept.bytes;
+    for (int i = 0;
+         i < 500 && server->StandardError().find("refused an entry") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string said = server->StandardError();
+    EXPECT_NE(said.find("refused an entry (tid refused1)"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Fell at night"), std::string::npos) << said;
+}
+
 // After a clean stop the journal file alone is complete: a copy of it without its side files,
 // as a plain file backup takes it, holds every entry.
 TEST_P(JournalEndToEnd, LeavesEveryEntryInTheJournalFileAloneAfterACleanStop) {

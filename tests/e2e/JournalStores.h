@@ -80,6 +80,16 @@ class PostgresStore : public Store {
         : cluster_(cluster), database_(std::move(database)), outbox_(std::move(outbox)) {}
     std::string Setting() const override { return cluster_.Address(database_); }
 
+    // A statement that returns no rows (a change of the schema), on a connection of its own.
+    bool Execute(const std::string& sql) const {
+        PGconn* c = cluster_.Connect(database_);
+        PGresult* r = PQexec(c, sql.c_str());
+        const bool done = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        PQfinish(c);
+        return done;
+    }
+
     // How many rows wait in the outbox; 0 without one.
     int64_t Waiting() const {
         int64_t waiting = 0;
