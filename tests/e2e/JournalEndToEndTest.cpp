@@ -89,6 +89,10 @@ class JournalEndToEnd : public ::testing::TestWithParam<Kind> {
         return server;
     }
 
+    // The first report after a start waits while the shared journal's sender connects, longer
+    // on a loaded machine than a client's usual patience.
+    static constexpr std::chrono::milliseconds kPatient{15000};
+
     // Recorded in the journal: for the shared journal also when the entry was kept on the
     // workstation and then sent, which a loaded machine may take longer for than a report
     // waits for it.
@@ -160,7 +164,8 @@ TEST_P(JournalEndToEnd, ShowsTheJournalPageAndCsvWithFilters) {
         {"JD1", "2011"}, {"RH1", "2011"}, {"RH1", "2052"}};
     int n = 0;
     for (const auto& [by, room] : transactions)
-        ASSERT_TRUE(Recorded(server->Request(Transaction("f" + std::to_string(++n), by, room))));
+        ASSERT_TRUE(
+            Recorded(server->Request(Transaction("f" + std::to_string(++n), by, room), kPatient)));
 
     const Reply all = server->Request(Get("/journal.htm"));
     EXPECT_NE(all.bytes.find("3 transactions."), std::string::npos) << all.bytes;
@@ -208,7 +213,7 @@ TEST_P(JournalEndToEnd, CsvCellsAFormulaCouldHideInShowAsText) {
     for (const auto& [comment, cell] : cases) {
         const std::string tid = "x" + std::to_string(++n);
         ASSERT_TRUE(Recorded(server->Request(
-            Get("/tx.asp?tid=" + tid + "&By=JD1&For=2011&Svc=Comment&cmt=" + comment))))
+            Get("/tx.asp?tid=" + tid + "&By=JD1&For=2011&Svc=Comment&cmt=" + comment), kPatient)))
             << comment;
         const Reply csv = server->Request(Get("/carelog.csv"));
         const size_t row = csv.bytes.find("\r\n\"" + tid + "\",");
@@ -228,7 +233,7 @@ TEST_P(JournalEndToEnd, CsvCellsAFormulaCouldHideInShowAsText) {
 TEST_P(JournalEndToEnd, ExportsAJournalOfManyBatchesWholeNewestFirst) {
     constexpr int kEntries = 4500;
     auto server = StartServer();
-    ASSERT_TRUE(Recorded(server->Request(Transaction("first"))));
+    ASSERT_TRUE(Recorded(server->Request(Transaction("first"), kPatient)));
     const bool shared = GetParam() == Kind::kPostgres;
     const std::string numbers =
         shared ? "SELECT generate_series(1, " + std::to_string(kEntries) + ") AS i"
@@ -258,7 +263,8 @@ TEST_P(JournalEndToEnd, LettersTheBrowserSentAsReferencesShowAsLetters) {
     // What Chromium sends for the comment "Łódź 中 & &#65;" and the time 2026/12/18 20:29.
     ASSERT_TRUE(Recorded(server->Request(Get("/tx.asp?tid=pl1&Time=126%2F12%2F18+20%3A29&By=JD1"
                                              "&Svc=Comment&cmt=%26%23321%3B%F3d%26%23378%3B+"
-                                             "%26%2320013%3B+%26+%26%2365%3B"))));
+                                             "%26%2320013%3B+%26+%26%2365%3B"),
+                                         kPatient)));
     const Reply page = server->Request(Get("/journal.htm"));
     EXPECT_NE(page.bytes.find("Comment: &#321;\xF3"
                               "d&#378; &#20013; &amp; &amp;#65;</td>"),
@@ -320,7 +326,7 @@ TEST_P(JournalEndToEnd, AnswersBadInputNotRecordedAndRecordsNothing) {
             R"((^|\n)\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[127\.0\.0\.1\]: Not recorded: the report )"
             R"(is too long\.\n)")))
         << server->StandardError();
-    EXPECT_TRUE(Recorded(server->Request(Transaction("good1"))));
+    EXPECT_TRUE(Recorded(server->Request(Transaction("good1"), kPatient)));
     // A comment of as many letters as the form takes, each sent as a reference, is the form's.
     const Reply longest = server->Request(
         Get("/tx.asp?By=JD1&For=2011&Svc=Comment&tid=amp4&cmt=" + repeated("%26%23321%3B", 1000)));
@@ -355,7 +361,7 @@ TEST_P(JournalEndToEnd, LogsARefusedEntryWithoutItsCare) {
     if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a refusing database is PostgreSQL's";
     auto& shared = static_cast<PostgresStore&>(*store_);
     auto server = StartServer();
-    ASSERT_TRUE(Recorded(server->Request(Transaction("before"))));
+    ASSERT_TRUE(Recorded(server->Request(Transaction("before"), kPatient)));
     ASSERT_TRUE(shared.Execute(
         "ALTER TABLE transactions ADD CONSTRAINT no_falls CHECK (cmt NOT LIKE '%Fell%')"));
     const Reply kept =
@@ -391,7 +397,7 @@ TEST_P(JournalEndToEnd, AnswersEveryReportAtOnceWhileTheSharedJournalHangs) {
     if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a database that hangs is PostgreSQL's";
     auto& shared = static_cast<PostgresStore&>(*store_);
     auto server = StartServer();
-    ASSERT_TRUE(Recorded(server->Request(Transaction("before"))));
+    ASSERT_TRUE(Recorded(server->Request(Transaction("before"), kPatient)));
     std::multiset<std::string> expected = {"before"};
     // Generous beside the seconds each request waited before; the bench has the figures.
     constexpr auto kPrompt = std::chrono::milliseconds(2000);
