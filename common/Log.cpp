@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include <cstdio>
+
 #include "common/Cp1252.h"
 
 namespace pelmora {
@@ -42,6 +44,13 @@ std::string StandardErrorLine(std::string_view entry, std::time_t now) {
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return std::string(stamp) + " " + Cp1252ToUtf8(text);
+}
+
+void TellStandardError(std::string_view entry) {
+    if (!LogToStandardError) return;
+    const std::string line = StandardErrorLine(entry, std::time(nullptr)) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 bool ReportError(int32_t number, const std::string& place) {

@@ -32,6 +32,9 @@ inline bool LogToStandardError = false;
 // text in UTF-8 with its line breaks as blanks, and without the query of any path in it,
 // since what a form sends there may be a resident's care.
 std::string StandardErrorLine(std::string_view entry, std::time_t now);
+// Writes `entry` as such a line, now, when the log goes to standard error; for what only a
+// reader of standard error needs besides the log's own entries.
+void TellStandardError(std::string_view entry);
 
 // Whether an entry of `priority` would be kept now, so that callers need not build texts
 // that would be dropped at once. The owner of the log installs the filter; without one

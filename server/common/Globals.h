@@ -19,6 +19,9 @@ inline std::string JournalSetting;            // JOURNAL as read; empty when mis
 inline constexpr int32_t kDefaultRequestTimeout = 30;
 inline int32_t RequestTimeout = kDefaultRequestTimeout;
 inline bool HttpHeaders = false; // HTTPHEADERS: framed replies
+// LOGDETAILS: the activity log starts at "Log All Details", which a server without a window
+// has no other way to choose.
+inline bool LogAllDetails = false;
 // SIGNIN: the journal is read and written only by signed-in accounts; it needs framing.
 inline bool SignIn = false;
 // SESSIONIDLE: minutes a session lasts without use.

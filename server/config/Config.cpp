@@ -65,6 +65,9 @@ Status ReadSettings(const std::string& text) {
     const Result<int32_t> headers =
         RoundToInt32(LeadingNumber(GetConfigValue("HTTPHEADERS=", text)));
     HttpHeaders = !headers || *headers != 0;
+    const Result<int32_t> details =
+        RoundToInt32(LeadingNumber(GetConfigValue("LOGDETAILS=", text)));
+    LogAllDetails = !details || *details != 0;
     const Result<int32_t> signIn = RoundToInt32(LeadingNumber(GetConfigValue("SIGNIN=", text)));
     SignIn = !signIn || *signIn != 0;
     SessionIdleMinutes = kDefaultSessionIdle;

@@ -37,6 +37,38 @@ constexpr int32_t kInternalError = 51;
 constexpr int32_t kNoSuchElement = 340;
 constexpr char kUndefinedAddress[] = "Undefined (invalid port number assigned).";
 
+// The status of a framed reply from its first bytes ("HTTP/1.1 200 OK"); 0 for any other.
+int16_t StatusOf(std::string_view head) {
+    constexpr std::string_view kStatusLine = "HTTP/1.1 ";
+    if (head.size() < kStatusLine.size() + 3 || !head.starts_with(kStatusLine)) return 0;
+    int16_t status = 0;
+    for (char c : head.substr(kStatusLine.size(), 3)) {
+        if (c < '0' || c > '9') return 0;
+        status = static_cast<int16_t>(status * 10 + (c - '0'));
+    }
+    return status;
+}
+
+// A streamed reply whose first piece, with its status line, is read as it leaves.
+class StatusNotingSource final : public ReplySource {
+  public:
+    StatusNotingSource(std::shared_ptr<ReplySource> inner, std::function<void(int16_t)> note)
+        : inner_(std::move(inner)), note_(std::move(note)) {}
+    void Start(std::function<void()> ready) override { inner_->Start(std::move(ready)); }
+    Piece Next() override {
+        Piece piece = inner_->Next();
+        if (note_ && !piece.bytes.empty()) {
+            note_(StatusOf(piece.bytes));
+            note_ = nullptr;
+        }
+        return piece;
+    }
+
+  private:
+    std::shared_ptr<ReplySource> inner_;
+    std::function<void(int16_t)> note_;
+};
+
 Failure NoSuchElement(int16_t index) {
     return {kNoSuchElement, "Control array element '" + std::to_string(index) + "' doesn't exist"};
 }
@@ -458,9 +490,18 @@ void ConnectionServer::OnClose(int16_t index) {
 void ConnectionServer::Disconnect(int16_t index) {
     Winsock* socket = Element(index);
     if (!socket) return;
+    const int64_t handed = socket->BytesHanded();
     socket->Close();
-    if (LogKeeps(priority::kConnection))
-        AddToLog(kCrLf + "[" + socket->RemoteHostIP() + "]: Disconnected.", priority::kConnection);
+    if (!LogKeeps(priority::kConnection)) return;
+    // A service's system journal has no window to show the request's end in, so it gets
+    // what an access log would say; the window's log stays as it is.
+    Reception& reception = receptions_[static_cast<size_t>(index)];
+    if (LogToStandardError && reception.replyStatus != 0)
+        TellStandardError("[" + socket->RemoteHostIP() + "]: Answered " +
+                          std::to_string(reception.replyStatus) + ", " + std::to_string(handed) +
+                          " bytes sent.");
+    reception.replyStatus = 0;
+    AddToLog(kCrLf + "[" + socket->RemoteHostIP() + "]: Disconnected.", priority::kConnection);
 }
 
 void ConnectionServer::OnError(int16_t index, int32_t number, const std::string& description) {
@@ -517,6 +558,7 @@ Result<SocketProperties> ConnectionServer::Properties(int16_t index) const {
 Status ConnectionServer::SendText(int16_t index, std::string bytes) {
     Winsock* socket = Element(index);
     if (!socket) return NoSuchElement(index);
+    if (LogToStandardError) NoteReplyStatus(index, StatusOf(bytes));
     return socket->SendData(std::move(bytes));
 }
 
@@ -532,7 +574,20 @@ Status ConnectionServer::SendFile(int16_t index, int fd, int64_t size) {
 Status ConnectionServer::SendSource(int16_t index, std::shared_ptr<ReplySource> source) {
     Winsock* socket = Element(index);
     if (!socket) return NoSuchElement(index);
+    if (LogToStandardError) {
+        const uint64_t serial = socket->Serial();
+        source = std::make_shared<StatusNotingSource>(std::move(source),
+                                                      [this, index, serial](int16_t status) {
+                                                          if (Serial(index) == serial)
+                                                              NoteReplyStatus(index, status);
+                                                      });
+    }
     return socket->SendSource(std::move(source));
+}
+
+void ConnectionServer::NoteReplyStatus(int16_t index, int16_t status) {
+    int16_t& noted = receptions_[static_cast<size_t>(index)].replyStatus;
+    if (noted == 0) noted = status;
 }
 
 void ConnectionServer::Close(int16_t index) {

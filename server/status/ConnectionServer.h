@@ -98,10 +98,14 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
         // What was still to send at the last sweep, and the sweep at which that changed.
         int64_t unsent = 0;
         int64_t unsentTick = 0;
+        // The status of a framed reply, read off its first line as it is sent; 0: bare.
+        int16_t replyStatus = 0;
     };
 
     Winsock* Element(int16_t index) const;
     void Disconnect(int16_t index);
+    // The first status of a framed reply on `index` is the one its end is logged with.
+    void NoteReplyStatus(int16_t index, int16_t status);
     void HandleArrival(int16_t index, int64_t bytesTotal);
     void RefuseRequest(int32_t requestId);
     // The 413 reply of an over-large request, when one is due; false: just close.

@@ -222,6 +222,7 @@ void frmSockets::WatchKeysOfEveryControl() {
 // --- Activation, layout, keys ---------------------------------------------------------
 
 void frmSockets::ShowAtStartup() {
+    if (LogAllDetails) optDetails_->setChecked(true);
     show();
     raise();
     activateWindow();
@@ -318,11 +319,7 @@ bool frmSockets::eventFilter(QObject* watched, QEvent* event) {
 
 void frmSockets::AddToLog(const std::string& text, int16_t priority, bool told) {
     if (!log_.Add(text, priority, optErrOnly_->isChecked())) return;
-    if (LogToStandardError && !told) {
-        const std::string line = StandardErrorLine(text, std::time(nullptr)) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
-    }
+    if (!told) TellStandardError(text);
     if (!Paused()) ScheduleRefresh();
 }
 

@@ -94,6 +94,42 @@ TEST(StartupWithoutDisplay, APortInUseIsToldOnceAndTheServerStaysUp) {
     EXPECT_EQ(server.ExitStatus(500ms), std::nullopt);
 }
 
+// A service's system journal reads like an access log: each framed reply's status and the
+// bytes that went out, beside the log's own entries; a bare reply has no status to tell.
+TEST(StartupWithoutDisplay, EachFramedReplyIsToldWithItsStatusAndSize) {
+    TempFolder folder;
+    folder.Write("a.txt", "a\r\n");
+    ServerOptions options;
+    options.config = "HTTPHEADERS=1\r\nLOGDETAILS=1\r\n";
+    ServerProcess server(folder, options);
+    ASSERT_TRUE(server.listening());
+    const struct {
+        std::string request, told;
+    } cases[] = {
+        {testing::Get("/a.txt"), "Answered 200"},
+        {testing::Get("/missing.htm?For=2011"), "Answered 404"},
+        {"GET /a.txt\r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        const size_t before = server.StandardError().size();
+        const testing::Reply reply = server.Request(c.request);
+        ASSERT_TRUE(reply.closedByServer) << c.request;
+        ASSERT_TRUE(WaitUntil(server, [&] {
+            return server.StandardError().find("Disconnected.", before) != std::string::npos;
+        })) << server.StandardError();
+        const std::string told = server.StandardError().substr(before);
+        if (c.told.empty()) {
+            EXPECT_EQ(told.find("Answered"), std::string::npos) << told;
+            continue;
+        }
+        EXPECT_NE(told.find("[127.0.0.1]: " + c.told + ", " + std::to_string(reply.bytes.size()) +
+                            " bytes sent.\n"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(told.find("For=2011"), std::string::npos) << told;
+    }
+}
+
 TEST(StartupWithoutDisplay, AFirstRunMakesNoLanguageChoiceAndGoesOn) {
     TempFolder folder;
     ServerOptions options;
