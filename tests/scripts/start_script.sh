@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# scripts/start.sh on an install folder as a user runs it: with its port held by another
+# program it must fail and say so; on a free port it names the address only once this
+# server listens, and a pipe it writes to ends with the script although the server runs on.
+#
+#   start_script.sh <repository> <server program> <loader program>
+set -euo pipefail
+
+repo=$1
+server=$2
+loader=$3
+work=$(mktemp -d)
+holder=""
+cleanup() {
+  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
+  # The server the script started is the one that holds the copy of the program.
+  for exe in /proc/[0-9]*/exe; do
+    [ "$(readlink "$exe" 2>/dev/null)" = "$work/site/bin/Qvo-3a.exe" ] || continue
+    p=${exe#/proc/}
+    kill "${p%/exe}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ ! -f "$work/out.txt" ] || sed 's/^/  | /' "$work/out.txt"
+  exit 1
+}
+
+mkdir -p "$work/site/bin"
+cp "$server" "$work/site/bin/Qvo-3a.exe"
+cp "$loader" "$work/site/bin/QVO.NET"
+port=$(python3 - <<'PY'
+import random, socket
+for _ in range(100):
+    port = random.randrange(20000, 32768)
+    with socket.socket() as s:
+        try:
+            s.bind(("0.0.0.0", port))
+        except OSError:
+            continue
+    print(port)
+    break
+PY
+)
+printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\nHTTPHEADERS=1\r\n' "$port" >"$work/site/Config.qvo"
+export QT_QPA_PLATFORM=offscreen
+unset DISPLAY WAYLAND_DISPLAY
+
+# Another program on the port: not the care log.
+python3 -c '
+import socket, sys, time
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("0.0.0.0", int(sys.argv[1])))
+s.listen()
+print("held", flush=True)
+time.sleep(120)
+' "$port" >"$work/holder.txt" &
+holder=$!
+for _ in $(seq 100); do grep -q held "$work/holder.txt" && break; sleep 0.1; done
+grep -q held "$work/holder.txt" || fail "could not hold port $port"
+if bash "$repo/scripts/start.sh" "$work/site" >"$work/out.txt" 2>&1; then
+  fail "success reported while another program holds port $port"
+fi
+grep -q "Another program already listens on port $port" "$work/out.txt" || fail "no reason given"
+grep -q "The care log" "$work/out.txt" && fail "an address named for a port it does not have"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+holder=""
+
+# Through a pipe: the script's end ends the pipe, the server goes on.
+timeout 60 bash -c 'bash "$1" "$2" | cat' _ "$repo/scripts/start.sh" "$work/site" >"$work/out.txt" 2>&1 ||
+  fail "start.sh through a pipe did not end with success"
+grep -q "The care log: http://.*:$port/index.htm" "$work/out.txt" || fail "no address named"
+reply=$(timeout 10 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$1"; printf "GET /echo HTTP/1.0\r\n\r\n" >&3; head -c 12 <&3' _ "$port") ||
+  fail "the server does not answer on port $port"
+[ "$reply" = "HTTP/1.1 200" ] || fail "the reply began: $reply"
+[ -s "$work/site/server-output.log" ] || [ -f "$work/site/server-output.log" ] ||
+  fail "no server-output.log"
+grep -q "server-output.log" "$work/out.txt" || fail "the server's log file is not named"
+echo "held port refused; free port named once listening; the pipe ended"
