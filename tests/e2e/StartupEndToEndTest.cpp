@@ -110,22 +110,34 @@ TEST(StartupWithoutDisplay, EachFramedReplyIsToldWithItsStatusAndSize) {
         {testing::Get("/missing.htm?For=2011"), "Answered 404"},
         {"GET /a.txt\r\n\r\n", ""},
     };
+    // Every connection so far has ended (the one that found the server listening too, whose
+    // entries may come late).
+    const auto settled = [&] {
+        const std::string text = server.StandardError();
+        const auto count = [&](std::string_view what) {
+            size_t n = 0;
+            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        return count("]: Connected on port") == count("]: Disconnected.");
+    };
     for (const auto& c : cases) {
         const size_t before = server.StandardError().size();
         const testing::Reply reply = server.Request(c.request);
         ASSERT_TRUE(reply.closedByServer) << c.request;
+        const std::string line =
+            "[127.0.0.1]: " + c.told + ", " + std::to_string(reply.bytes.size()) + " bytes sent.\n";
+        const std::string command = "Command...<" + c.request.substr(0, c.request.find('\r'));
         ASSERT_TRUE(WaitUntil(server, [&] {
-            return server.StandardError().find("Disconnected.", before) != std::string::npos;
+            const std::string text = server.StandardError();
+            return text.find(c.told.empty() ? command : line, before) != std::string::npos &&
+                   settled();
         })) << server.StandardError();
         const std::string told = server.StandardError().substr(before);
         if (c.told.empty()) {
             EXPECT_EQ(told.find("Answered"), std::string::npos) << told;
-            continue;
         }
-        EXPECT_NE(told.find("[127.0.0.1]: " + c.told + ", " + std::to_string(reply.bytes.size()) +
-                            " bytes sent.\n"),
-                  std::string::npos)
-            << told;
         EXPECT_EQ(told.find("For=2011"), std::string::npos) << told;
     }
 }
