@@ -224,6 +224,8 @@ void frmSockets::WatchKeysOfEveryControl() {
 void frmSockets::ShowAtStartup() {
     if (LogAllDetails) optDetails_->setChecked(true);
     show();
+    // The offscreen platform has no stacking to raise in, and says so on standard error.
+    if (!qt::HasDisplay()) return;
     raise();
     activateWindow();
 }
