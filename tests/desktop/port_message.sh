@@ -83,19 +83,7 @@ for _ in 1 2 3; do
 done
 xdotool windowactivate --sync "$status" 2>/dev/null
 
-port=$(python3 - <<'PY'
-import random, socket
-for _ in range(100):
-    port = random.randrange(20000, 32768)
-    with socket.socket() as s:
-        try:
-            s.bind(("0.0.0.0", port))
-        except OSError:
-            continue
-    print(port)
-    break
-PY
-)
+port=$(python3 "$(dirname "$0")/../support/free_port.py")
 # The port box stands at the same place in every language's window.
 xdotool mousemove --window "$status" 155 150 click 1
 xdotool type --delay 20 "$port"

@@ -31,19 +31,7 @@ fail() {
 mkdir -p "$work/site/bin"
 cp "$server" "$work/site/bin/Qvo-3a.exe"
 cp "$loader" "$work/site/bin/QVO.NET"
-port=$(python3 - <<'PY'
-import random, socket
-for _ in range(100):
-    port = random.randrange(20000, 32768)
-    with socket.socket() as s:
-        try:
-            s.bind(("0.0.0.0", port))
-        except OSError:
-            continue
-    print(port)
-    break
-PY
-)
+port=$(python3 "$(dirname "$0")/../support/free_port.py")
 printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\nHTTPHEADERS=1\r\n' "$port" >"$work/site/Config.qvo"
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
