@@ -233,9 +233,10 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Eine Pflegeleistung erfassen</h2>
+<p>Ist die Anmeldung eingeschaltet, wählen Sie zuerst oben auf der Seite <b>Anmelden</b> und
+geben Namen und Passwort ein: Ohne Anmeldung wird nichts eingetragen.</p>
 <ol>
-<li>Wählen Sie im Menü <a href="{trans}">Erfassen</a>. Ist die Anmeldung eingeschaltet,
-fragt das Pflegeprotokoll zuerst nach Ihrem Namen und Passwort.</li>
+<li>Wählen Sie im Menü <a href="{trans}">Erfassen</a>.</li>
 <li>Prüfen Sie den Zeitpunkt: Das Formular trägt den Moment ein, in dem es geöffnet
 wurde.</li>
 <li>Kreuzen Sie die Pflegekräfte an, die die Leistung erbracht haben, und die Bewohner, die
@@ -360,9 +361,9 @@ Arbeitsplätze in einem eigenen Netz und halten Sie <code>ALLOW=</code> eng.</p>
 <h2>Wo die Protokolle stehen</h2>
 <ul>
 <li>Das Änderungsprotokoll des Statusfensters. Ohne Bildschirm geht jeder seiner Einträge
-mit Datum und Uhrzeit auch auf die Standardfehlerausgabe: beim Dienst zeigt ihn
-<code>journalctl --user -u pelmora.service</code>, hat <code>scripts/run.sh</code> den
-Server gestartet, steht er in <code>site/server-output.log</code>.</li>
+mit Datum und Uhrzeit auch auf die Standardfehlerausgabe: Beim Dienst zeigt sie
+<code>journalctl --user -u pelmora.service</code>; hat <code>scripts/run.sh</code> den
+Server gestartet, landet sie in <code>site/server-output.log</code>.</li>
 <li><code>LoadLog.txt</code>: was der Lader nicht starten konnte, und zweite Starts; neben den
 Programmen oder, wenn deren Ordner nicht beschreibbar ist (beim Paket), im
 Installationsordner.</li>
@@ -371,7 +372,7 @@ nichts hinein.</li>
 </ul>
 <h2>Sichern und wiederherstellen</h2>
 <p>Während der Server läuft, schreibt
-<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code> eine stimmige Kopie des
+<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code> eine konsistente Kopie des
 Journals (eine vorhandene Datei wird nie überschrieben). Um zu einer Kopie zurückzukehren,
 beenden Sie den Server und rufen dann
 <code>pelmora admin restore /media/usb/CareLog-2026-12-31.db</code> auf; das ersetzte Journal
@@ -395,8 +396,9 @@ Port. Das Portfeld wird geleert: Tragen Sie einen anderen Port ein (etwa 8081) u
 die Eingabetaste, oder beenden Sie das andere Programm. <code>ss -ltnp</code> listet die
 belegten Ports und, bei Ihren eigenen Programmen, das Programm.</p>
 <h2>Winsock error 10013: Permission denied</h2>
-<p>Unter Linux darf nur root auf einem Port unter 1024 lauschen, auch auf Port 80. Das Paket
-startet Benutzer auf Port 8080 (root auf 80), ebenso <code>scripts/run.sh</code>. Soll es
+<p>Unter Linux darf nur root auf Ports unter 1024 lauschen, also auch auf Port 80. Der erste
+Start des Pakets wählt wie <code>scripts/run.sh</code> für Benutzer Port 8080, für root
+Port 80. Soll es
 trotzdem Port 80 sein, erlauben Sie dem Serverprogramm die niedrigen Ports:
 <code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (bei
 <code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). Ein neues Paket ersetzt das

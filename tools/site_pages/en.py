@@ -230,9 +230,10 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Recording a care transaction</h2>
+<p>Where sign-in is on, first choose <b>Sign in</b> at the top of the page and give your name
+and password: without it nothing is recorded.</p>
 <ol>
-<li>Choose <a href="{trans}">Record</a> in the menu. Where sign-in is on, the care log first
-asks for your name and password.</li>
+<li>Choose <a href="{trans}">Record</a> in the menu.</li>
 <li>Check the time: the form fills in the moment it was opened.</li>
 <li>Tick the nurses who gave the service and the residents who received it.</li>
 <li>Tick the services. Typing an amount (ounces, minutes, visitors or a comment) ticks its
@@ -375,8 +376,9 @@ box is emptied: type another port (for instance 8081) and press Enter, or stop t
 program. <code>ss -ltnp</code> lists the ports in use and, for your own programs, the
 program.</p>
 <h2>Winsock error 10013: Permission denied</h2>
-<p>On Linux only root may listen on a port below 1024, port 80 among them. The package
-starts a user on port 8080 (root on 80), and so does <code>scripts/run.sh</code>. To serve
+<p>On Linux only root may listen on a port below 1024, port 80 among them. The package's
+first start, like <code>scripts/run.sh</code>, chooses port 8080 for a user and 80 for
+root. To serve
 port 80 all the same, let the server program take low ports:
 <code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (for
 <code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). A new package replaces the

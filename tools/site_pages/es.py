@@ -234,9 +234,11 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Registrar un cuidado</h2>
+<p>Si el inicio de sesión está activado, elija primero <b>Iniciar sesión</b> en la parte
+superior de la página y escriba su nombre y su contraseña: sin sesión no se registra
+nada.</p>
 <ol>
-<li>Elija <a href="{trans}">Registrar</a> en el menú. Si el inicio de sesión está activado,
-el registro le pide primero su nombre y su contraseña.</li>
+<li>Elija <a href="{trans}">Registrar</a> en el menú.</li>
 <li>Compruebe la hora: el formulario anota el momento en que se abrió.</li>
 <li>Marque a los cuidadores que prestaron el cuidado y a los residentes que lo
 recibieron.</li>
@@ -391,10 +393,10 @@ casilla del puerto se vacía: escriba otro puerto (por ejemplo 8081) y pulse Int
 el otro programa. <code>ss -ltnp</code> muestra los puertos ocupados y, para sus propios
 programas, el programa.</p>
 <h2>Winsock error 10013: Permission denied</h2>
-<p>En Linux solo root puede escuchar en un puerto inferior a 1024, incluido el 80. El paquete
-arranca a un usuario en el puerto 8080 (a root en el 80), y lo mismo hace
-<code>scripts/run.sh</code>. Para servir aun así el puerto 80, permita al programa servidor
-los puertos bajos:
+<p>En Linux solo root puede escuchar en un puerto inferior a 1024, incluido el 80. El primer
+arranque del paquete, igual que <code>scripts/run.sh</code>, elige el puerto 8080 para un
+usuario y el 80 para root. Para servir aun así el puerto 80, permita al programa servidor
+usar los puertos bajos:
 <code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (con
 <code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). Un paquete nuevo sustituye el
 programa: repita la orden después de cada actualización.</p>

@@ -234,9 +234,10 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Saisir un soin</h2>
+<p>Si la connexion est activée, choisissez d'abord <b>Se connecter</b> en haut de la page et
+donnez votre nom et votre mot de passe : sans connexion, rien n'est enregistré.</p>
 <ol>
-<li>Choisissez <a href="{trans}">Saisir</a> dans le menu. Si la connexion est activée, le
-journal de soins vous demande d'abord votre nom et votre mot de passe.</li>
+<li>Choisissez <a href="{trans}">Saisir</a> dans le menu.</li>
 <li>Vérifiez l'heure : le formulaire inscrit le moment où il a été ouvert.</li>
 <li>Cochez les soignants qui ont donné le soin et les résidents qui l'ont reçu.</li>
 <li>Cochez les soins. Dès que vous tapez une quantité (onces, minutes, visiteurs ou un
@@ -321,7 +322,7 @@ du serveur : <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>, <code>f
 <p>Une ligne <code>LISTEN=</code> ou <code>ALLOW=</code> que le serveur ne peut pas lire
 l'arrête au démarrage, avec un message qui en donne la raison. Laissez les autres lignes
 telles quelles.</p>
-<h2>Fonctionner comme service</h2>
+<h2>Fonctionnement en service</h2>
 <p>Le paquet fournit l'unité utilisateur systemd <code>pelmora.service</code> : elle lance le
 serveur sans fenêtre (<code>pelmora --service</code>) dans le dossier d'installation de
 l'utilisateur et le relance s'il tombe en panne.</p>
@@ -357,7 +358,7 @@ figure dans le <a href="{audit}">registre d'audit</a>. Un redémarrage du serveu
 tout le monde. En HTTP simple, les mots de passe et les données de soins circulent en clair
 sur le réseau : mettez les postes sur un réseau à part et gardez <code>ALLOW=</code>
 étroit.</p>
-<h2>Où trouver les journaux</h2>
+<h2>Où trouver les journaux d'activité</h2>
 <ul>
 <li>Le fichier d'activité de la fenêtre d'état. Sans écran, chacune de ses entrées part aussi,
 avec la date et l'heure, sur la sortie d'erreur standard : <code>journalctl --user -u
@@ -396,9 +397,9 @@ arrêtez l'autre programme. <code>ss -ltnp</code> liste les ports occupés et, p
 programmes, le programme.</p>
 <h2>Winsock error 10013: Permission denied</h2>
 <p>Sous Linux, seul root peut écouter sur un port inférieur à 1024, dont le port 80. Le
-paquet démarre un utilisateur sur le port 8080 (root sur le 80), tout comme
-<code>scripts/run.sh</code>. Pour servir malgré tout le port 80, autorisez les ports bas au
-programme serveur :
+premier démarrage du paquet, comme <code>scripts/run.sh</code>, choisit le port 8080 pour un
+utilisateur et le 80 pour root. Pour servir malgré tout le port 80, autorisez le programme
+serveur à utiliser les ports bas :
 <code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (avec
 <code>scripts/run.sh</code> : <code>site/bin/Qvo-3a.exe</code>). Un nouveau paquet remplace le
 programme : relancez la commande après chaque mise à jour.</p>

@@ -229,9 +229,10 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Registrare una prestazione</h2>
+<p>Se l'accesso è attivo, scegliete prima <b>Accedi</b> in cima alla pagina e inserite nome e
+password: senza accesso non si registra nulla.</p>
 <ol>
-<li>Scegliete <a href="{trans}">Registra</a> nel menu. Se l'accesso è attivo, il diario
-chiede prima il vostro nome e la password.</li>
+<li>Scegliete <a href="{trans}">Registra</a> nel menu.</li>
 <li>Controllate l'ora: il modulo inserisce il momento in cui è stato aperto.</li>
 <li>Spuntate gli operatori che hanno svolto la prestazione e gli ospiti che l'hanno
 ricevuta.</li>
@@ -351,9 +352,9 @@ tenete le postazioni su una rete separata e <code>ALLOW=</code> ristretto.</p>
 <h2>Dove sono i registri</h2>
 <ul>
 <li>Il registro delle attività della finestra di stato. Senza schermo, ogni sua voce va anche,
-con data e ora, sullo standard error: per il servizio la mostra
+con data e ora, sullo standard error: per il servizio lo mostra
 <code>journalctl --user -u pelmora.service</code>, e se il server è stato avviato da
-<code>scripts/run.sh</code> si trova in <code>site/server-output.log</code>.</li>
+<code>scripts/run.sh</code> finisce in <code>site/server-output.log</code>.</li>
 <li><code>LoadLog.txt</code>: ciò che il programma di avvio non è riuscito ad avviare, e i
 secondi avvii; accanto ai programmi oppure, se la loro cartella non è scrivibile (con il
 pacchetto), nella cartella di installazione.</li>
@@ -388,9 +389,9 @@ questa porta. La casella della porta viene svuotata: scrivete un'altra porta (pe
 porte occupate e, per i vostri programmi, il programma.</p>
 <h2>Winsock error 10013: Permission denied</h2>
 <p>In Linux solo root può mettersi in ascolto su una porta sotto la 1024, compresa la 80. Il
-pacchetto avvia un utente sulla porta 8080 (root sulla 80), e così fa
-<code>scripts/run.sh</code>. Per servire comunque la porta 80, consentite al programma server
-le porte basse:
+primo avvio del pacchetto, come <code>scripts/run.sh</code>, sceglie la porta 8080 per un
+utente e la 80 per root. Per servire comunque la porta 80, consentite al programma server di
+usare le porte basse:
 <code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (con
 <code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). Un nuovo pacchetto sostituisce
 il programma: ripetete il comando dopo ogni aggiornamento.</p>
