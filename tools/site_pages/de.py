@@ -413,7 +413,7 @@ nicht hat.</p>
 HTTP-Antworten.</p>
 <h2>Ohne Fenster</h2>
 <p>Der Dienst hat kein Portfeld. Ändern Sie die Zeile in <code>Config.qvo</code>, etwa mit
-<code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' Config.qvo</code>, und dann
+<code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, und dann
 <code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
 pelmora.service</code> zeigt, warum ein Port nicht zu bekommen war.</p>
 <p><a href="{help}">Zurück zur Hilfe</a></p>

@@ -393,7 +393,7 @@ have.</p>
 port.</p>
 <h2>Without a window</h2>
 <p>The service has no port box. Change the line in <code>Config.qvo</code>, for instance
-<code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' Config.qvo</code>, then
+<code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, then
 <code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
 pelmora.service</code> shows why a port could not be had.</p>
 <p><a href="{help}">Back to the help pages</a></p>

@@ -410,7 +410,7 @@ demás, Chromium muestra <code>ERR_INVALID_HTTP_RESPONSE</code>. La línea
 respuestas HTTP de verdad en todos los puertos.</p>
 <h2>Sin ventana</h2>
 <p>El servicio no tiene casilla del puerto. Cambie la línea en <code>Config.qvo</code>, por
-ejemplo con <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' Config.qvo</code>, y luego
+ejemplo con <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, y luego
 <code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
 pelmora.service</code> muestra por qué no se pudo obtener un puerto.</p>
 <p><a href="{help}">Volver a la ayuda</a></p>

@@ -413,7 +413,7 @@ de <code>Config.qvo</code>, présente dans le fichier livré, donne de vraies r�
 tous les ports.</p>
 <h2>Sans fenêtre</h2>
 <p>Le service n'a pas de case du port. Modifiez la ligne dans <code>Config.qvo</code>, par
-exemple avec <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' Config.qvo</code>, puis
+exemple avec <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, puis
 lancez <code>systemctl --user restart pelmora.service</code> ; <code>journalctl --user -u
 pelmora.service</code> indique pourquoi un port n'a pas pu être obtenu.</p>
 <p><a href="{help}">Retour à l'aide</a></p>

@@ -404,7 +404,7 @@ mostra <code>ERR_INVALID_HTTP_RESPONSE</code>. La riga <code>HTTPHEADERS=1</code
 <code>Config.qvo</code>, presente nel file fornito, dà vere risposte HTTP su ogni porta.</p>
 <h2>Senza finestra</h2>
 <p>Il servizio non ha la casella della porta. Cambiate la riga in <code>Config.qvo</code>, per
-esempio con <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' Config.qvo</code>, poi
+esempio con <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, poi
 <code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
 pelmora.service</code> mostra perché non è stato possibile ottenere una porta.</p>
 <p><a href="{help}">Torna all'aiuto</a></p>
