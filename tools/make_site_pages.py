@@ -617,14 +617,15 @@ def source_facts(root=SOURCE_ROOT):
     options of the package's command pelmora and the package's systemd units."""
     keys = set()
     for source in sorted((root / "server").rglob("*.cpp")):
-        keys |= set(re.findall(r'GetConfigValue\("([A-Z0-9_]+)=', source.read_text()))
-    admin = (root / "admin" / "AdminCommands.cpp").read_text()
+        text = source.read_text(encoding="utf-8", errors="replace")
+        keys |= set(re.findall(r'GetConfigValue\("([A-Z0-9_]+)=', text))
+    admin = (root / "admin" / "AdminCommands.cpp").read_text(encoding="utf-8")
     usage = re.search(r"kUsage\s*=(.*?);", admin, re.S).group(1)
     commands = {}
     for line in re.findall(r'"  ([a-z](?:[^"\\]|\\.)*)"', usage):
         words = re.match(r"[a-z]+(?: [a-z]+)*", line).group(0)
         commands[words] = line
-    script = (root / "packaging" / "pelmora.sh.in").read_text()
+    script = (root / "packaging" / "pelmora.sh.in").read_text(encoding="utf-8")
     options = set(re.findall(r"^(--[a-z]+|[a-z]+)\)$", script, re.M))
     units = {p.name[:-3] for p in (root / "packaging").glob("*.service.in")}
     return {"keys": keys, "commands": commands, "options": options, "units": units}
@@ -704,10 +705,11 @@ def self_test():
          german.replace("--role", "--password"), "account add takes no --password"),
         ("an option pelmora does not have", english.replace("--folder", "--home"),
          german.replace("--folder", "--home"), "the command pelmora has no '--home'"),
-        ("a unit the package does not have", english.replace("pelmora.service", "pelmora-d.service"),
+        ("a unit the package does not have",
+         english.replace("pelmora.service", "pelmora-d.service"),
          german.replace("pelmora.service", "pelmora-d.service"), "no unit pelmora-d.service"),
-        ("a link the translation lost", english, german.replace('<a href="/de-DE/admin.htm">', "<a>"),
-         "links to ['/LANG/admin.htm']"),
+        ("a link the translation lost", english,
+         german.replace('<a href="/de-DE/admin.htm">', "<a>"), "links to ['/LANG/admin.htm']"),
     ]
     failed = 0
     for name, en, de, expected in cases:
@@ -796,9 +798,12 @@ def make_pages(tables):
     problems = [p for name, text in pages.items() for p in check_page(name, text)]
     mains = {code: {f"{folder}/{name}": main_part(pages[f"{folder}/{code}/{name}"])
                     for folder, name, _ in SUB_PAGES} for code, _, _ in layout.LANGUAGES}
-    problems += admin_text_problems(mains, source_facts())
     if problems:
         raise SystemExit("the pages break the page engine's rules:\n  " + "\n  ".join(problems))
+    drift = admin_text_problems(mains, source_facts())
+    if drift:
+        raise SystemExit("the help, port and updates pages do not match the code or the English "
+                         "page:\n  " + "\n  ".join(drift))
     return {name: text.encode("cp1252") for name, text in pages.items()}
 
 
