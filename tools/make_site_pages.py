@@ -599,6 +599,131 @@ def updates_page(p, tables):
     return p.frame("updates", p.cat.TEXT["updates_title"], p.cat.UPDATES_HTML.format(**p.links()))
 
 
+# ---- the administrator's pages against the code they describe ----------------------------
+
+SOURCE_ROOT = Path(__file__).resolve().parent.parent
+# The help pages' own example of a line, which names no key.
+EXAMPLE_KEYS = {"KEY"}
+CODE_TEXT = re.compile(r"<code>(.*?)</code>", re.S)
+CONFIG_KEY = re.compile(r"\b([A-Z][A-Z0-9_]+)=")
+ADMIN_CALL = re.compile(r"(?:\bpelmora admin|(?:^|[\s/])pelmora-admin)\s+(.+)")
+PELMORA_CALL = re.compile(r"(?:^|[\s(])pelmora (--[a-z]+|[a-z]+)")
+UNIT_NAME = re.compile(r"\b([\w-]+\.service)\b")
+
+
+def source_facts(root=SOURCE_ROOT):
+    """What the help, port and updates pages may name, read from the code that does it: the
+    Config.qvo keys the server reads, pelmora-admin's commands with their usage lines, the
+    options of the package's command pelmora and the package's systemd units."""
+    keys = set()
+    for source in sorted((root / "server").rglob("*.cpp")):
+        text = source.read_text(encoding="utf-8", errors="replace")
+        keys |= set(re.findall(r'GetConfigValue\("([A-Z0-9_]+)=', text))
+    admin = (root / "admin" / "AdminCommands.cpp").read_text(encoding="utf-8")
+    usage = re.search(r"kUsage\s*=(.*?);", admin, re.S).group(1)
+    commands = {}
+    for line in re.findall(r'"  ([a-z](?:[^"\\]|\\.)*)"', usage):
+        words = re.match(r"[a-z]+(?: [a-z]+)*", line).group(0)
+        commands[words] = line
+    script = (root / "packaging" / "pelmora.sh.in").read_text(encoding="utf-8")
+    options = set(re.findall(r"^(--[a-z]+|[a-z]+)\)$", script, re.M))
+    units = {p.name[:-3] for p in (root / "packaging").glob("*.service.in")}
+    return {"keys": keys, "commands": commands, "options": options, "units": units}
+
+
+def code_texts(main):
+    return [re.sub(r"\s+", " ", html.unescape(c)).strip() for c in CODE_TEXT.findall(main)]
+
+
+def named_problems(main, facts):
+    """Keys, commands, options and units a page names that the code does not have."""
+    problems = [f"names the key {k}=, which the server does not read"
+                for k in sorted(set(CONFIG_KEY.findall(html.unescape(main))) - EXAMPLE_KEYS)
+                if k not in facts["keys"]]
+    for code in code_texts(main):
+        for call in ADMIN_CALL.findall(code):
+            command = max((c for c in facts["commands"] if (call + " ").startswith(c + " ")),
+                          key=len, default=None)
+            if command is None:
+                problems.append(f"'{code}': pelmora-admin has no command '{call}'")
+                continue
+            problems += [f"'{code}': pelmora-admin {command} takes no {o}"
+                         for o in re.findall(r"--[a-z]+", call)
+                         if o not in facts["commands"][command]]
+        problems += [f"'{code}': the command pelmora has no '{o}'"
+                     for o in PELMORA_CALL.findall(code) if o not in facts["options"]]
+        problems += [f"'{code}': the package has no unit {u}"
+                     for u in UNIT_NAME.findall(code) if u not in facts["units"]]
+    return problems
+
+
+def admin_text_problems(mains, facts):
+    """`mains` holds each language's main part of each administrator's page. A page names only
+    what the code has, and every translation gives the same commands, lines and links as the
+    English page, so that a change of one language cannot leave another describing the old
+    system."""
+    problems = []
+    english = mains["en-US"]
+    for lang, pages in mains.items():
+        for name, main in pages.items():
+            problems += [f"{lang} {name}: {p}" for p in named_problems(main, facts)]
+            if lang == "en-US":
+                continue
+            ours, theirs = set(code_texts(main)), set(code_texts(english[name]))
+            problems += [f"{lang} {name}: lacks <code>{c}</code> of the English page"
+                         for c in sorted(theirs - ours)]
+            problems += [f"{lang} {name}: has <code>{c}</code>, which the English page lacks"
+                         for c in sorted(ours - theirs)]
+            links = [set(re.findall(r'href="([^"]*)"', m.replace(f"/{code}/", "/LANG/")))
+                     for m, code in ((main, lang), (english[name], "en-US"))]
+            if links[0] != links[1]:
+                problems.append(f"{lang} {name}: links to {sorted(links[0] ^ links[1])}, "
+                                "unlike the English page")
+    return problems
+
+
+def self_test():
+    """The check of the administrator's pages finds each kind of fault in made-up pages."""
+    facts = {"keys": {"SERVERPORT", "HTTPHEADERS"}, "options": {"--folder", "admin"},
+             "commands": {"account add": "account add NAME --role nurse|admin [--nurse CODE]",
+                          "backup": "backup FILE"},
+             "units": {"pelmora.service"}}
+    english = ('<p>Set <code>SERVERPORT=8080</code>, run <code>pelmora admin account add NAME '
+               '--role admin</code> and <code>systemctl --user restart pelmora.service</code> '
+               'in <code>"$(pelmora --folder)"</code>. <a href="/en-US/admin.htm">More</a></p>')
+    german = english.replace("Set", "Setzen Sie").replace("/en-US/", "/de-DE/")
+    cases = [
+        ("a faithful translation", english, german, None),
+        ("a key the server does not read", english,
+         german.replace("</p>", " <code>TLSCERT=cert.pem</code></p>"), "names the key TLSCERT="),
+        ("a command the translation lost", english,
+         german.replace("<code>systemctl --user restart pelmora.service</code>", "systemctl"),
+         "lacks <code>systemctl --user restart pelmora.service</code>"),
+        ("a command translated", english, german.replace("account add", "konto add"),
+         "pelmora-admin has no command 'konto add NAME --role admin'"),
+        ("an option pelmora-admin does not take", english.replace("--role", "--password"),
+         german.replace("--role", "--password"), "account add takes no --password"),
+        ("an option pelmora does not have", english.replace("--folder", "--home"),
+         german.replace("--folder", "--home"), "the command pelmora has no '--home'"),
+        ("a unit the package does not have",
+         english.replace("pelmora.service", "pelmora-d.service"),
+         german.replace("pelmora.service", "pelmora-d.service"), "no unit pelmora-d.service"),
+        ("a link the translation lost", english,
+         german.replace('<a href="/de-DE/admin.htm">', "<a>"), "links to ['/LANG/admin.htm']"),
+    ]
+    failed = 0
+    for name, en, de, expected in cases:
+        problems = admin_text_problems({"en-US": {"page": en}, "de-DE": {"page": de}}, facts)
+        if expected is None and problems or expected and not any(expected in p for p in problems):
+            print(f"FAIL {name}: expected {expected or 'no problem'}, got {problems}")
+            failed += 1
+    return 1 if failed else 0
+
+
+def main_part(page):
+    return page[page.index('<main id="main">'):page.index("</main>")]
+
+
 def welcome_page(p, tables):
     return p.cat.WELCOME_HTML + "\n"
 
@@ -671,18 +796,30 @@ def make_pages(tables):
             if code == "en-US":
                 pages[f"{folder}/{name}"] = make(Page(code, catalogs[code], folder), tables)
     problems = [p for name, text in pages.items() for p in check_page(name, text)]
+    mains = {code: {f"{folder}/{name}": main_part(pages[f"{folder}/{code}/{name}"])
+                    for folder, name, _ in SUB_PAGES} for code, _, _ in layout.LANGUAGES}
     if problems:
         raise SystemExit("the pages break the page engine's rules:\n  " + "\n  ".join(problems))
+    drift = admin_text_problems(mains, source_facts())
+    if drift:
+        raise SystemExit("the help, port and updates pages do not match the code or the English "
+                         "page:\n  " + "\n  ".join(drift))
     return {name: text.encode("cp1252") for name, text in pages.items()}
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--tables", required=True, help="the print_code_tables program")
+    ap.add_argument("--tables", help="the print_code_tables program")
     ap.add_argument("--site", default=str(Path(__file__).resolve().parent.parent / "site"))
     ap.add_argument("--check", action="store_true",
                     help="write nothing; fail when a committed page differs")
+    ap.add_argument("--self-test", action="store_true",
+                    help="check that the check of the help pages finds made-up faults")
     args = ap.parse_args()
+    if args.self_test:
+        return self_test()
+    if not args.tables:
+        ap.error("--tables is required")
     pages = make_pages(Tables.from_tool(args.tables))
     site = Path(args.site)
     stale = []

@@ -88,7 +88,7 @@ TEXT = {
     "admin_echo_hint": "Was der Server von diesem Browser empfangen hat, seine Verbindung "
                        "und seine Umgebung.",
     "admin_updates": "Aktualisierungen",
-    "admin_updates_hint": "Wie Aktualisierungspakete installiert werden.",
+    "admin_updates_hint": "Das Debian-Paket installieren und aktualisieren.",
     "admin_port": "Der Server ist nicht erreichbar",
     "admin_port_hint": "Was zu tun ist, wenn das Statusfenster keinen gültigen Port zeigt.",
 
@@ -233,6 +233,8 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Eine Pflegeleistung erfassen</h2>
+<p>Ist die Anmeldung eingeschaltet, wählen Sie zuerst oben auf der Seite <b>Anmelden</b> und
+geben Namen und Passwort ein: Ohne Anmeldung wird nichts eingetragen.</p>
 <ol>
 <li>Wählen Sie im Menü <a href="{trans}">Erfassen</a>.</li>
 <li>Prüfen Sie den Zeitpunkt: Das Formular trägt den Moment ein, in dem es geöffnet
@@ -244,51 +246,231 @@ oder einen Kommentar), wird die zugehörige Leistung für Sie angekreuzt.</li>
 <li>Drücken Sie <b>Eintragen</b>. Das Formular prüft vorher jedes Feld und schreibt daneben,
 was fehlt; abgeschickt wird erst, wenn alles stimmt.</li>
 </ol>
-<p>Die Berichtsseite zeigt, was das Pflegeprotokoll geschrieben hat. <b>Weitere Leistung für
-dieselbe Pflegekraft erfassen</b> öffnet ein neues Formular, in dem dieselben Pflegekräfte
-schon angekreuzt sind.</p>
+<p>Die Berichtsseite zeigt, was das Pflegeprotokoll geschrieben hat und ob das Journal es
+eingetragen hat. <b>Weitere Leistung für dieselbe Pflegekraft erfassen</b> öffnet ein neues
+Formular, in dem dieselben Pflegekräfte schon angekreuzt sind.</p>
 <h2>Das Journal</h2>
 <p>Das <a href="{journal}">Journal</a> zeigt alle eingetragenen Leistungen, die neuesten
 zuerst. Wählen Sie einen Tag, einen Bewohner oder eine Pflegekraft, um die Liste
-einzugrenzen, oder laden Sie sie als CSV-Datei für ein Tabellenprogramm herunter.</p>
+einzugrenzen, oder laden Sie sie als CSV-Datei für ein Tabellenprogramm herunter. Ein
+Eintrag wird nie geändert oder gelöscht: Öffnen Sie ihn und wählen Sie <b>Diesen Eintrag
+korrigieren</b>. Die Korrektur ist ein neuer Eintrag; der ursprüngliche bleibt
+durchgestrichen stehen. Korrigieren darf nur die Pflegekraft, die den Eintrag gezeichnet hat,
+oder ein Administrator.</p>
 <h2>Codes und Sprachen</h2>
 <p>Die <a href="{codes}">Codeseite</a> listet die Codes der Pflegekräfte, Zimmer und
 Leistungen. Mit den Sprachlinks oben auf jeder Seite wechseln Sie die Sprache; ohne Wahl
 folgt das Pflegeprotokoll der Sprache des Browsers. Berichte schreibt das Pflegeprotokoll
 immer auf Englisch, so wie es sie aufbewahrt.</p>
 <h2>Das Statusfenster</h2>
-<p>Das Statusfenster des Servers am Arbeitsplatzrechner zeigt die Adresse des
-Pflegeprotokolls und außerdem:</p>
+<p>Der Rest dieser Seite richtet sich an die Person, die den Server betreut. Sein
+Statusfenster am Arbeitsplatzrechner zeigt die Adresse des Pflegeprotokolls und
+außerdem:</p>
 <ul>
 <li><b>Hören auf Tor:</b> den Port, mit dem sich Browser verbinden. Tragen Sie einen
-anderen Port ein und drücken Sie die Eingabetaste, um ihn zu ändern.</li>
+anderen Port ein und drücken Sie die Eingabetaste, um ihn zu ändern (siehe
+<a href="{port}">die Hilfe zum Port</a>).</li>
 <li><b>Änderungsprotokoll</b>: was der Server getan hat. <i>Loggen Sie Alle Details</i>
 zeigt jede Anfrage, <i>Nur Störungen</i> nur die Fehler. Ein Klick in das Protokoll hält
 es an; <i>zu loggen wieder aufzunehmen.</i> bringt die laufende Anzeige zurück.</li>
 <li><b>Gesamtes Maschinenbordbuch</b>: das ganze aufbewahrte Protokoll auf einmal.</li>
+<li><b>Ausgang</b> beendet den Server, nachdem er seine offenen Verbindungen geschlossen
+hat.</li>
 </ul>
-<p>Steht als Adresse <i>Undefined (invalid port number assigned).</i>, lesen Sie
-<a href="{port}">die Hilfe zum Port</a>. Diagnose und Aktualisierungen finden Sie auf der
-<a href="{admin}">Verwaltungsseite</a>.</p>
+<p>Installation und Aktualisierung beschreibt die Seite <a href="{updates}">Aktualisierungen</a>;
+Konten, Prüfprotokoll und Diagnose finden Sie auf der <a href="{admin}">Verwaltungsseite</a>.</p>
+<h2>Einstellungen: Config.qvo</h2>
+<p>Die Einstellungen stehen als Zeilen <code>KEY=value</code> in der Datei
+<code>Config.qvo</code> des Installationsordners: <code>~/.local/share/pelmora</code> beim
+Debian-Paket (<code>pelmora --folder</code> gibt ihn aus), <code>site/</code> bei
+<code>scripts/run.sh</code>. Der Server liest sie nur beim Start; starten Sie ihn nach einer
+Änderung also neu. Jede Zeile endet wie unter Windows mit CR LF; eine Zeile fügen Sie zum
+Beispiel so hinzu:
+<code>printf 'ALLOW=192.168.10.0/24 127.0.0.1\\r\\n' &gt;&gt; Config.qvo</code>.</p>
+<table class="codes">
+<thead><tr><th>Zeile</th><th>Wirkung</th></tr></thead>
+<tbody>
+<tr><th><code>SERVERPORT=8080</code></th><td>Der Port, 1 bis 32767. Das Portfeld des
+Statusfensters ändert ihn.</td></tr>
+<tr><th><code>HTTPHEADERS=1</code></th><td>Echte HTTP-Antworten mit Statuszeile und Kopfzeilen.
+Heutige Browser brauchen sie auf jedem Port außer 80. Die mitgelieferte Datei enthält die
+Zeile; ohne sie oder mit <code>HTTPHEADERS=0</code> besteht eine Antwort nur aus der
+Seite.</td></tr>
+<tr><th><code>SIGNIN=1</code></th><td>Nur angemeldete Konten dürfen eintragen und das
+Journal lesen. Setzt <code>HTTPHEADERS=1</code> voraus; in der mitgelieferten Datei
+eingeschaltet.</td></tr>
+<tr><th><code>SESSIONIDLE=15</code></th><td>Minuten ohne Benutzung, nach denen eine Sitzung
+endet (1 bis 1440, ohne die Zeile 15); spätestens 12 Stunden nach der Anmeldung.</td></tr>
+<tr><th><code>JOURNAL=</code></th><td>Wo das Pflegejournal liegt. Ohne die Zeile
+<code>CareLog.db</code> im Installationsordner; ein anderer Dateiname; eine gemeinsame
+Datenbank <code>postgresql://user@host/db</code> für mehrere Arbeitsplätze (das Passwort in
+<code>~/.pgpass</code>, nicht hier); <code>0</code> für kein Journal.</td></tr>
+<tr><th><code>LISTEN=192.168.10.5</code></th><td>Nur auf dieser einen IPv4-Adresse des
+Rechners lauschen (ohne die Zeile: auf allen Adressen).</td></tr>
+<tr><th><code>ALLOW=192.168.10.0/24 127.0.0.1</code></th><td>Nur diese Adressen und Netze
+dürfen sich verbinden; andere werden sofort getrennt und protokolliert. Behalten Sie
+<code>127.0.0.1</code>: Dort öffnet sich der Notfall-Link von
+<code>pelmora-admin</code>.</td></tr>
+<tr><th><code>REQUESTTIMEOUT=30</code></th><td>Sekunden, in denen ein Browser seine ganze
+Anfrage senden muss, und die längste Zeit, in der er nichts von einer Antwort abholen darf;
+danach wird die Verbindung geschlossen (ohne die Zeile 30, <code>0</code> für keine
+Grenze).</td></tr>
+<tr><th><code>LANGUAGE1=en-US</code></th><td>Die Sprache des Statusfensters und der
+Meldungen des Servers: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
+<code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> oder <code>es-ES</code>.</td></tr>
+</tbody>
+</table>
+<p>Eine Zeile <code>LISTEN=</code> oder <code>ALLOW=</code>, die der Server nicht lesen kann,
+hält ihn beim Start mit einer Meldung an, die den Grund nennt. Lassen Sie die übrigen Zeilen,
+wie sie sind.</p>
+<h2>Als Dienst betreiben</h2>
+<p>Das Paket bringt die systemd-Benutzereinheit <code>pelmora.service</code> mit: Sie startet
+den Server ohne Fenster (<code>pelmora --service</code>) im Installationsordner des Benutzers
+und startet ihn neu, wenn er ausfällt.</p>
+<ul>
+<li><code>systemctl --user enable --now pelmora.service</code> startet ihn sofort und bei
+jeder Anmeldung; <code>sudo loginctl enable-linger "$USER"</code> auch dann, wenn niemand
+angemeldet ist.</li>
+<li><code>systemctl --user restart pelmora.service</code> nach einer Änderung an
+<code>Config.qvo</code> oder einer Aktualisierung; <code>systemctl --user stop
+pelmora.service</code> hält ihn an wie <b>Ausgang</b>.</li>
+</ul>
+<p>Solange der Dienst läuft, öffnet der Starter das Pflegeprotokoll stattdessen im
+Webbrowser.</p>
+<h2>Anmeldung und Konten</h2>
+<p>Konten werden am Arbeitsplatzrechner mit <code>pelmora-admin</code> angelegt; beim Paket
+führt <code>pelmora admin</code> es im Installationsordner aus (bei
+<code>scripts/run.sh</code>: <code>bin/pelmora-admin</code> in <code>site/</code>). Ein
+Passwort hat mindestens 8 Zeichen und wird zweimal abgefragt.</p>
+<ul>
+<li><code>pelmora admin account add NAME --role admin</code> legt den ersten Administrator an;
+<code>pelmora admin account add NAME --role nurse --nurse CODE</code> eine Pflegekraft mit
+ihrem Code von der Codeseite. Administratoren können Konten auch auf der Seite
+<a href="{accounts}">Konten</a> anlegen.</li>
+<li><code>pelmora admin account list</code>, <code>pelmora admin account disable NAME</code>,
+<code>pelmora admin account enable NAME</code>, <code>pelmora admin account password
+NAME</code> (ein neues Passwort).</li>
+<li><code>pelmora admin emergency NAME</code>, wenn sich kein Administrator anmelden kann: ein
+Anmelde-Link, der einmal innerhalb von 15 Minuten gilt und eine Sitzung von einer Stunde
+öffnet.</li>
+</ul>
+<p>Jede Anmeldung, jeder Blick ins Journal, jeder Export, jede Korrektur und jede Änderung an
+Konten steht im <a href="{audit}">Prüfprotokoll</a>. Ein Neustart des Servers meldet alle ab.
+Über einfaches HTTP gehen Passwörter und Pflegedaten lesbar durchs Netz: Betreiben Sie die
+Arbeitsplätze in einem eigenen Netz und halten Sie <code>ALLOW=</code> eng.</p>
+<h2>Wo die Protokolle stehen</h2>
+<ul>
+<li>Das Änderungsprotokoll des Statusfensters. Ohne Bildschirm geht jeder seiner Einträge
+mit Datum und Uhrzeit auch auf die Standardfehlerausgabe: Beim Dienst zeigt sie
+<code>journalctl --user -u pelmora.service</code>; hat <code>scripts/run.sh</code> den
+Server gestartet, landet sie in <code>site/server-output.log</code>.</li>
+<li><code>LoadLog.txt</code>: was der Lader nicht starten konnte, und zweite Starts; neben den
+Programmen oder, wenn deren Ordner nicht beschreibbar ist (beim Paket), im
+Installationsordner.</li>
+<li><code>QVO-Log.txt</code> im Installationsordner hält der Server offen, schreibt aber
+nichts hinein.</li>
+</ul>
+<h2>Sichern und wiederherstellen</h2>
+<p>Während der Server läuft, schreibt
+<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code> eine konsistente Kopie des
+Journals (eine vorhandene Datei wird nie überschrieben). Um zu einer Kopie zurückzukehren,
+beenden Sie den Server und rufen dann
+<code>pelmora admin restore /media/usb/CareLog-2026-12-31.db</code> auf; das ersetzte Journal
+bleibt daneben als <code>CareLog-before-restore-YYYYMMDD-HHMMSS.db</code> erhalten. Beides wird
+im Prüfprotokoll vermerkt. Ein gemeinsames PostgreSQL-Journal sichern Sie mit den Werkzeugen
+von PostgreSQL:
+<code>pg_dump --format=custom --file=carelog.dump "postgresql://user@host/db"</code> und
+<code>pg_restore --clean --if-exists --dbname="postgresql://user@host/db"
+carelog.dump</code>.</p>
 """
 
 PORT_HTML = """
-<p>Das Pflegeprotokoll ist nicht erreichbar, weil der Server keinen gültigen Port hat. Tragen
-Sie im Feld <b>Hören auf Tor:</b> des Statusfensters einen Port von 1 bis 32767 ein und
-drücken Sie die Eingabetaste.</p>
-<p>Meldet der Server, dass ein anderer Internetserver oder Proxy den Port schon benutzt,
-wählen Sie einen anderen Port (etwa 8080) oder beenden Sie das andere Programm.</p>
+<p>Die Adresse im Statusfenster lautet <i>Undefined (invalid port number assigned).</i>, wenn
+der Server auf keinem Port lauscht: Das Feld <b>Hören auf Tor:</b> ist leer oder enthält keine
+Zahl von 1 bis 32767, oder der Port war nicht zu bekommen. Tragen Sie einen Port in das Feld
+ein und drücken Sie die Eingabetaste. Sobald der Server lauscht, erscheint die Adresse, und
+der Port wird als <code>SERVERPORT=</code> in <code>Config.qvo</code> gespeichert.</p>
+<h2>Ein anderer Internet-Bediener oder -vollmacht benutzt bereits Tor …</h2>
+<p>Ein anderes Programm oder der Server eines anderen Installationsordners lauscht auf diesem
+Port. Das Portfeld wird geleert: Tragen Sie einen anderen Port ein (etwa 8081) und drücken Sie
+die Eingabetaste, oder beenden Sie das andere Programm. <code>ss -ltnp</code> listet die
+belegten Ports und, bei Ihren eigenen Programmen, das Programm.</p>
+<h2>Winsock error 10013: Permission denied</h2>
+<p>Unter Linux darf nur root auf Ports unter 1024 lauschen, also auch auf Port 80. Der erste
+Start des Pakets wählt wie <code>scripts/run.sh</code> für Benutzer Port 8080, für root
+Port 80. Soll es
+trotzdem Port 80 sein, erlauben Sie dem Serverprogramm die niedrigen Ports:
+<code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (bei
+<code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). Ein neues Paket ersetzt das
+Programm: Wiederholen Sie den Befehl nach jeder Aktualisierung.</p>
+<h2>Winsock error 10049: Cannot assign requested address</h2>
+<p><code>LISTEN=</code> in <code>Config.qvo</code> nennt eine Adresse, die dieser Rechner
+nicht hat.</p>
+<h2>Der Browser meldet auf einem anderen Port als 80 einen Fehler</h2>
+<p>Die nackten Antworten des Servers nehmen Browser nur auf Port 80 an; sonst zeigt Chromium
+<code>ERR_INVALID_HTTP_RESPONSE</code>. Die Zeile <code>HTTPHEADERS=1</code> in
+<code>Config.qvo</code>, die die mitgelieferte Datei enthält, gibt auf jedem Port echte
+HTTP-Antworten.</p>
+<h2>Ohne Fenster</h2>
+<p>Der Dienst hat kein Portfeld. Ändern Sie die Zeile in <code>Config.qvo</code>, etwa mit
+<code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, und dann
+<code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
+pelmora.service</code> zeigt, warum ein Port nicht zu bekommen war.</p>
 <p><a href="{help}">Zurück zur Hilfe</a></p>
 """
 
 UPDATES_HTML = """
-<p>Aktualisierungspakete sind Dateien, deren Name aus <code>U</code>, einem Buchstaben für
-die Art, einer Version und <code>.cab</code> besteht (etwa <code>Up12.cab</code>); sie
-liegen im Installationsordner des Servers. Ist ein Paket neuer als der in
-<code>Config.qvo</code> vermerkte Stand (die Zeile <code>UPDATES=</code>), wird die
-Schaltfläche <b>Updates</b> des Statusfensters höher gezeichnet.</p>
-<p>Bitten Sie Ihren Administrator, das Paket zu installieren; der Server selbst vergleicht
-nur die Versionen.</p>
+<h2>Installieren</h2>
+<p>Pelmora kommt als Debian-Paket. Installieren Sie es mit
+<code>sudo apt install ./pelmora_1.0.0_amd64.deb</code>; apt holt die nötigen Bibliotheken
+dazu. Installiert werden:</p>
+<ul>
+<li>der Befehl <code>pelmora</code> und der Starter <b>Pelmora</b> im Menü der
+Arbeitsoberfläche;</li>
+<li>die Programme in <code>/usr/lib/pelmora/</code>: der Lader <code>QVO.NET</code>, der
+Server <code>Qvo-3a.exe</code>, <code>pelmora-admin</code> und der eingebaute Browser;</li>
+<li>die Seiten des Pflegeprotokolls als Vorlage in <code>/usr/share/pelmora/site/</code>;</li>
+<li>die systemd-Benutzereinheit <code>pelmora.service</code> und die Handbuchseite
+(<code>man pelmora</code>).</li>
+</ul>
+<p>Der erste Start, über den Starter oder mit <code>pelmora</code>, legt aus der Vorlage den
+eigenen Installationsordner des Benutzers <code>~/.local/share/pelmora</code> an, mit einer
+<code>Config.qvo</code> auf Port 8080 (80, wenn root startet), <code>HTTPHEADERS=1</code> und
+<code>SIGNIN=1</code>. Legen Sie danach den ersten Administrator an:
+<code>pelmora admin account add NAME --role admin</code>. Der Server schreibt nie in die
+Ordner des Systems.</p>
+<h2>Aktualisieren</h2>
+<p>Eine Aktualisierung ist ein neues Paket: Legen Sie eine Sicherung an
+(<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code>), installieren Sie die neue
+Datei ebenso mit <code>sudo apt install</code> und starten Sie den Server neu (<b>Ausgang</b>
+und der Starter, oder <code>systemctl --user restart pelmora.service</code>); bis dahin läuft
+der Server mit seinem alten Programm weiter.</p>
+<ul>
+<li>apt ersetzt die Programme und die Vorlage. Der Installationsordner bleibt, wie er ist:
+<code>Config.qvo</code>, das Journal und die Konten.</li>
+<li>Ein Journal einer älteren Version bringt der neue Server auf den neuesten Stand, wenn er
+es zum ersten Mal öffnet; bei einem großen Journal dauert das eine Minute oder länger, und so
+lange werden Berichte nicht eingetragen. Aktualisieren Sie, wenn auf der Station Ruhe
+ist.</li>
+<li>Die Seiten im Installationsordner wurden beim ersten Start kopiert; eine Aktualisierung
+lässt sie unverändert. Die neuen Seiten übernehmen Sie mit
+<code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (von Hand geänderte Seiten
+werden überschrieben; <code>Config.qvo</code> und das Journal gehören nicht zur
+Vorlage).</li>
+<li>Der Lader <code>QVO.NET</code>, den der Starter aufruft, startet das nach seinem Namen
+neueste Serverprogramm seines Ordners (<code>Qvo-3b.exe</code> ist neuer als
+<code>Qvo-3a.exe</code>). Der Dienst startet <code>Qvo-3a.exe</code> selbst.</li>
+</ul>
+<p>Beim Start aus dem Quellcode mit <code>bash scripts/run.sh</code> landen die Programme in
+<code>site/bin/</code>: Beenden Sie den Server, bringen Sie den Quellcode auf den neuesten
+Stand und rufen Sie das Skript erneut auf.</p>
+<p>Die Zeile <code>UPDATES=</code> der <code>Config.qvo</code> und eine höhere Schaltfläche
+<b>Updates</b> gehören zu den Aktualisierungspaketen des Windows-Systems
+(<code>U*.cab</code>). Für Linux gibt es solche Pakete nicht: Lassen Sie die Zeile, wie sie
+ist.</p>
+<h2>Entfernen</h2>
+<p><code>sudo apt remove pelmora</code> entfernt die Programme; der Installationsordner jedes
+Benutzers bleibt mit seinem Journal erhalten.</p>
 """
 
 JOURNAL = {

@@ -85,7 +85,7 @@ TEXT = {
     "admin_echo_hint": "What the server received from this browser, its connection and its "
                        "environment.",
     "admin_updates": "Updates",
-    "admin_updates_hint": "How update packages are installed.",
+    "admin_updates_hint": "Installing and updating the Debian package.",
     "admin_port": "The server is not listening",
     "admin_port_hint": "What to do when the status window shows no valid port.",
 
@@ -230,6 +230,8 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Recording a care transaction</h2>
+<p>Where sign-in is on, first choose <b>Sign in</b> at the top of the page and give your name
+and password: without it nothing is recorded.</p>
 <ol>
 <li>Choose <a href="{trans}">Record</a> in the menu.</li>
 <li>Check the time: the form fills in the moment it was opened.</li>
@@ -239,48 +241,212 @@ service for you.</li>
 <li>Press <b>Record</b>. The form checks every field first and says next to it what is
 missing; nothing is sent until everything is right.</li>
 </ol>
-<p>The report page shows what the care log wrote. <b>Record another transaction for the same
-nurse</b> opens a new form with the same nurses ticked.</p>
+<p>The report page shows what the care log wrote and whether the journal recorded it.
+<b>Record another transaction for the same nurse</b> opens a new form with the same nurses
+ticked.</p>
 <h2>The journal</h2>
 <p>The <a href="{journal}">journal</a> lists every recorded transaction, newest first. Choose a
 day, a resident or a nurse to narrow the list, or download it as a CSV file for a
-spreadsheet.</p>
+spreadsheet. An entry is never changed or deleted: open it and choose <b>Correct this
+entry</b>. The correction is a new entry; the original stays, struck through. Only the nurse
+who signed an entry, or an administrator, may correct it.</p>
 <h2>Codes and languages</h2>
 <p>The <a href="{codes}">codes page</a> lists the codes of nurses, rooms and services. The
 language links at the top of every page switch the care log's language; without a choice it
 follows the language of the browser. Reports are always written in English, as the care
 log keeps them.</p>
 <h2>The status window</h2>
-<p>The server's status window on the workstation shows the address of the care log and:</p>
+<p>The rest of this page is for the person who looks after the server. Its status window on
+the workstation shows the address of the care log and:</p>
 <ul>
 <li><b>Listening on port:</b> the port browsers connect to. Type another port and press
-Enter to change it.</li>
+Enter to change it (see <a href="{port}">the port help page</a>).</li>
 <li><b>Activity Log</b>: what the server did. Choose <i>Log All Details</i> to see every
 request, <i>Errors Only</i> for failures alone. Click into the log to pause it;
 <i>Click here to resume logging.</i> brings the live view back.</li>
 <li><b>Show Entire Log</b>: the whole kept log at once.</li>
+<li><b>Exit</b> ends the server after closing its open connections.</li>
 </ul>
-<p>If the address reads <i>Undefined (invalid port number assigned).</i>, see
-<a href="{port}">the port help page</a>. Diagnostics and updates are on the
-<a href="{admin}">administration page</a>.</p>
+<p>Installing and updating are described on the <a href="{updates}">updates page</a>;
+accounts, the audit log and diagnostics are on the <a href="{admin}">administration
+page</a>.</p>
+<h2>Settings: Config.qvo</h2>
+<p>The settings are lines <code>KEY=value</code> in the file <code>Config.qvo</code> of the
+install folder: <code>~/.local/share/pelmora</code> for the Debian package
+(<code>pelmora --folder</code> prints it), <code>site/</code> for <code>scripts/run.sh</code>.
+The server reads them only when it starts, so start it again after a change. Every line ends
+in CR LF, as on Windows; add a line with, for example,
+<code>printf 'ALLOW=192.168.10.0/24 127.0.0.1\\r\\n' &gt;&gt; Config.qvo</code>.</p>
+<table class="codes">
+<thead><tr><th>Line</th><th>What it does</th></tr></thead>
+<tbody>
+<tr><th><code>SERVERPORT=8080</code></th><td>The port, 1 to 32767. The port box of the status
+window changes it.</td></tr>
+<tr><th><code>HTTPHEADERS=1</code></th><td>Real HTTP replies with a status line and headers.
+Today's browsers need them on every port but 80. The shipped file has it; without the line,
+or with <code>HTTPHEADERS=0</code>, replies are the page alone.</td></tr>
+<tr><th><code>SIGNIN=1</code></th><td>Only signed-in accounts may record and read the
+journal. Needs <code>HTTPHEADERS=1</code>; on in the shipped file.</td></tr>
+<tr><th><code>SESSIONIDLE=15</code></th><td>Minutes without use after which a session ends
+(1 to 1440, 15 without the line); 12 hours after sign-in at the latest.</td></tr>
+<tr><th><code>JOURNAL=</code></th><td>Where the care journal is kept. Without the line
+<code>CareLog.db</code> in the install folder; another file name; a shared
+<code>postgresql://user@host/db</code> for several workstations (the password in
+<code>~/.pgpass</code>, not here); <code>0</code> for no journal.</td></tr>
+<tr><th><code>LISTEN=192.168.10.5</code></th><td>Listen on this one IPv4 address of the
+machine only (without the line: every address).</td></tr>
+<tr><th><code>ALLOW=192.168.10.0/24 127.0.0.1</code></th><td>Only these addresses and
+networks may connect; others are closed at once and logged. Keep <code>127.0.0.1</code>:
+the emergency link of <code>pelmora-admin</code> opens there.</td></tr>
+<tr><th><code>REQUESTTIMEOUT=30</code></th><td>Seconds within which a browser must send its
+whole request, and the longest it may take nothing of a reply; then the connection is closed
+(30 without the line, <code>0</code> for no limit).</td></tr>
+<tr><th><code>LANGUAGE1=en-US</code></th><td>The language of the status window and the
+server's messages: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
+<code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> or <code>es-ES</code>.</td></tr>
+</tbody>
+</table>
+<p>A <code>LISTEN=</code> or <code>ALLOW=</code> line the server cannot read stops it at
+start-up with a message saying why. Leave the other lines as they are.</p>
+<h2>Running as a service</h2>
+<p>The package has the systemd user unit <code>pelmora.service</code>: it runs the server
+without a window (<code>pelmora --service</code>) in the user's install folder and starts it
+again when it fails.</p>
+<ul>
+<li><code>systemctl --user enable --now pelmora.service</code> starts it now and at every
+login; <code>sudo loginctl enable-linger "$USER"</code> also while nobody is logged in.</li>
+<li><code>systemctl --user restart pelmora.service</code> after a change of
+<code>Config.qvo</code> or an update; <code>systemctl --user stop pelmora.service</code> stops
+it as <b>Exit</b> does.</li>
+</ul>
+<p>While the service runs, the launcher opens the care log in the web browser instead.</p>
+<h2>Sign-in and accounts</h2>
+<p>Accounts are made on the workstation with <code>pelmora-admin</code>; with the package,
+<code>pelmora admin</code> runs it in the install folder (with <code>scripts/run.sh</code>:
+<code>bin/pelmora-admin</code> in <code>site/</code>). A password has at least 8 characters
+and is asked for twice.</p>
+<ul>
+<li><code>pelmora admin account add NAME --role admin</code> makes the first administrator;
+<code>pelmora admin account add NAME --role nurse --nurse CODE</code> a nurse, with the
+nurse's code from the codes page. Administrators can also add accounts on the page
+<a href="{accounts}">Accounts</a>.</li>
+<li><code>pelmora admin account list</code>, <code>pelmora admin account disable NAME</code>,
+<code>pelmora admin account enable NAME</code>, <code>pelmora admin account password
+NAME</code> (a new password).</li>
+<li><code>pelmora admin emergency NAME</code>, when no administrator can sign in: a sign-in
+link that works once within 15 minutes and opens a session of one hour.</li>
+</ul>
+<p>Every sign-in, journal view, export, correction and account change is in the
+<a href="{audit}">audit log</a>. A restart of the server signs everybody out. Over plain HTTP
+passwords and care data cross the network readable: keep the workstations on a network of
+their own and <code>ALLOW=</code> narrow.</p>
+<h2>Where the logs are</h2>
+<ul>
+<li>The activity log of the status window. Without a display every entry of it also goes to
+standard error, with the date and time: <code>journalctl --user -u pelmora.service</code>
+shows it for the service, <code>site/server-output.log</code> when
+<code>scripts/run.sh</code> started the server.</li>
+<li><code>LoadLog.txt</code>: what the loader could not start, and second starts; beside the
+programs, or in the install folder when the programs' folder takes no writes (the
+package).</li>
+<li><code>QVO-Log.txt</code> in the install folder is kept open by the server, but nothing is
+written into it.</li>
+</ul>
+<h2>Backup and restore</h2>
+<p>While the server runs, <code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code>
+writes a consistent copy of the journal (it never overwrites a file). To go back to a copy,
+stop the server, then run <code>pelmora admin restore /media/usb/CareLog-2026-12-31.db</code>;
+the journal it replaces is kept beside it as
+<code>CareLog-before-restore-YYYYMMDD-HHMMSS.db</code>. Both are noted in the audit log. A
+shared PostgreSQL journal is saved with PostgreSQL's own tools:
+<code>pg_dump --format=custom --file=carelog.dump "postgresql://user@host/db"</code> and
+<code>pg_restore --clean --if-exists --dbname="postgresql://user@host/db"
+carelog.dump</code>.</p>
 """
 
 PORT_HTML = """
-<p>The care log cannot be reached because the server has no valid port. Enter a port from
-1 to 32767 in the box <b>Listening on port:</b> of the status window and press Enter.</p>
-<p>If a message says that another internet server or proxy is already using the port, choose
-another port (for instance 8080) or stop the other program.</p>
+<p>The status window's address reads <i>Undefined (invalid port number assigned).</i> when the
+server listens on no port: the box <b>Listening on port:</b> is empty or holds no number from
+1 to 32767, or the port could not be had. Type a port into the box and press Enter. Once the
+server listens, the address shows and the port is saved as <code>SERVERPORT=</code> in
+<code>Config.qvo</code>.</p>
+<h2>Another internet server or proxy is already using port …</h2>
+<p>Another program, or the server of another install folder, listens on this port. The port
+box is emptied: type another port (for instance 8081) and press Enter, or stop the other
+program. <code>ss -ltnp</code> lists the ports in use and, for your own programs, the
+program.</p>
+<h2>Winsock error 10013: Permission denied</h2>
+<p>On Linux only root may listen on a port below 1024, port 80 among them. The package's
+first start, like <code>scripts/run.sh</code>, chooses port 8080 for a user and 80 for
+root. To serve
+port 80 all the same, let the server program take low ports:
+<code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (for
+<code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). A new package replaces the
+program: run the command again after each update.</p>
+<h2>Winsock error 10049: Cannot assign requested address</h2>
+<p><code>LISTEN=</code> in <code>Config.qvo</code> names an address this machine does not
+have.</p>
+<h2>The browser shows an error on another port than 80</h2>
+<p>Browsers accept the server's bare replies on port 80 only; elsewhere Chromium shows
+<code>ERR_INVALID_HTTP_RESPONSE</code>. The line <code>HTTPHEADERS=1</code> in
+<code>Config.qvo</code>, which the shipped file has, gives real HTTP replies on every
+port.</p>
+<h2>Without a window</h2>
+<p>The service has no port box. Change the line in <code>Config.qvo</code>, for instance
+<code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, then
+<code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
+pelmora.service</code> shows why a port could not be had.</p>
 <p><a href="{help}">Back to the help pages</a></p>
 """
 
 UPDATES_HTML = """
-<p>Update packages are files named <code>U</code>, a kind letter, a version and
-<code>.cab</code> (for instance <code>Up12.cab</code>), placed in the server's install
-folder. When a package is newer than the installed level recorded in <code>Config.qvo</code>
-(the line <code>UPDATES=</code>), the Updates button of the status window is drawn
-taller.</p>
-<p>Ask your administrator to install the package; the server itself only compares
-versions.</p>
+<h2>Installing</h2>
+<p>Pelmora comes as a Debian package. Install it with
+<code>sudo apt install ./pelmora_1.0.0_amd64.deb</code>; apt brings the libraries it needs.
+It installs:</p>
+<ul>
+<li>the command <code>pelmora</code> and the launcher <b>Pelmora</b> in the desktop's
+menu;</li>
+<li>the programs in <code>/usr/lib/pelmora/</code>: the loader <code>QVO.NET</code>, the
+server <code>Qvo-3a.exe</code>, <code>pelmora-admin</code> and the built-in browser;</li>
+<li>the care log's pages as a template in <code>/usr/share/pelmora/site/</code>;</li>
+<li>the systemd user unit <code>pelmora.service</code> and the manual page
+(<code>man pelmora</code>).</li>
+</ul>
+<p>The first start, from the launcher or with <code>pelmora</code>, makes the user's own install
+folder <code>~/.local/share/pelmora</code> from the template, with a <code>Config.qvo</code> on
+port 8080 (80 when root starts it), <code>HTTPHEADERS=1</code> and <code>SIGNIN=1</code>.
+Then make the first administrator: <code>pelmora admin account add NAME --role admin</code>.
+The server never writes into the system's folders.</p>
+<h2>Updating</h2>
+<p>An update is a new package: make a backup
+(<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code>), install the new file the
+same way with <code>sudo apt install</code>, then start the server again (<b>Exit</b> and the
+launcher, or <code>systemctl --user restart pelmora.service</code>); until then the running
+server keeps its old program.</p>
+<ul>
+<li>apt replaces the programs and the template. The install folder stays as it is:
+<code>Config.qvo</code>, the journal and the accounts.</li>
+<li>A journal of an older version is brought up to date when the new server first opens it;
+with a large journal that takes a minute or more, during which reports are not recorded.
+Update when the ward is quiet.</li>
+<li>The pages of the install folder were copied at the first start, and an update leaves
+them alone. To take the new pages:
+<code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (pages changed by hand are
+overwritten; <code>Config.qvo</code> and the journal are not in the template).</li>
+<li>The loader <code>QVO.NET</code>, which the launcher starts, starts the newest server
+program of its folder by name (<code>Qvo-3b.exe</code> is newer than
+<code>Qvo-3a.exe</code>). The service starts <code>Qvo-3a.exe</code> itself.</li>
+</ul>
+<p>Started from the source with <code>bash scripts/run.sh</code>, the programs are built into
+<code>site/bin/</code>: stop the server, bring the source up to date and run the script
+again.</p>
+<p>The line <code>UPDATES=</code> of <code>Config.qvo</code> and a taller <b>Updates</b> button
+belong to the update packages of the Windows system (<code>U*.cab</code>). No such package
+comes for Linux: leave the line as it is.</p>
+<h2>Removing</h2>
+<p><code>sudo apt remove pelmora</code> removes the programs; every user's install folder,
+with its journal, stays.</p>
 """
 
 # The journal page, and the words of the server's journal table that the page shows in its

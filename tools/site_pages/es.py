@@ -88,7 +88,7 @@ TEXT = {
     "admin_echo_hint": "Lo que el servidor ha recibido de este navegador, su conexión y su "
                        "entorno.",
     "admin_updates": "Actualizaciones",
-    "admin_updates_hint": "Cómo se instalan los paquetes de actualización.",
+    "admin_updates_hint": "Instalar y actualizar el paquete Debian.",
     "admin_port": "El servidor no está escuchando",
     "admin_port_hint": "Qué hacer cuando la ventana de estado no muestra un puerto válido.",
 
@@ -234,6 +234,9 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Registrar un cuidado</h2>
+<p>Si el inicio de sesión está activado, elija primero <b>Iniciar sesión</b> en la parte
+superior de la página y escriba su nombre y su contraseña: sin sesión no se registra
+nada.</p>
 <ol>
 <li>Elija <a href="{trans}">Registrar</a> en el menú.</li>
 <li>Compruebe la hora: el formulario anota el momento en que se abrió.</li>
@@ -244,51 +247,227 @@ comentario), su cuidado queda marcado.</li>
 <li>Pulse <b>Registrar</b>. El formulario comprueba antes cada campo y dice a su lado lo que
 falta; no se envía nada hasta que todo esté bien.</li>
 </ol>
-<p>La página del informe muestra lo que ha escrito el registro. <b>Registrar otro cuidado
-para el mismo cuidador</b> abre un formulario nuevo con los mismos cuidadores ya
-marcados.</p>
+<p>La página del informe muestra lo que ha escrito el registro y si el diario lo ha
+guardado. <b>Registrar otro cuidado para el mismo cuidador</b> abre un formulario nuevo con
+los mismos cuidadores ya marcados.</p>
 <h2>El diario</h2>
 <p>El <a href="{journal}">diario</a> muestra todos los cuidados registrados, los más recientes
 primero. Elija un día, un residente o un cuidador para acotar la lista, o descárguela como
-archivo CSV para una hoja de cálculo.</p>
+archivo CSV para una hoja de cálculo. Una entrada nunca se modifica ni se borra: ábrala y
+elija <b>Corregir esta entrada</b>. La corrección es una entrada nueva; la original sigue ahí,
+tachada. Solo puede corregirla el cuidador que la firmó o un administrador.</p>
 <h2>Códigos e idiomas</h2>
 <p>La <a href="{codes}">página de códigos</a> recoge los códigos de cuidadores, habitaciones y
 cuidados. Los enlaces de idioma en la parte superior de cada página cambian el idioma; si no
 elige ninguno, el registro sigue el idioma del navegador. Los informes se redactan siempre
 en inglés, tal como el registro los guarda.</p>
 <h2>La ventana de estado</h2>
-<p>La ventana de estado del servidor, en el puesto de trabajo, muestra la dirección del
-registro de cuidados y además:</p>
+<p>El resto de esta página es para quien se encarga del servidor. Su ventana de estado, en el
+puesto de trabajo, muestra la dirección del registro de cuidados y además:</p>
 <ul>
 <li><b>El escuchar en puerto:</b> el puerto al que se conectan los navegadores. Escriba otro
-puerto y pulse Intro para cambiarlo.</li>
+puerto y pulse Intro para cambiarlo (vea <a href="{port}">la ayuda sobre el
+puerto</a>).</li>
 <li><b>Registro De Actividad</b>: lo que ha hecho el servidor. <i>Registre Todos los
 Detalles</i> muestra cada petición, <i>Errores Solamente</i> solo los errores. Un clic en el
 registro lo detiene; <i>Reasumir el registrar</i> vuelve a la vista en directo.</li>
 <li><b>Demuestre El Registro Entero</b>: todo el registro guardado de una vez.</li>
+<li><b>Salida</b> detiene el servidor después de cerrar sus conexiones abiertas.</li>
 </ul>
-<p>Si la dirección dice <i>Undefined (invalid port number assigned).</i>, consulte
-<a href="{port}">la ayuda sobre el puerto</a>. El diagnóstico y las actualizaciones están en
-la <a href="{admin}">página de administración</a>.</p>
+<p>La instalación y las actualizaciones se describen en la página
+<a href="{updates}">Actualizaciones</a>; las cuentas, el registro de auditoría y el
+diagnóstico están en la <a href="{admin}">página de administración</a>.</p>
+<h2>Ajustes: Config.qvo</h2>
+<p>Los ajustes son líneas <code>KEY=value</code> del archivo <code>Config.qvo</code> de la
+carpeta de instalación: <code>~/.local/share/pelmora</code> con el paquete Debian
+(<code>pelmora --folder</code> la muestra), <code>site/</code> con
+<code>scripts/run.sh</code>. El servidor solo los lee al arrancar, así que reinícielo después
+de un cambio. Cada línea termina en CR LF, como en Windows; para añadir una línea, por
+ejemplo: <code>printf 'ALLOW=192.168.10.0/24 127.0.0.1\\r\\n' &gt;&gt; Config.qvo</code>.</p>
+<table class="codes">
+<thead><tr><th>Línea</th><th>Qué hace</th></tr></thead>
+<tbody>
+<tr><th><code>SERVERPORT=8080</code></th><td>El puerto, de 1 a 32767. La casilla del puerto de
+la ventana de estado lo cambia.</td></tr>
+<tr><th><code>HTTPHEADERS=1</code></th><td>Respuestas HTTP de verdad, con línea de estado y
+cabeceras. Los navegadores actuales las necesitan en cualquier puerto salvo el 80. El archivo
+que se entrega trae la línea; sin ella, o con <code>HTTPHEADERS=0</code>, la respuesta es solo
+la página.</td></tr>
+<tr><th><code>SIGNIN=1</code></th><td>Solo las cuentas con la sesión iniciada pueden
+registrar y leer el diario. Necesita <code>HTTPHEADERS=1</code>; activado en el archivo que
+se entrega.</td></tr>
+<tr><th><code>SESSIONIDLE=15</code></th><td>Minutos sin uso tras los que una sesión termina
+(de 1 a 1440, 15 sin la línea); como muy tarde 12 horas después de iniciarla.</td></tr>
+<tr><th><code>JOURNAL=</code></th><td>Dónde se guarda el diario de cuidados. Sin la línea,
+<code>CareLog.db</code> en la carpeta de instalación; otro nombre de archivo; una base de
+datos compartida <code>postgresql://user@host/db</code> para varios puestos (la contraseña en
+<code>~/.pgpass</code>, no aquí); <code>0</code> para ningún diario.</td></tr>
+<tr><th><code>LISTEN=192.168.10.5</code></th><td>Escuchar solo en esta dirección IPv4 de la
+máquina (sin la línea: en todas sus direcciones).</td></tr>
+<tr><th><code>ALLOW=192.168.10.0/24 127.0.0.1</code></th><td>Solo estas direcciones y redes
+pueden conectarse; las demás se cierran en el acto y quedan anotadas. Conserve
+<code>127.0.0.1</code>: ahí se abre el enlace de emergencia de
+<code>pelmora-admin</code>.</td></tr>
+<tr><th><code>REQUESTTIMEOUT=30</code></th><td>Segundos de que dispone un navegador para
+enviar toda su petición, y tiempo máximo que puede pasar sin recoger nada de una respuesta;
+después se cierra la conexión (30 sin la línea, <code>0</code> sin límite).</td></tr>
+<tr><th><code>LANGUAGE1=en-US</code></th><td>El idioma de la ventana de estado y de los
+mensajes del servidor: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
+<code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>
+</tbody>
+</table>
+<p>Una línea <code>LISTEN=</code> o <code>ALLOW=</code> que el servidor no puede leer lo
+detiene al arrancar, con un mensaje que explica por qué. Deje las demás líneas como
+están.</p>
+<h2>Funcionamiento como servicio</h2>
+<p>El paquete trae la unidad de usuario de systemd <code>pelmora.service</code>: arranca el
+servidor sin ventana (<code>pelmora --service</code>) en la carpeta de instalación del
+usuario y lo vuelve a arrancar si falla.</p>
+<ul>
+<li><code>systemctl --user enable --now pelmora.service</code> lo arranca ahora y en cada
+inicio de sesión; <code>sudo loginctl enable-linger "$USER"</code> también cuando no hay nadie
+conectado.</li>
+<li><code>systemctl --user restart pelmora.service</code> después de cambiar
+<code>Config.qvo</code> o de una actualización; <code>systemctl --user stop
+pelmora.service</code> lo detiene igual que <b>Salida</b>.</li>
+</ul>
+<p>Mientras el servicio funciona, el lanzador abre el registro de cuidados en el navegador
+web.</p>
+<h2>Inicio de sesión y cuentas</h2>
+<p>Las cuentas se crean en el puesto de trabajo con <code>pelmora-admin</code>; con el
+paquete, <code>pelmora admin</code> lo ejecuta en la carpeta de instalación (con
+<code>scripts/run.sh</code>: <code>bin/pelmora-admin</code> en <code>site/</code>). Una
+contraseña tiene al menos 8 caracteres y se pide dos veces.</p>
+<ul>
+<li><code>pelmora admin account add NAME --role admin</code> crea el primer administrador;
+<code>pelmora admin account add NAME --role nurse --nurse CODE</code> un cuidador, con su
+código de la página de códigos. Los administradores también pueden crear cuentas en la
+página <a href="{accounts}">Cuentas</a>.</li>
+<li><code>pelmora admin account list</code>, <code>pelmora admin account disable NAME</code>,
+<code>pelmora admin account enable NAME</code>, <code>pelmora admin account password
+NAME</code> (una contraseña nueva).</li>
+<li><code>pelmora admin emergency NAME</code>, cuando ningún administrador puede iniciar
+sesión: un enlace de inicio de sesión que vale una sola vez en 15 minutos y abre una sesión de
+una hora.</li>
+</ul>
+<p>Cada inicio de sesión, consulta del diario, exportación, corrección y cambio de cuentas
+queda en el <a href="{audit}">registro de auditoría</a>. Al reiniciar el servidor se cierran
+todas las sesiones. Con HTTP simple, las contraseñas y los datos de cuidados viajan legibles
+por la red: ponga los puestos en una red propia y mantenga <code>ALLOW=</code>
+restringido.</p>
+<h2>Dónde están los registros</h2>
+<ul>
+<li>El registro de actividad de la ventana de estado. Sin pantalla, cada una de sus entradas
+va también, con fecha y hora, a la salida de error estándar: con el servicio la muestra
+<code>journalctl --user -u pelmora.service</code>, y si <code>scripts/run.sh</code> arrancó
+el servidor, está en <code>site/server-output.log</code>.</li>
+<li><code>LoadLog.txt</code>: lo que el cargador no pudo arrancar, y los segundos arranques;
+junto a los programas o, si su carpeta no admite escritura (con el paquete), en la carpeta de
+instalación.</li>
+<li><code>QVO-Log.txt</code>, en la carpeta de instalación, lo mantiene abierto el servidor,
+pero no escribe nada en él.</li>
+</ul>
+<h2>Copia de seguridad y restauración</h2>
+<p>Con el servidor en marcha,
+<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code> escribe una copia coherente
+del diario (nunca sobrescribe un archivo). Para volver a una copia, detenga el servidor y
+ejecute <code>pelmora admin restore /media/usb/CareLog-2026-12-31.db</code>; el diario
+sustituido se conserva al lado como
+<code>CareLog-before-restore-YYYYMMDD-HHMMSS.db</code>. Ambas operaciones quedan anotadas en el
+registro de auditoría. Un diario PostgreSQL compartido se guarda con las herramientas de
+PostgreSQL:
+<code>pg_dump --format=custom --file=carelog.dump "postgresql://user@host/db"</code> y
+<code>pg_restore --clean --if-exists --dbname="postgresql://user@host/db"
+carelog.dump</code>.</p>
 """
 
 PORT_HTML = """
-<p>No se puede acceder al registro de cuidados porque el servidor no tiene un puerto válido.
-Escriba un puerto de 1 a 32767 en la casilla <b>El escuchar en puerto:</b> de la ventana de
-estado y pulse Intro.</p>
-<p>Si un mensaje dice que otro servidor de Internet o un proxy ya usa el puerto, elija otro
-(por ejemplo 8080) o cierre el otro programa.</p>
+<p>La dirección de la ventana de estado dice <i>Undefined (invalid port number assigned).</i>
+cuando el servidor no escucha en ningún puerto: la casilla <b>El escuchar en puerto:</b> está
+vacía o no contiene un número de 1 a 32767, o no se pudo obtener el puerto. Escriba un puerto
+en la casilla y pulse Intro. En cuanto el servidor escucha, aparece la dirección y el puerto
+se guarda como <code>SERVERPORT=</code> en <code>Config.qvo</code>.</p>
+<h2>Otro servidor o poder del Internet está utilizando ya el puerto …</h2>
+<p>Otro programa, o el servidor de otra carpeta de instalación, escucha en este puerto. La
+casilla del puerto se vacía: escriba otro puerto (por ejemplo 8081) y pulse Intro, o detenga
+el otro programa. <code>ss -ltnp</code> muestra los puertos ocupados y, para sus propios
+programas, el programa.</p>
+<h2>Winsock error 10013: Permission denied</h2>
+<p>En Linux solo root puede escuchar en un puerto inferior a 1024, incluido el 80. El primer
+arranque del paquete, igual que <code>scripts/run.sh</code>, elige el puerto 8080 para un
+usuario y el 80 para root. Para servir aun así el puerto 80, permita al programa servidor
+usar los puertos bajos:
+<code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (con
+<code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). Un paquete nuevo sustituye el
+programa: repita la orden después de cada actualización.</p>
+<h2>Winsock error 10049: Cannot assign requested address</h2>
+<p><code>LISTEN=</code> en <code>Config.qvo</code> indica una dirección que esta máquina no
+tiene.</p>
+<h2>El navegador muestra un error en un puerto distinto del 80</h2>
+<p>Los navegadores solo aceptan las respuestas desnudas del servidor en el puerto 80; en los
+demás, Chromium muestra <code>ERR_INVALID_HTTP_RESPONSE</code>. La línea
+<code>HTTPHEADERS=1</code> de <code>Config.qvo</code>, que trae el archivo entregado, da
+respuestas HTTP de verdad en todos los puertos.</p>
+<h2>Sin ventana</h2>
+<p>El servicio no tiene casilla del puerto. Cambie la línea en <code>Config.qvo</code>, por
+ejemplo con <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, y luego
+<code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
+pelmora.service</code> muestra por qué no se pudo obtener un puerto.</p>
 <p><a href="{help}">Volver a la ayuda</a></p>
 """
 
 UPDATES_HTML = """
-<p>Los paquetes de actualización son archivos cuyo nombre consta de <code>U</code>, una letra
-de tipo, una versión y <code>.cab</code> (por ejemplo <code>Up12.cab</code>), colocados en la
-carpeta de instalación del servidor. Cuando un paquete es más reciente que el nivel
-instalado que figura en <code>Config.qvo</code> (la línea <code>UPDATES=</code>), el botón
-<b>Actualizaciones</b> de la ventana de estado se dibuja más alto.</p>
-<p>Pida a su administrador que instale el paquete; el servidor solo compara las
-versiones.</p>
+<h2>Instalación</h2>
+<p>Pelmora se entrega como paquete Debian. Instálelo con
+<code>sudo apt install ./pelmora_1.0.0_amd64.deb</code>; apt trae las bibliotecas que
+necesita. El paquete instala:</p>
+<ul>
+<li>la orden <code>pelmora</code> y el lanzador <b>Pelmora</b> en el menú del
+escritorio;</li>
+<li>los programas en <code>/usr/lib/pelmora/</code>: el cargador <code>QVO.NET</code>, el
+servidor <code>Qvo-3a.exe</code>, <code>pelmora-admin</code> y el navegador integrado;</li>
+<li>las páginas del registro de cuidados, como plantilla, en
+<code>/usr/share/pelmora/site/</code>;</li>
+<li>la unidad de usuario de systemd <code>pelmora.service</code> y la página de manual
+(<code>man pelmora</code>).</li>
+</ul>
+<p>El primer arranque, desde el lanzador o con <code>pelmora</code>, crea a partir de la
+plantilla la carpeta de instalación propia del usuario, <code>~/.local/share/pelmora</code>,
+con un <code>Config.qvo</code> en el puerto 8080 (80 si arranca root),
+<code>HTTPHEADERS=1</code> y <code>SIGNIN=1</code>. Después cree el primer administrador:
+<code>pelmora admin account add NAME --role admin</code>. El servidor nunca escribe en las
+carpetas del sistema.</p>
+<h2>Actualización</h2>
+<p>Una actualización es un paquete nuevo: haga una copia de seguridad
+(<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code>), instale el archivo nuevo
+de la misma manera con <code>sudo apt install</code> y vuelva a arrancar el servidor
+(<b>Salida</b> y el lanzador, o <code>systemctl --user restart pelmora.service</code>); hasta
+entonces, el servidor en marcha sigue con su programa antiguo.</p>
+<ul>
+<li>apt sustituye los programas y la plantilla. La carpeta de instalación queda como está:
+<code>Config.qvo</code>, el diario y las cuentas.</li>
+<li>Un diario de una versión anterior se pone al día cuando el servidor nuevo lo abre por
+primera vez; con un diario grande tarda un minuto o más, durante el cual los informes no se
+registran. Actualice cuando haya calma en la planta.</li>
+<li>Las páginas de la carpeta de instalación se copiaron en el primer arranque, y una
+actualización no las toca. Para tomar las páginas nuevas:
+<code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (las páginas cambiadas a
+mano se sobrescriben; <code>Config.qvo</code> y el diario no forman parte de la
+plantilla).</li>
+<li>El cargador <code>QVO.NET</code>, que abre el lanzador, arranca el programa servidor más
+reciente de su carpeta según el nombre (<code>Qvo-3b.exe</code> es más reciente que
+<code>Qvo-3a.exe</code>). El servicio arranca directamente <code>Qvo-3a.exe</code>.</li>
+</ul>
+<p>Si se arranca desde el código fuente con <code>bash scripts/run.sh</code>, los programas se
+compilan en <code>site/bin/</code>: detenga el servidor, ponga al día el código fuente y
+vuelva a ejecutar el script.</p>
+<p>La línea <code>UPDATES=</code> de <code>Config.qvo</code> y un botón
+<b>Actualizaciones</b> más alto corresponden a los paquetes de actualización del sistema
+Windows (<code>U*.cab</code>). Para Linux no hay paquetes de ese tipo: deje la línea como
+está.</p>
+<h2>Desinstalación</h2>
+<p><code>sudo apt remove pelmora</code> quita los programas; la carpeta de instalación de cada
+usuario, con su diario, se conserva.</p>
 """
 
 JOURNAL = {

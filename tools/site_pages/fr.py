@@ -88,7 +88,7 @@ TEXT = {
     "admin_echo_hint": "Ce que le serveur a reçu de ce navigateur, sa connexion et son "
                        "environnement.",
     "admin_updates": "Mises à jour",
-    "admin_updates_hint": "Comment installer les paquets de mise à jour.",
+    "admin_updates_hint": "Installer et mettre à jour le paquet Debian.",
     "admin_port": "Le serveur n'écoute pas",
     "admin_port_hint": "Que faire quand la fenêtre d'état n'affiche aucun port valable.",
 
@@ -234,6 +234,8 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Saisir un soin</h2>
+<p>Si la connexion est activée, choisissez d'abord <b>Se connecter</b> en haut de la page et
+donnez votre nom et votre mot de passe : sans connexion, rien n'est enregistré.</p>
 <ol>
 <li>Choisissez <a href="{trans}">Saisir</a> dans le menu.</li>
 <li>Vérifiez l'heure : le formulaire inscrit le moment où il a été ouvert.</li>
@@ -243,52 +245,232 @@ commentaire), le soin correspondant est coché pour vous.</li>
 <li>Appuyez sur <b>Enregistrer</b>. Le formulaire vérifie d'abord chaque champ et indique à
 côté ce qui manque ; rien n'est envoyé tant que tout n'est pas correct.</li>
 </ol>
-<p>La page du compte rendu montre ce que le journal a écrit. <b>Saisir un autre soin pour le
-même soignant</b> ouvre un nouveau formulaire où les mêmes soignants sont déjà cochés.</p>
+<p>La page du compte rendu montre ce que le journal a écrit et si le soin a bien été
+enregistré. <b>Saisir un autre soin pour le même soignant</b> ouvre un nouveau formulaire où
+les mêmes soignants sont déjà cochés.</p>
 <h2>Le journal</h2>
 <p>Le <a href="{journal}">journal</a> liste tous les soins enregistrés, les plus récents en
 premier. Choisissez un jour, un résident ou un soignant pour restreindre la liste, ou
-téléchargez-la en fichier CSV pour un tableur.</p>
+téléchargez-la en fichier CSV pour un tableur. Une entrée n'est jamais modifiée ni
+supprimée : ouvrez-la et choisissez <b>Corriger cette entrée</b>. La correction est une
+nouvelle entrée ; l'originale reste, barrée. Seuls le soignant qui a signé l'entrée et les
+administrateurs peuvent la corriger.</p>
 <h2>Codes et langues</h2>
 <p>La <a href="{codes}">page des codes</a> donne les codes des soignants, des chambres et des
 soins. Les liens de langue en haut de chaque page changent la langue ; sans choix, le
 journal suit la langue du navigateur. Les comptes rendus sont toujours rédigés en anglais,
 tels que le journal les conserve.</p>
 <h2>La fenêtre d'état</h2>
-<p>La fenêtre d'état du serveur, sur le poste de travail, indique l'adresse du journal de
-soins et :</p>
+<p>La suite de cette page s'adresse à la personne qui s'occupe du serveur. Sa fenêtre d'état,
+sur le poste de travail, indique l'adresse du journal de soins et :</p>
 <ul>
 <li><b>Écoute sur le port :</b> le port auquel se connectent les navigateurs. Tapez un
-autre port et appuyez sur Entrée pour le changer.</li>
+autre port et appuyez sur Entrée pour le changer (voir <a href="{port}">l'aide sur le
+port</a>).</li>
 <li><b>Fichier D'Activité</b> : ce qu'a fait le serveur. <i>Notez Tous les Détails</i>
 montre chaque requête, <i>Erreurs Seulement</i> les seules erreurs. Un clic dans le fichier
 le met en pause ; <i>Clic ici pour reprendre notation.</i> rétablit l'affichage en
 direct.</li>
 <li><b>Montrez La Notation Entière</b> : tout le fichier conservé d'un coup.</li>
+<li><b>Sortie</b> arrête le serveur après avoir fermé ses connexions ouvertes.</li>
 </ul>
-<p>Si l'adresse indique <i>Undefined (invalid port number assigned).</i>, consultez
-<a href="{port}">l'aide sur le port</a>. Le diagnostic et les mises à jour se trouvent sur
-la <a href="{admin}">page d'administration</a>.</p>
+<p>L'installation et les mises à jour sont décrites sur la page
+<a href="{updates}">Mises à jour</a> ; les comptes, le registre d'audit et le diagnostic se
+trouvent sur la <a href="{admin}">page d'administration</a>.</p>
+<h2>Réglages : Config.qvo</h2>
+<p>Les réglages sont des lignes <code>KEY=value</code> dans le fichier <code>Config.qvo</code>
+du dossier d'installation : <code>~/.local/share/pelmora</code> avec le paquet Debian
+(<code>pelmora --folder</code> l'affiche), <code>site/</code> avec
+<code>scripts/run.sh</code>. Le serveur ne les lit qu'au démarrage : redémarrez-le après une
+modification. Chaque ligne se termine par CR LF, comme sous Windows ; pour ajouter une ligne,
+par exemple :
+<code>printf 'ALLOW=192.168.10.0/24 127.0.0.1\\r\\n' &gt;&gt; Config.qvo</code>.</p>
+<table class="codes">
+<thead><tr><th>Ligne</th><th>Effet</th></tr></thead>
+<tbody>
+<tr><th><code>SERVERPORT=8080</code></th><td>Le port, de 1 à 32767. La case du port de la
+fenêtre d'état le modifie.</td></tr>
+<tr><th><code>HTTPHEADERS=1</code></th><td>De vraies réponses HTTP, avec ligne d'état et
+en-têtes. Les navigateurs actuels en ont besoin sur tout port autre que 80. Le fichier livré
+contient la ligne ; sans elle, ou avec <code>HTTPHEADERS=0</code>, une réponse n'est que la
+page.</td></tr>
+<tr><th><code>SIGNIN=1</code></th><td>Seuls les comptes connectés peuvent enregistrer des
+soins et lire le journal. Exige <code>HTTPHEADERS=1</code> ; activé dans le fichier
+livré.</td></tr>
+<tr><th><code>SESSIONIDLE=15</code></th><td>Minutes sans activité au bout desquelles une
+session se termine (de 1 à 1440, 15 sans la ligne) ; au plus tard 12 heures après la
+connexion.</td></tr>
+<tr><th><code>JOURNAL=</code></th><td>L'emplacement du journal de soins. Sans la ligne,
+<code>CareLog.db</code> dans le dossier d'installation ; un autre nom de fichier ; une base
+partagée <code>postgresql://user@host/db</code> pour plusieurs postes (le mot de passe dans
+<code>~/.pgpass</code>, pas ici) ; <code>0</code> pour aucun journal.</td></tr>
+<tr><th><code>LISTEN=192.168.10.5</code></th><td>N'écouter que sur cette adresse IPv4 de la
+machine (sans la ligne : sur toutes ses adresses).</td></tr>
+<tr><th><code>ALLOW=192.168.10.0/24 127.0.0.1</code></th><td>Seuls ces adresses et réseaux
+peuvent se connecter ; les autres sont coupés aussitôt et notés dans le fichier d'activité.
+Gardez <code>127.0.0.1</code> : c'est là que s'ouvre le lien de secours de
+<code>pelmora-admin</code>.</td></tr>
+<tr><th><code>REQUESTTIMEOUT=30</code></th><td>Secondes dont dispose un navigateur pour
+envoyer toute sa requête, et durée maximale pendant laquelle il peut ne rien prendre d'une
+réponse ; la connexion est ensuite fermée (30 sans la ligne, <code>0</code> pour aucune
+limite).</td></tr>
+<tr><th><code>LANGUAGE1=en-US</code></th><td>La langue de la fenêtre d'état et des messages
+du serveur : <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>, <code>fr-FR</code>,
+<code>fr-CA</code>, <code>it-IT</code> ou <code>es-ES</code>.</td></tr>
+</tbody>
+</table>
+<p>Une ligne <code>LISTEN=</code> ou <code>ALLOW=</code> que le serveur ne peut pas lire
+l'arrête au démarrage, avec un message qui en donne la raison. Laissez les autres lignes
+telles quelles.</p>
+<h2>Fonctionnement en service</h2>
+<p>Le paquet fournit l'unité utilisateur systemd <code>pelmora.service</code> : elle lance le
+serveur sans fenêtre (<code>pelmora --service</code>) dans le dossier d'installation de
+l'utilisateur et le relance s'il tombe en panne.</p>
+<ul>
+<li><code>systemctl --user enable --now pelmora.service</code> le démarre tout de suite et à
+chaque ouverture de session ; <code>sudo loginctl enable-linger "$USER"</code> aussi quand
+personne n'est connecté.</li>
+<li><code>systemctl --user restart pelmora.service</code> après une modification de
+<code>Config.qvo</code> ou une mise à jour ; <code>systemctl --user stop
+pelmora.service</code> l'arrête comme <b>Sortie</b>.</li>
+</ul>
+<p>Tant que le service tourne, le lanceur ouvre le journal de soins dans le navigateur
+web.</p>
+<h2>Connexion et comptes</h2>
+<p>Les comptes se créent sur le poste de travail avec <code>pelmora-admin</code> ; avec le
+paquet, <code>pelmora admin</code> l'exécute dans le dossier d'installation (avec
+<code>scripts/run.sh</code> : <code>bin/pelmora-admin</code> dans <code>site/</code>). Un mot
+de passe compte au moins 8 caractères et se tape deux fois.</p>
+<ul>
+<li><code>pelmora admin account add NAME --role admin</code> crée le premier administrateur ;
+<code>pelmora admin account add NAME --role nurse --nurse CODE</code> un soignant, avec son
+code de la page des codes. Les administrateurs peuvent aussi créer des comptes sur la page
+<a href="{accounts}">Comptes</a>.</li>
+<li><code>pelmora admin account list</code>, <code>pelmora admin account disable NAME</code>,
+<code>pelmora admin account enable NAME</code>, <code>pelmora admin account password
+NAME</code> (un nouveau mot de passe).</li>
+<li><code>pelmora admin emergency NAME</code>, quand aucun administrateur ne peut se
+connecter : un lien de connexion valable une seule fois dans les 15 minutes, qui ouvre une
+session d'une heure.</li>
+</ul>
+<p>Chaque connexion, consultation du journal, export, correction et modification de compte
+figure dans le <a href="{audit}">registre d'audit</a>. Un redémarrage du serveur déconnecte
+tout le monde. En HTTP simple, les mots de passe et les données de soins circulent en clair
+sur le réseau : mettez les postes sur un réseau à part et gardez <code>ALLOW=</code>
+étroit.</p>
+<h2>Où trouver les journaux d'activité</h2>
+<ul>
+<li>Le fichier d'activité de la fenêtre d'état. Sans écran, chacune de ses entrées part aussi,
+avec la date et l'heure, sur la sortie d'erreur standard : <code>journalctl --user -u
+pelmora.service</code> l'affiche pour le service, et <code>site/server-output.log</code> la
+contient quand <code>scripts/run.sh</code> a lancé le serveur.</li>
+<li><code>LoadLog.txt</code> : ce que le chargeur n'a pas pu lancer, et les seconds
+démarrages ; à côté des programmes ou, si leur dossier n'accepte pas l'écriture (avec le
+paquet), dans le dossier d'installation.</li>
+<li><code>QVO-Log.txt</code>, dans le dossier d'installation, reste ouvert par le serveur,
+mais rien n'y est écrit.</li>
+</ul>
+<h2>Sauvegarde et restauration</h2>
+<p>Pendant que le serveur tourne,
+<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code> écrit une copie cohérente
+du journal (elle n'écrase jamais un fichier). Pour revenir à une copie, arrêtez le serveur,
+puis lancez <code>pelmora admin restore /media/usb/CareLog-2026-12-31.db</code> ; le journal
+remplacé est conservé à côté sous le nom
+<code>CareLog-before-restore-YYYYMMDD-HHMMSS.db</code>. Les deux opérations sont notées dans
+le registre d'audit. Un journal PostgreSQL partagé se sauvegarde avec les outils de
+PostgreSQL :
+<code>pg_dump --format=custom --file=carelog.dump "postgresql://user@host/db"</code> et
+<code>pg_restore --clean --if-exists --dbname="postgresql://user@host/db"
+carelog.dump</code>.</p>
 """
 
 PORT_HTML = """
-<p>Le journal de soins est injoignable parce que le serveur n'a pas de port valable. Tapez un
-port de 1 à 32767 dans la case <b>Écoute sur le port :</b> de la fenêtre d'état et appuyez
-sur Entrée.</p>
-<p>Si un message indique qu'un autre serveur Internet ou un proxy utilise déjà ce port,
-choisissez-en un autre (par exemple 8080) ou arrêtez l'autre programme.</p>
+<p>L'adresse de la fenêtre d'état indique <i>Undefined (invalid port number assigned).</i>
+quand le serveur n'écoute sur aucun port : la case <b>Écoute sur le port :</b> est vide ou ne
+contient pas de nombre de 1 à 32767, ou le port n'a pas pu être obtenu. Tapez un port dans la
+case et appuyez sur Entrée. Dès que le serveur écoute, l'adresse s'affiche et le port est
+enregistré comme <code>SERVERPORT=</code> dans <code>Config.qvo</code>.</p>
+<h2>Un serveur ou une procuration différent d'Internet emploie déjà le port …</h2>
+<p>Un autre programme, ou le serveur d'un autre dossier d'installation, écoute sur ce port.
+La case du port est vidée : tapez un autre port (par exemple 8081) et appuyez sur Entrée, ou
+arrêtez l'autre programme. <code>ss -ltnp</code> liste les ports occupés et, pour vos propres
+programmes, le programme.</p>
+<h2>Winsock error 10013: Permission denied</h2>
+<p>Sous Linux, seul root peut écouter sur un port inférieur à 1024, dont le port 80. Le
+premier démarrage du paquet, comme <code>scripts/run.sh</code>, choisit le port 8080 pour un
+utilisateur et le 80 pour root. Pour servir malgré tout le port 80, autorisez le programme
+serveur à utiliser les ports bas :
+<code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (avec
+<code>scripts/run.sh</code> : <code>site/bin/Qvo-3a.exe</code>). Un nouveau paquet remplace le
+programme : relancez la commande après chaque mise à jour.</p>
+<h2>Winsock error 10049: Cannot assign requested address</h2>
+<p><code>LISTEN=</code> dans <code>Config.qvo</code> désigne une adresse que cette machine
+n'a pas.</p>
+<h2>Le navigateur affiche une erreur sur un autre port que 80</h2>
+<p>Les navigateurs n'acceptent les réponses nues du serveur que sur le port 80 ; ailleurs,
+Chromium affiche <code>ERR_INVALID_HTTP_RESPONSE</code>. La ligne <code>HTTPHEADERS=1</code>
+de <code>Config.qvo</code>, présente dans le fichier livré, donne de vraies réponses HTTP sur
+tous les ports.</p>
+<h2>Sans fenêtre</h2>
+<p>Le service n'a pas de case du port. Modifiez la ligne dans <code>Config.qvo</code>, par
+exemple avec <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, puis
+lancez <code>systemctl --user restart pelmora.service</code> ; <code>journalctl --user -u
+pelmora.service</code> indique pourquoi un port n'a pas pu être obtenu.</p>
 <p><a href="{help}">Retour à l'aide</a></p>
 """
 
 UPDATES_HTML = """
-<p>Les paquets de mise à jour sont des fichiers dont le nom se compose de <code>U</code>,
-d'une lettre de type, d'une version et de <code>.cab</code> (par exemple
-<code>Up12.cab</code>), placés dans le dossier d'installation du serveur. Quand un paquet est
-plus récent que le niveau installé noté dans <code>Config.qvo</code> (la ligne
-<code>UPDATES=</code>), le bouton <b>Mises à jour</b> de la fenêtre d'état est dessiné plus
-haut.</p>
-<p>Demandez à votre administrateur d'installer le paquet ; le serveur se contente de comparer
-les versions.</p>
+<h2>Installation</h2>
+<p>Pelmora est livré sous forme de paquet Debian. Installez-le avec
+<code>sudo apt install ./pelmora_1.0.0_amd64.deb</code> ; apt apporte les bibliothèques
+nécessaires. Le paquet installe :</p>
+<ul>
+<li>la commande <code>pelmora</code> et le lanceur <b>Pelmora</b> dans le menu du
+bureau ;</li>
+<li>les programmes dans <code>/usr/lib/pelmora/</code> : le chargeur <code>QVO.NET</code>, le
+serveur <code>Qvo-3a.exe</code>, <code>pelmora-admin</code> et le navigateur intégré ;</li>
+<li>les pages du journal de soins, comme modèle, dans
+<code>/usr/share/pelmora/site/</code> ;</li>
+<li>l'unité utilisateur systemd <code>pelmora.service</code> et la page de manuel
+(<code>man pelmora</code>).</li>
+</ul>
+<p>Le premier démarrage, depuis le lanceur ou avec <code>pelmora</code>, crée à partir du
+modèle le dossier d'installation propre à l'utilisateur, <code>~/.local/share/pelmora</code>,
+avec un <code>Config.qvo</code> sur le port 8080 (80 si c'est root qui démarre),
+<code>HTTPHEADERS=1</code> et <code>SIGNIN=1</code>. Créez ensuite le premier
+administrateur : <code>pelmora admin account add NAME --role admin</code>. Le serveur n'écrit
+jamais dans les dossiers du système.</p>
+<h2>Mise à jour</h2>
+<p>Une mise à jour est un nouveau paquet : faites une sauvegarde
+(<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code>), installez le nouveau
+fichier de la même façon avec <code>sudo apt install</code>, puis redémarrez le serveur
+(<b>Sortie</b> et le lanceur, ou <code>systemctl --user restart pelmora.service</code>) ;
+jusque-là, le serveur en marche garde son ancien programme.</p>
+<ul>
+<li>apt remplace les programmes et le modèle. Le dossier d'installation reste tel quel :
+<code>Config.qvo</code>, le journal et les comptes.</li>
+<li>Un journal d'une version plus ancienne est mis à niveau quand le nouveau serveur l'ouvre
+pour la première fois ; pour un gros journal, cela prend une minute ou plus, pendant
+lesquelles les comptes rendus ne sont pas enregistrés. Faites la mise à jour aux heures
+calmes.</li>
+<li>Les pages du dossier d'installation ont été copiées au premier démarrage, et une mise à
+jour n'y touche pas. Pour prendre les nouvelles pages :
+<code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (les pages modifiées à la
+main sont écrasées ; <code>Config.qvo</code> et le journal ne font pas partie du
+modèle).</li>
+<li>Le chargeur <code>QVO.NET</code>, que lance le lanceur, démarre le programme serveur le
+plus récent de son dossier, d'après son nom (<code>Qvo-3b.exe</code> est plus récent que
+<code>Qvo-3a.exe</code>). Le service démarre directement <code>Qvo-3a.exe</code>.</li>
+</ul>
+<p>Lancés depuis les sources avec <code>bash scripts/run.sh</code>, les programmes sont
+construits dans <code>site/bin/</code> : arrêtez le serveur, mettez les sources à jour et
+relancez le script.</p>
+<p>La ligne <code>UPDATES=</code> de <code>Config.qvo</code> et un bouton <b>Mises à jour</b>
+plus haut concernent les paquets de mise à jour du système Windows (<code>U*.cab</code>).
+Aucun paquet de ce genre n'existe pour Linux : laissez la ligne telle quelle.</p>
+<h2>Désinstallation</h2>
+<p><code>sudo apt remove pelmora</code> supprime les programmes ; le dossier d'installation de
+chaque utilisateur, avec son journal, reste en place.</p>
 """
 
 JOURNAL = {

@@ -87,7 +87,7 @@ TEXT = {
     "admin_echo_hint": "Che cosa il server ha ricevuto da questo browser, la sua connessione "
                        "e il suo ambiente.",
     "admin_updates": "Aggiornamenti",
-    "admin_updates_hint": "Come si installano i pacchetti di aggiornamento.",
+    "admin_updates_hint": "Installare e aggiornare il pacchetto Debian.",
     "admin_port": "Il server non è in ascolto",
     "admin_port_hint": "Che cosa fare quando la finestra di stato non mostra una porta valida.",
 
@@ -229,6 +229,8 @@ WELCOME_HTML = "<p class=\"welcome\">" + TEXT["welcome"] + "</p>"
 
 HELP_HTML = """
 <h2>Registrare una prestazione</h2>
+<p>Se l'accesso è attivo, scegliete prima <b>Accedi</b> in cima alla pagina e inserite nome e
+password: senza accesso non si registra nulla.</p>
 <ol>
 <li>Scegliete <a href="{trans}">Registra</a> nel menu.</li>
 <li>Controllate l'ora: il modulo inserisce il momento in cui è stato aperto.</li>
@@ -239,52 +241,225 @@ commento), la prestazione corrispondente viene spuntata per voi.</li>
 <li>Premete <b>Registra</b>. Il modulo controlla prima ogni campo e scrive accanto che cosa
 manca; non si invia nulla finché tutto non è corretto.</li>
 </ol>
-<p>La pagina del resoconto mostra ciò che il diario ha scritto. <b>Registrare un'altra
-prestazione per lo stesso operatore</b> apre un nuovo modulo con gli stessi operatori già
-spuntati.</p>
+<p>La pagina del resoconto mostra ciò che il diario ha scritto e se la prestazione è stata
+registrata. <b>Registrare un'altra prestazione per lo stesso operatore</b> apre un nuovo
+modulo con gli stessi operatori già spuntati.</p>
 <h2>Il diario</h2>
 <p>Il <a href="{journal}">diario</a> elenca tutte le prestazioni registrate, le più recenti
 per prime. Scegliete un giorno, un ospite o un operatore per restringere l'elenco, oppure
-scaricatelo come file CSV per un foglio di calcolo.</p>
+scaricatelo come file CSV per un foglio di calcolo. Una voce non viene mai modificata né
+cancellata: apritela e scegliete <b>Correggere questa voce</b>. La correzione è una voce
+nuova; quella originale resta, barrata. Può correggerla solo l'operatore che l'ha firmata
+oppure un amministratore.</p>
 <h2>Codici e lingue</h2>
 <p>La <a href="{codes}">pagina dei codici</a> elenca i codici di operatori, camere e
 prestazioni. I collegamenti delle lingue in cima a ogni pagina cambiano la lingua; senza una
 scelta il diario segue la lingua del browser. I resoconti sono sempre scritti in inglese,
 così come il diario li conserva.</p>
 <h2>La finestra di stato</h2>
-<p>La finestra di stato del server, sulla postazione di lavoro, mostra l'indirizzo del diario
-assistenziale e inoltre:</p>
+<p>Il resto di questa pagina è per chi si occupa del server. La sua finestra di stato, sulla
+postazione di lavoro, mostra l'indirizzo del diario assistenziale e inoltre:</p>
 <ul>
 <li><b>Ascoltando sull'orificio:</b> la porta a cui si collegano i browser. Scrivete
-un'altra porta e premete Invio per cambiarla.</li>
+un'altra porta e premete Invio per cambiarla (vedete <a href="{port}">l'aiuto sulla
+porta</a>).</li>
 <li><b>Ceppo Di Attività</b>: che cosa ha fatto il server. <i>Annoti Tutti i
 Particolari</i> mostra ogni richiesta, <i>Errori Soltanto</i> solo gli errori. Un clic nel
 registro lo mette in pausa; <i>Riprendere annotare.</i> riporta la vista in tempo
 reale.</li>
 <li><b>Mostri L'Intero Ceppo</b>: tutto il registro conservato in una volta.</li>
+<li><b>Uscita</b> chiude il server dopo averne chiuso le connessioni aperte.</li>
 </ul>
-<p>Se l'indirizzo dice <i>Undefined (invalid port number assigned).</i>, leggete
-<a href="{port}">l'aiuto sulla porta</a>. Diagnostica e aggiornamenti si trovano nella
-<a href="{admin}">pagina di amministrazione</a>.</p>
+<p>Installazione e aggiornamenti sono descritti nella pagina
+<a href="{updates}">Aggiornamenti</a>; account, registro di controllo e diagnostica si trovano
+nella <a href="{admin}">pagina di amministrazione</a>.</p>
+<h2>Impostazioni: Config.qvo</h2>
+<p>Le impostazioni sono righe <code>KEY=value</code> nel file <code>Config.qvo</code> della
+cartella di installazione: <code>~/.local/share/pelmora</code> con il pacchetto Debian
+(<code>pelmora --folder</code> la stampa), <code>site/</code> con
+<code>scripts/run.sh</code>. Il server le legge solo all'avvio, quindi dopo una modifica
+riavviatelo. Ogni riga termina con CR LF, come in Windows; per aggiungere una riga, per
+esempio: <code>printf 'ALLOW=192.168.10.0/24 127.0.0.1\\r\\n' &gt;&gt; Config.qvo</code>.</p>
+<table class="codes">
+<thead><tr><th>Riga</th><th>Effetto</th></tr></thead>
+<tbody>
+<tr><th><code>SERVERPORT=8080</code></th><td>La porta, da 1 a 32767. La casella della porta
+nella finestra di stato la cambia.</td></tr>
+<tr><th><code>HTTPHEADERS=1</code></th><td>Vere risposte HTTP, con riga di stato e
+intestazioni. I browser di oggi ne hanno bisogno su ogni porta tranne la 80. Il file fornito
+contiene la riga; senza di essa, o con <code>HTTPHEADERS=0</code>, la risposta è solo la
+pagina.</td></tr>
+<tr><th><code>SIGNIN=1</code></th><td>Solo gli account che hanno eseguito l'accesso possono
+registrare e leggere il diario. Richiede <code>HTTPHEADERS=1</code>; attivo nel file
+fornito.</td></tr>
+<tr><th><code>SESSIONIDLE=15</code></th><td>Minuti di inattività dopo i quali una sessione
+termina (da 1 a 1440, 15 senza la riga); al più tardi 12 ore dopo l'accesso.</td></tr>
+<tr><th><code>JOURNAL=</code></th><td>Dove si trova il diario assistenziale. Senza la riga,
+<code>CareLog.db</code> nella cartella di installazione; un altro nome di file; un database
+condiviso <code>postgresql://user@host/db</code> per più postazioni (la password in
+<code>~/.pgpass</code>, non qui); <code>0</code> per nessun diario.</td></tr>
+<tr><th><code>LISTEN=192.168.10.5</code></th><td>Ascoltare solo su questo indirizzo IPv4
+della macchina (senza la riga: su tutti gli indirizzi).</td></tr>
+<tr><th><code>ALLOW=192.168.10.0/24 127.0.0.1</code></th><td>Solo questi indirizzi e reti
+possono collegarsi; gli altri vengono chiusi subito e annotati nel registro. Tenete
+<code>127.0.0.1</code>: lì si apre il collegamento di emergenza di
+<code>pelmora-admin</code>.</td></tr>
+<tr><th><code>REQUESTTIMEOUT=30</code></th><td>Secondi entro cui un browser deve inviare
+tutta la richiesta, e tempo massimo in cui può non prendere nulla di una risposta; poi la
+connessione viene chiusa (30 senza la riga, <code>0</code> per nessun limite).</td></tr>
+<tr><th><code>LANGUAGE1=en-US</code></th><td>La lingua della finestra di stato e dei
+messaggi del server: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
+<code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>
+</tbody>
+</table>
+<p>Una riga <code>LISTEN=</code> o <code>ALLOW=</code> che il server non riesce a leggere lo
+ferma all'avvio con un messaggio che ne spiega il motivo. Lasciate le altre righe come
+sono.</p>
+<h2>Funzionamento come servizio</h2>
+<p>Il pacchetto fornisce l'unità utente systemd <code>pelmora.service</code>: avvia il
+server senza finestra (<code>pelmora --service</code>) nella cartella di installazione
+dell'utente e lo riavvia se si ferma per un guasto.</p>
+<ul>
+<li><code>systemctl --user enable --now pelmora.service</code> lo avvia subito e a ogni
+accesso; <code>sudo loginctl enable-linger "$USER"</code> anche quando nessuno ha eseguito
+l'accesso.</li>
+<li><code>systemctl --user restart pelmora.service</code> dopo una modifica di
+<code>Config.qvo</code> o un aggiornamento; <code>systemctl --user stop
+pelmora.service</code> lo ferma come <b>Uscita</b>.</li>
+</ul>
+<p>Mentre il servizio è attivo, l'icona di avvio apre il diario nel browser web.</p>
+<h2>Accesso e account</h2>
+<p>Gli account si creano sulla postazione di lavoro con <code>pelmora-admin</code>; con il
+pacchetto, <code>pelmora admin</code> lo esegue nella cartella di installazione (con
+<code>scripts/run.sh</code>: <code>bin/pelmora-admin</code> in <code>site/</code>). Una
+password ha almeno 8 caratteri e viene chiesta due volte.</p>
+<ul>
+<li><code>pelmora admin account add NAME --role admin</code> crea il primo amministratore;
+<code>pelmora admin account add NAME --role nurse --nurse CODE</code> un operatore, con il suo
+codice della pagina dei codici. Gli amministratori possono creare account anche nella pagina
+<a href="{accounts}">Account</a>.</li>
+<li><code>pelmora admin account list</code>, <code>pelmora admin account disable NAME</code>,
+<code>pelmora admin account enable NAME</code>, <code>pelmora admin account password
+NAME</code> (una nuova password).</li>
+<li><code>pelmora admin emergency NAME</code>, quando nessun amministratore riesce ad
+accedere: un collegamento di accesso valido una sola volta entro 15 minuti, che apre una
+sessione di un'ora.</li>
+</ul>
+<p>Ogni accesso, consultazione del diario, esportazione, correzione e modifica di account
+compare nel <a href="{audit}">registro di controllo</a>. Un riavvio del server disconnette
+tutti. Con il semplice HTTP, password e dati assistenziali passano in chiaro sulla rete:
+tenete le postazioni su una rete separata e <code>ALLOW=</code> ristretto.</p>
+<h2>Dove sono i registri</h2>
+<ul>
+<li>Il registro delle attività della finestra di stato. Senza schermo, ogni sua voce va anche,
+con data e ora, sullo standard error: per il servizio lo mostra
+<code>journalctl --user -u pelmora.service</code>, e se il server è stato avviato da
+<code>scripts/run.sh</code> finisce in <code>site/server-output.log</code>.</li>
+<li><code>LoadLog.txt</code>: ciò che il programma di avvio non è riuscito ad avviare, e i
+secondi avvii; accanto ai programmi oppure, se la loro cartella non è scrivibile (con il
+pacchetto), nella cartella di installazione.</li>
+<li><code>QVO-Log.txt</code>, nella cartella di installazione, resta aperto dal server, ma
+non vi viene scritto nulla.</li>
+</ul>
+<h2>Backup e ripristino</h2>
+<p>Mentre il server è in funzione,
+<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code> scrive una copia coerente
+del diario (non sovrascrive mai un file). Per tornare a una copia, fermate il server, poi
+eseguite <code>pelmora admin restore /media/usb/CareLog-2026-12-31.db</code>; il diario
+sostituito viene conservato accanto come
+<code>CareLog-before-restore-YYYYMMDD-HHMMSS.db</code>. Entrambe le operazioni sono annotate
+nel registro di controllo. Un diario PostgreSQL condiviso si salva con gli strumenti di
+PostgreSQL:
+<code>pg_dump --format=custom --file=carelog.dump "postgresql://user@host/db"</code> e
+<code>pg_restore --clean --if-exists --dbname="postgresql://user@host/db"
+carelog.dump</code>.</p>
 """
 
 PORT_HTML = """
-<p>Il diario assistenziale non è raggiungibile perché il server non ha una porta valida.
-Scrivete una porta da 1 a 32767 nella casella <b>Ascoltando sull'orificio:</b> della finestra
-di stato e premete Invio.</p>
-<p>Se un messaggio dice che un altro server Internet o un proxy usa già la porta, sceglietene
-un'altra (per esempio 8080) oppure chiudete l'altro programma.</p>
+<p>L'indirizzo della finestra di stato dice <i>Undefined (invalid port number assigned).</i>
+quando il server non è in ascolto su nessuna porta: la casella <b>Ascoltando
+sull'orificio:</b> è vuota o non contiene un numero da 1 a 32767, oppure non è stato possibile
+ottenere la porta. Scrivete una porta nella casella e premete Invio. Appena il server è in
+ascolto, compare l'indirizzo e la porta viene salvata come <code>SERVERPORT=</code> in
+<code>Config.qvo</code>.</p>
+<h2>Un altro assistente o procura del Internet già sta usando l'orificio …</h2>
+<p>Un altro programma, o il server di un'altra cartella di installazione, è in ascolto su
+questa porta. La casella della porta viene svuotata: scrivete un'altra porta (per esempio
+8081) e premete Invio, oppure chiudete l'altro programma. <code>ss -ltnp</code> elenca le
+porte occupate e, per i vostri programmi, il programma.</p>
+<h2>Winsock error 10013: Permission denied</h2>
+<p>In Linux solo root può mettersi in ascolto su una porta sotto la 1024, compresa la 80. Il
+primo avvio del pacchetto, come <code>scripts/run.sh</code>, sceglie la porta 8080 per un
+utente e la 80 per root. Per servire comunque la porta 80, consentite al programma server di
+usare le porte basse:
+<code>sudo setcap cap_net_bind_service=+ep /usr/lib/pelmora/Qvo-3a.exe</code> (con
+<code>scripts/run.sh</code>: <code>site/bin/Qvo-3a.exe</code>). Un nuovo pacchetto sostituisce
+il programma: ripetete il comando dopo ogni aggiornamento.</p>
+<h2>Winsock error 10049: Cannot assign requested address</h2>
+<p><code>LISTEN=</code> in <code>Config.qvo</code> indica un indirizzo che questa macchina
+non ha.</p>
+<h2>Il browser mostra un errore su una porta diversa dalla 80</h2>
+<p>I browser accettano le risposte nude del server solo sulla porta 80; altrove Chromium
+mostra <code>ERR_INVALID_HTTP_RESPONSE</code>. La riga <code>HTTPHEADERS=1</code> in
+<code>Config.qvo</code>, presente nel file fornito, dà vere risposte HTTP su ogni porta.</p>
+<h2>Senza finestra</h2>
+<p>Il servizio non ha la casella della porta. Cambiate la riga in <code>Config.qvo</code>, per
+esempio con <code>sed -i 's/^SERVERPORT=.*\\r$/SERVERPORT=8081\\r/' "$(pelmora --folder)/Config.qvo"</code>, poi
+<code>systemctl --user restart pelmora.service</code>; <code>journalctl --user -u
+pelmora.service</code> mostra perché non è stato possibile ottenere una porta.</p>
 <p><a href="{help}">Torna all'aiuto</a></p>
 """
 
 UPDATES_HTML = """
-<p>I pacchetti di aggiornamento sono file il cui nome è formato da <code>U</code>, una lettera
-di tipo, una versione e <code>.cab</code> (per esempio <code>Up12.cab</code>), posti nella
-cartella di installazione del server. Quando un pacchetto è più recente del livello
-installato registrato in <code>Config.qvo</code> (la riga <code>UPDATES=</code>), il
-pulsante <b>Aggiornamenti</b> della finestra di stato viene disegnato più alto.</p>
-<p>Chiedete al vostro amministratore di installare il pacchetto; il server si limita a
-confrontare le versioni.</p>
+<h2>Installazione</h2>
+<p>Pelmora è fornito come pacchetto Debian. Installatelo con
+<code>sudo apt install ./pelmora_1.0.0_amd64.deb</code>; apt porta con sé le librerie
+necessarie. Il pacchetto installa:</p>
+<ul>
+<li>il comando <code>pelmora</code> e l'icona di avvio <b>Pelmora</b> nel menu del
+desktop;</li>
+<li>i programmi in <code>/usr/lib/pelmora/</code>: il programma di avvio <code>QVO.NET</code>,
+il server <code>Qvo-3a.exe</code>, <code>pelmora-admin</code> e il browser integrato;</li>
+<li>le pagine del diario assistenziale, come modello, in
+<code>/usr/share/pelmora/site/</code>;</li>
+<li>l'unità utente systemd <code>pelmora.service</code> e la pagina di manuale
+(<code>man pelmora</code>).</li>
+</ul>
+<p>Il primo avvio, dall'icona o con <code>pelmora</code>, crea dal modello la cartella di
+installazione propria dell'utente, <code>~/.local/share/pelmora</code>, con un
+<code>Config.qvo</code> sulla porta 8080 (80 se avvia root), <code>HTTPHEADERS=1</code> e
+<code>SIGNIN=1</code>. Create poi il primo amministratore:
+<code>pelmora admin account add NAME --role admin</code>. Il server non scrive mai nelle
+cartelle di sistema.</p>
+<h2>Aggiornamento</h2>
+<p>Un aggiornamento è un nuovo pacchetto: fate un backup
+(<code>pelmora admin backup /media/usb/CareLog-2026-12-31.db</code>), installate il nuovo file
+allo stesso modo con <code>sudo apt install</code>, poi riavviate il server (<b>Uscita</b> e
+l'icona di avvio, oppure <code>systemctl --user restart pelmora.service</code>); fino ad
+allora il server in funzione tiene il vecchio programma.</p>
+<ul>
+<li>apt sostituisce i programmi e il modello. La cartella di installazione resta com'è:
+<code>Config.qvo</code>, il diario e gli account.</li>
+<li>Un diario di una versione precedente viene aggiornato quando il nuovo server lo apre per
+la prima volta; con un diario grande ci vuole un minuto o più, durante il quale i resoconti
+non vengono registrati. Aggiornate quando in reparto c'è calma.</li>
+<li>Le pagine della cartella di installazione sono state copiate al primo avvio, e un
+aggiornamento non le tocca. Per prendere le pagine nuove:
+<code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (le pagine modificate a mano
+vengono sovrascritte; <code>Config.qvo</code> e il diario non fanno parte del modello).</li>
+<li>Il programma di avvio <code>QVO.NET</code>, che l'icona lancia, avvia il programma server
+più recente della sua cartella, in base al nome (<code>Qvo-3b.exe</code> è più recente di
+<code>Qvo-3a.exe</code>). Il servizio avvia direttamente <code>Qvo-3a.exe</code>.</li>
+</ul>
+<p>Avviati dai sorgenti con <code>bash scripts/run.sh</code>, i programmi vengono compilati in
+<code>site/bin/</code>: fermate il server, aggiornate i sorgenti ed eseguite di nuovo lo
+script.</p>
+<p>La riga <code>UPDATES=</code> di <code>Config.qvo</code> e un pulsante
+<b>Aggiornamenti</b> più alto riguardano i pacchetti di aggiornamento del sistema Windows
+(<code>U*.cab</code>). Per Linux non esistono pacchetti simili: lasciate la riga com'è.</p>
+<h2>Rimozione</h2>
+<p><code>sudo apt remove pelmora</code> rimuove i programmi; la cartella di installazione di
+ogni utente, con il suo diario, resta.</p>
 """
 
 JOURNAL = {
