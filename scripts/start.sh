@@ -119,6 +119,6 @@ if [ -n "$pid" ]; then
   echo "The server (process $pid) does not listen on port $port; $folder/server-output.log and" >&2
   echo "its status window say why. To stop it: kill $pid" >&2
 else
-  echo "The server did not start; see $folder/LoadLog.txt and $folder/server-output.log." >&2
+  echo "The server did not start; see $folder/bin/LoadLog.txt and $folder/server-output.log." >&2
 fi
 exit 1
