@@ -315,6 +315,10 @@ dürfen sich verbinden; andere werden sofort getrennt und protokolliert. Behalte
 Anfrage senden muss, und die längste Zeit, in der er nichts von einer Antwort abholen darf;
 danach wird die Verbindung geschlossen (ohne die Zeile 30, <code>0</code> für keine
 Grenze).</td></tr>
+<tr><th><code>LOGDETAILS=1</code></th><td>Das Protokoll beginnt mit allen Einzelheiten statt
+nur mit Fehlern: jede Verbindung und jede Anfrage, und ohne Bildschirm und mit
+<code>HTTPHEADERS=1</code> zu jeder Antwort ihr Status und die gesendeten Bytes, wie ein
+Zugriffsprotokoll.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>Die Sprache des Statusfensters und der
 Meldungen des Servers: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> oder <code>es-ES</code>.</td></tr>

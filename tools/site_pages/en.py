@@ -301,6 +301,9 @@ the emergency link of <code>pelmora-admin</code> opens there.</td></tr>
 <tr><th><code>REQUESTTIMEOUT=30</code></th><td>Seconds within which a browser must send its
 whole request, and the longest it may take nothing of a reply; then the connection is closed
 (30 without the line, <code>0</code> for no limit).</td></tr>
+<tr><th><code>LOGDETAILS=1</code></th><td>The activity log starts at "Log All Details"
+instead of "Errors Only": every connection and request, and, without a display and with
+<code>HTTPHEADERS=1</code>, each reply's status and bytes sent, like an access log.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>The language of the status window and the
 server's messages: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> or <code>es-ES</code>.</td></tr>

@@ -311,6 +311,10 @@ pueden conectarse; las demás se cierran en el acto y quedan anotadas. Conserve
 <tr><th><code>REQUESTTIMEOUT=30</code></th><td>Segundos de que dispone un navegador para
 enviar toda su petición, y tiempo máximo que puede pasar sin recoger nada de una respuesta;
 después se cierra la conexión (30 sin la línea, <code>0</code> sin límite).</td></tr>
+<tr><th><code>LOGDETAILS=1</code></th><td>El registro de actividad empieza con todos los
+detalles en lugar de solo los errores: cada conexión y cada petición y, sin pantalla y con
+<code>HTTPHEADERS=1</code>, el estado y los bytes enviados de cada respuesta, como un registro
+de accesos.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>El idioma de la ventana de estado y de los
 mensajes del servidor: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>

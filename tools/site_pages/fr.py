@@ -314,6 +314,10 @@ Gardez <code>127.0.0.1</code> : c'est là que s'ouvre le lien de secours de
 envoyer toute sa requête, et durée maximale pendant laquelle il peut ne rien prendre d'une
 réponse ; la connexion est ensuite fermée (30 sans la ligne, <code>0</code> pour aucune
 limite).</td></tr>
+<tr><th><code>LOGDETAILS=1</code></th><td>Le journal d'activité commence avec tous les
+détails au lieu des seules erreurs : chaque connexion et chaque requête et, sans écran et avec
+<code>HTTPHEADERS=1</code>, le statut et les octets envoyés de chaque réponse, comme un journal
+d'accès.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>La langue de la fenêtre d'état et des messages
 du serveur : <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>, <code>fr-FR</code>,
 <code>fr-CA</code>, <code>it-IT</code> ou <code>es-ES</code>.</td></tr>

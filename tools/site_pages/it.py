@@ -307,6 +307,10 @@ possono collegarsi; gli altri vengono chiusi subito e annotati nel registro. Ten
 <tr><th><code>REQUESTTIMEOUT=30</code></th><td>Secondi entro cui un browser deve inviare
 tutta la richiesta, e tempo massimo in cui può non prendere nulla di una risposta; poi la
 connessione viene chiusa (30 senza la riga, <code>0</code> per nessun limite).</td></tr>
+<tr><th><code>LOGDETAILS=1</code></th><td>Il registro delle attività parte con tutti i
+dettagli invece dei soli errori: ogni connessione e ogni richiesta e, senza schermo e con
+<code>HTTPHEADERS=1</code>, lo stato e i byte inviati di ogni risposta, come un registro degli
+accessi.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>La lingua della finestra di stato e dei
 messaggi del server: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>
