@@ -127,13 +127,48 @@
     p.lang = document.documentElement.lang;
   }
 
-  function localizePages(root, selector, words) {
-    all(root, selector).forEach(function (p) {
-      Array.prototype.forEach.call(p.childNodes, function (node) {
-        if (node.nodeType !== Node.TEXT_NODE) return;
-        node.textContent = node.textContent.replace(/Page (\d+) of (more than )?(\d+)/, function (_, n, more, m) {
-          return (more && words.page_more ? words.page_more : words.page).replace('{n}', n).replace('{m}', m);
+  // The server writes each message of a page in English, with the message's key in data-say
+  // and each value it names in a data- attribute of its own; the page's words for that key
+  // take its place, the values set in as text, counts as the page's language writes numbers.
+  // A key the page has no words for keeps the server's English.
+  function say(root, words) {
+    var number = new Intl.NumberFormat(document.documentElement.lang);
+    all(root, '[data-say]').forEach(function (e) {
+      var word = words[e.dataset.say];
+      if (typeof word !== 'string') return;
+      e.textContent = word.replace(/\{(\w+)\}/g, function (whole, name) {
+        var value = e.dataset[name];
+        if (value === undefined) return whole;
+        return (name === 'n' || name === 'm') && /^\d+$/.test(value) ? number.format(Number(value)) : value;
+      });
+    });
+  }
+
+  // The services column: each code by the form's label in the page's language, a line each,
+  // with the code in its title; a code the page has no label for, or one cut short, stays as
+  // the server wrote it.
+  function localizeServices(section, labels) {
+    var byCode = {};
+    Object.keys(labels || {}).forEach(function (code) { byCode[code.toLowerCase()] = labels[code]; });
+    all(section, 'table.Journal td:nth-child(5)').forEach(function (cell) {
+      cellTexts(cell).forEach(function (node) {
+        var codes = node.textContent.split(' ').filter(Boolean);
+        if (!codes.length) return;
+        var shown = document.createDocumentFragment();
+        codes.forEach(function (code, i) {
+          if (i) shown.appendChild(document.createElement('br'));
+          var label = byCode[code.toLowerCase()];
+          if (!label) {
+            shown.appendChild(document.createTextNode(code));
+            return;
+          }
+          var service = document.createElement('span');
+          service.className = 'service';
+          service.title = code;
+          service.textContent = label;
+          shown.appendChild(service);
         });
+        node.parentNode.replaceChild(shown, node);
       });
     });
   }
@@ -146,20 +181,8 @@
       var word = words[e.textContent.trim()];
       if (word) e.textContent = word;
     });
-    localizePages(section, '.JournalPages', words);
-    all(section, '.JournalSummary').forEach(function (p) {
-      // A count that stopped where the page needed no more says "more than".
-      var m = /^(more than )?(\d+) transactions?((?:, (?:day|from|to|room|nurse) [^,]*)*)\.$/.exec(p.textContent.trim());
-      if (!m) return;
-      var text = m[1] ? words.more.replace('{n}', m[2])
-        : m[2] === '1' ? words.one : words.many.replace('{n}', m[2]);
-      var names = { day: 'on_day', from: 'from_day', to: 'to_day', room: 'in_room', nurse: 'of_nurse' };
-      m[3].split(', ').slice(1).forEach(function (part) {
-        var blank = part.indexOf(' ');
-        text += words[names[part.slice(0, blank)]].replace('{x}', part.slice(blank + 1));
-      });
-      p.textContent = text + '.';
-    });
+    say(section, words);
+    localizeServices(section, words.services);
     // A details cell holds lines "Label: value", a unit after amounts, and "Void" alone on
     // the line of an entry that voids another; a comment's own text is never read as a
     // label, since only the start of each line is.
@@ -178,19 +201,6 @@
     });
     all(section, 'table.Journal tr.Corrected td:first-child > a').forEach(function (a) {
       if (a.textContent.trim() === 'Corrected') a.textContent = words.Corrected;
-    });
-    all(section, '.JournalExport a').forEach(function (a) { a.textContent = words.export; });
-    all(section, '.JournalCut').forEach(function (p) { p.textContent = words.cut; });
-    all(section, '.JournalUnreadable').forEach(function (p) { p.textContent = words.unreadable; });
-    all(section, '.JournalWaiting').forEach(function (p) {
-      var m = /^(\d+) entr(?:y|ies) .* \(since ([^)]*)\)/.exec(p.textContent.trim());
-      if (!m) return;
-      p.textContent = (m[1] === '1' ? words.waiting_one : words.waiting_many)
-        .replace('{n}', m[1]).replace('{since}', m[2]);
-    });
-    all(section, '.Journal.BadDay').forEach(function (p) {
-      p.textContent = words.bad_day;
-      p.lang = document.documentElement.lang;
     });
   }
 
@@ -297,7 +307,7 @@
     });
     if (words.roles) all(section, 'table.Accounts td:nth-child(3)').forEach(function (e) { word(e, words.roles); });
     if (words.actions) all(section, 'table.Audit td:nth-child(4)').forEach(function (e) { word(e, words.actions); });
-    if (words.page) localizePages(section, '.AuditPages', words);
+    say(section, words);
     all(section, '.AuditSummary').forEach(function (p) {
       var m = /^(\d+) events?\.$/.exec(p.textContent.trim());
       if (m) p.textContent = (m[1] === '1' ? words.one : words.many.replace('{n}', m[1])) + '.';

@@ -114,8 +114,13 @@ def esc(text):
 
 
 def words_attr(words):
-    """A data-words attribute: the page's own words for the English ones the server writes."""
-    return esc(json.dumps(words, ensure_ascii=False, sort_keys=True))
+    """A data-words attribute: the page's own words for the English ones the server writes.
+    In single quotes, so that the many double quotes of the JSON stand as they are: the
+    journal's table has only the room its page leaves."""
+    text = json.dumps(words, ensure_ascii=False, sort_keys=True)
+    for sign, reference in (("&", "&amp;"), ("<", "&lt;"), (">", "&gt;"), ("'", "&#39;")):
+        text = text.replace(sign, reference)
+    return f"data-words='{text}'"
 
 
 def slug(code):
@@ -159,6 +164,11 @@ class Page:
                 return f"../{folder}/{name}"
             return name if lang == self.lang else f"{lang}/{name}"
         return f"/{folder}/{lang}/{name}"
+
+    def csv_url(self):
+        """The journal's spreadsheet file under the page's language folder: the server answers
+        a refused export in the language its address names."""
+        return f"/{self.lang}/carelog.csv"
 
     def asset(self, name):
         return ("../" if self.relative_from else "/") + name
@@ -204,7 +214,7 @@ class Page:
 <nav class="languages" aria-label="{self.t("languages")}"><ul>
 {switch}
 </ul></nav>
-<section class="account" data-words="{session}"><div method="qvo.Session()"></div></section>
+<section class="account" {session}><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>{esc(title)}</h1>
@@ -232,7 +242,7 @@ def home_page(p, tables):
     ]
     lis = []
     for target, label, hint, extra in items:
-        href = "/carelog.csv" if target == "csv" else p.url(target) + {' data-journal="for"': "#for", ' data-journal="by"': "#by"}.get(
+        href = p.csv_url() if target == "csv" else p.url(target) + {' data-journal="for"': "#for", ' data-journal="by"': "#by"}.get(
             extra, "")
         hint_html = f' <span class="hint">{p.t(hint)}</span>' if hint else ""
         lis.append(f'<li><a href="{href}"{extra}>{p.t(label)}</a>{hint_html}</li>')
@@ -371,7 +381,7 @@ def report_page(p, tables):
              "voids": j["voids"], "corrected_by": j["corrected_by"], "Reason": j["Reason"]}
     main = f"""{outcomes}
 <p>{p.t("report_intro")}</p>{note_html}
-<section class="report" lang="en" aria-label="{p.t("report_title")}" data-words="{words_attr(words)}">
+<section class="report" lang="en" aria-label="{p.t("report_title")}" {words_attr(words)}>
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">
@@ -398,7 +408,11 @@ def journal_page(p, tables):
                                "First", "Previous", "Next", "Last", "page", "one", "many",
                                "on_day", "in_room", "of_nurse", "export", "cut", "unreadable",
                                "waiting_one", "waiting_many",
-                               "more", "page_more", "from_day", "to_day", "bad_day")}
+                               "more", "page_more", "from_day", "to_day", "bad_day",
+                               "none", "unknown_room", "unknown_nurse")}
+    words["signin_first"] = p.cat.TEXT["signin_required"]
+    # The services column: each code by the form's label, as the codes page lists them.
+    words["services"] = dict(p.cat.SERVICES)
     # The server names the amounts of a row as the form does not; the form's labels stand in.
     details = {"Comment": "Comment", "Liquid": "OzLiquid", "Food": "OzFood",
                "Visitors": "Visitor", "Nursing": "NursingMin", "Training": "TrainingMin",
@@ -429,9 +443,9 @@ def journal_page(p, tables):
 <ul class="quick">
 <li><a href="{p.url("journal")}" data-journal="today">{esc(j["today"])}</a></li>
 <li><a href="{p.url("journal")}">{esc(j["everything"])}</a></li>
-<li><a href="/carelog.csv" id="csv">{esc(j["csv"])}</a></li>
+<li><a href="{p.csv_url()}" id="csv">{esc(j["csv"])}</a></li>
 </ul>
-<section class="journal" data-words="{words_attr(words)}">
+<section class="journal" {words_attr(words)}>
 <div method="qvo.Journal()"></div>
 </section>
 """
@@ -531,7 +545,7 @@ def accounts_page(p, tables):
     nurses = "\n".join(f'<option value="{c}">{esc(name)} ({c})</option>'
                        for c, name in tables.nurses())
     main = f"""<p>{p.a("accounts_intro")}</p>
-<section class="admin" data-words="{words_attr(words)}">
+<section class="admin" {words_attr(words)}>
 <div method="qvo.Accounts()"></div>
 </section>
 <h2 id="add-heading">{p.a("add_heading")}</h2>
@@ -565,7 +579,7 @@ def audit_page(p, tables):
     words = {"At": a["th_at"], "Account": a["th_account"], "Address": a["th_address"],
              "Action": a["th_action"], "Detail": a["th_detail"], "one": a["events_one"],
              "many": a["events_many"], "actions": actions}
-    words.update({k: j[k] for k in ("First", "Previous", "Next", "Last", "page")})
+    words.update({k: j[k] for k in ("First", "Previous", "Next", "Last", "page", "page_more")})
     choices = "\n".join(f'<option value="{k}">{esc(v)}</option>' for k, v in actions.items())
     main = f"""<p>{p.a("audit_intro")}</p>
 <form id="audit-filter" class="filter" action="{p.url("audit")}" method="get">
@@ -580,7 +594,7 @@ def audit_page(p, tables):
 </select></p>
 <p><button type="submit">{p.a("a_show")}</button></p>
 </form>
-<section class="admin audit" data-words="{words_attr(words)}">
+<section class="admin audit" {words_attr(words)}>
 <div method="qvo.Audit()"></div>
 </section>
 """

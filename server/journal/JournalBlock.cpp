@@ -37,6 +37,27 @@ constexpr Detail kDetails[] = {
     {"Non-nursing", &JournalEntry::tlcm, " min"},
 };
 
+// A message of the page is written in English with its key in data-say and each value it
+// names in a data- attribute of its own (HTML text already); the page's script puts the
+// words of its catalogue under that key in its place, the values set in as text, and leaves
+// the English where the catalogue has no such key.
+struct Value {
+    std::string_view name;
+    std::string text;
+};
+
+std::string SaidAs(std::string_view key, std::initializer_list<Value> values = {}) {
+    std::string attributes = " data-say=\"" + std::string(key) + "\"";
+    for (const Value& v : values)
+        attributes += " data-" + std::string(v.name) + "=\"" + v.text + "\"";
+    return attributes;
+}
+
+std::string Said(std::string_view key, std::initializer_list<Value> values,
+                 const std::string& english) {
+    return "<span" + SaidAs(key, values) + ">" + english + "</span>";
+}
+
 std::string Cell(std::string_view text) {
     if (text.size() <= kLongestCell) return EscapeHtmlKeepingReferences(text);
     return EscapeHtmlKeepingReferences(text.substr(0, kLongestCell)) + "...";
@@ -114,19 +135,63 @@ std::string PageLink(const JournalFilter& f, int64_t page, std::string_view labe
     return "<a href=\"?" + EscapeHtml(query) + "\">" + std::string(label) + "</a>";
 }
 
+// A room as the form labels it, a nurse by name; a code no table has as it was asked for.
+std::string RoomOrCode(const std::string& code) {
+    const std::string label = RoomLabel(code);
+    return label.empty() ? Cell(code) : EscapeHtml(label);
+}
+std::string NurseOrCode(const std::string& code) {
+    const std::string label = NurseLabel(code);
+    return label.empty() ? Cell(code) : EscapeHtml(label);
+}
+
+// The filter as the summary names it, after the count.
+struct SummaryPart {
+    std::string JournalFilter::*field;
+    std::string_view key, english;
+    std::string (*label)(const std::string&);
+};
+const SummaryPart kSummaryParts[] = {
+    {&JournalFilter::day, "on_day", ", day ", nullptr},
+    {&JournalFilter::from, "from_day", ", from ", nullptr},
+    {&JournalFilter::to, "to_day", ", to ", nullptr},
+    {&JournalFilter::forCode, "in_room", ", room ", RoomOrCode},
+    {&JournalFilter::byCode, "of_nurse", ", nurse ", NurseOrCode},
+};
+
 std::string Summary(const JournalFilter& f, const Counted& total) {
-    std::string text = (total.more ? "more than " : "") + std::to_string(total.entries) +
-                       (total.entries == 1 && !total.more ? " transaction" : " transactions");
-    if (!f.day.empty()) text += ", day " + EscapeHtml(f.day);
-    if (!f.from.empty()) text += ", from " + EscapeHtml(f.from);
-    if (!f.to.empty()) text += ", to " + EscapeHtml(f.to);
-    if (!f.forCode.empty()) text += ", room " + Cell(f.forCode);
-    if (!f.byCode.empty()) text += ", nurse " + Cell(f.byCode);
+    const std::string n = std::to_string(total.entries);
+    std::string text = total.more ? Said("more", {{"n", n}}, "more than " + n + " transactions")
+                       : total.entries == 0 ? Said("none", {}, "No transactions")
+                       : total.entries == 1 ? Said("one", {}, "1 transaction")
+                                            : Said("many", {{"n", n}}, n + " transactions");
+    for (const SummaryPart& part : kSummaryParts) {
+        const std::string& value = f.*part.field;
+        if (value.empty()) continue;
+        const std::string x = part.label ? part.label(value) : EscapeHtml(value);
+        text += Said(part.key, {{"x", x}}, std::string(part.english) + x);
+    }
     return text;
 }
 
-std::string Paragraph(std::string_view kind, const std::string& text) {
-    return "<p class=\"" + std::string(kind) + "\">" + text + "</p>" + kCrLf;
+std::string Paragraph(std::string_view kind, const std::string& text,
+                      const std::string& said = {}) {
+    return "<p class=\"" + std::string(kind) + "\"" + said + ">" + text + "</p>" + kCrLf;
+}
+
+// A filter by a code that no code table has finds only entries kept before the code left the
+// table, if any: the page says so rather than let an empty page stand for the code's.
+std::string UnknownCodesNote(const JournalFilter& f) {
+    std::string note;
+    if (!f.forCode.empty() && RoomLabel(f.forCode).empty())
+        note += Paragraph("JournalUnknown",
+                          "No room of the code tables has the code " + Cell(f.forCode) + ".",
+                          SaidAs("unknown_room", {{"x", Cell(f.forCode)}}));
+    if (!f.byCode.empty() && NurseLabel(f.byCode).empty())
+        note += Paragraph("JournalUnknown",
+                          "No nurse of the code tables has the code " + Cell(f.byCode) + ".",
+                          SaidAs("unknown_nurse", {{"x", Cell(f.byCode)}}));
+    return note;
 }
 
 // Entries of this workstation that the shared journal does not have yet, which the page does
@@ -137,11 +202,14 @@ std::string WaitingNote() {
     Result<Waiting> backlog = store->Backlog();
     if (!backlog || backlog->entries <= 0) return {};
     const int64_t n = backlog->entries;
+    const std::string since = EscapeHtml(backlog->since);
     return Paragraph("JournalWaiting",
                      std::to_string(n) + (n == 1 ? " entry" : " entries") +
                          " recorded on this workstation " + (n == 1 ? "waits" : "wait") +
-                         " for the shared journal (since " + EscapeHtml(backlog->since) + "); " +
-                         (n == 1 ? "it is" : "they are") + " sent when that is back.");
+                         " for the shared journal (since " + since + "); " +
+                         (n == 1 ? "it is" : "they are") + " sent when that is back.",
+                     n == 1 ? SaidAs("waiting_one", {{"since", since}})
+                            : SaidAs("waiting_many", {{"n", std::to_string(n)}, {"since", since}}));
 }
 
 } // namespace
@@ -161,8 +229,9 @@ std::string PageLinks(int64_t page, int64_t pages,
                       bool more) {
     std::string paging;
     if (page > 1) paging += link(1, "First") + " " + link(page - 1, "Previous") + " ";
-    paging +=
-        "Page " + std::to_string(page) + (more ? " of more than " : " of ") + std::to_string(pages);
+    const std::string n = std::to_string(page), m = std::to_string(pages);
+    paging += Said(more ? "page_more" : "page", {{"n", n}, {"m", m}},
+                   "Page " + n + (more ? " of more than " : " of ") + m);
     if (page < pages || more) paging += " " + link(page + 1, "Next");
     if (page < pages && !more) paging += " " + link(pages, "Last");
     return paging;
@@ -172,13 +241,16 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
     if (!IsOn()) return {};
     if (signin::On() && !signin::Confirmed(request)) {
         signin::SendToSignIn(request);
-        return Paragraph("Journal NotRead", "Sign in to see the care journal.");
+        return Paragraph("Journal NotRead", "Sign in to see the care journal.",
+                         SaidAs("signin_first"));
     }
     Result<JournalFilter> filter = FilterOf(request);
     if (!filter) {
         NoteFailure(request.Frame, http_status::kBadRequest);
-        return Paragraph("Journal NotRead BadDay", "The care journal cannot be shown: " +
-                                                       EscapeHtml(filter.failure().description));
+        return Paragraph("Journal NotRead BadDay",
+                         "The care journal cannot be shown: " +
+                             EscapeHtml(filter.failure().description),
+                         SaidAs("bad_day"));
     }
     const Status open = OpenStore();
     const int64_t asked = RequestedPage(request);
@@ -197,7 +269,8 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
         ReportFailure(rows.failure());
         return Paragraph("Journal NotRead JournalUnreadable",
                          "The care journal cannot be read just now. What is recorded is safe. "
-                         "Try again in a few minutes; tell the administrator if this goes on.") +
+                         "Try again in a few minutes; tell the administrator if this goes on.",
+                         SaidAs("unreadable")) +
                waiting;
     }
 
@@ -212,11 +285,12 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
     const std::string query = FilterQuery(*filter);
     const std::string tail =
         Paragraph("JournalPages", paging) +
-        Paragraph("JournalExport", "<a href=\"carelog.csv" +
-                                       EscapeHtml(query.empty() ? "" : "?" + query) +
-                                       "\">The same as a spreadsheet file (carelog.csv)</a>");
+        Paragraph("JournalExport",
+                  "<a href=\"carelog.csv" + EscapeHtml(query.empty() ? "" : "?" + query) + "\"" +
+                      SaidAs("export") + ">The same as a spreadsheet file (carelog.csv)</a>");
 
-    std::string block = waiting + Paragraph("JournalSummary", Summary(*filter, *total) + ".");
+    std::string block = waiting + Paragraph("JournalSummary", Summary(*filter, *total) + ".") +
+                        UnknownCodesNote(*filter);
     if (rows->empty()) return block + tail;
     block += "<table class=\"Journal\">" + kCrLf +
              "<tr><th>Recorded</th><th>Time</th><th>By</th><th>For</th><th>Services</th>"
@@ -226,7 +300,8 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
     // Rows that would not fit the page's room are left to the spreadsheet export, and the
     // page says so.
     const std::string cutNote = Paragraph(
-        "JournalCut", "Not every transaction of this page fits on it; carelog.csv has them all.");
+        "JournalCut", "Not every transaction of this page fits on it; carelog.csv has them all.",
+        SaidAs("cut"));
     const size_t room = budget > block.size() + tableEnd.size() + cutNote.size() + tail.size()
                             ? budget - block.size() - tableEnd.size() - cutNote.size() - tail.size()
                             : 0;

@@ -54,45 +54,58 @@ bool IsPlainNumber(std::string_view text) {
     return digits(whole) && digits(fraction);
 }
 
-std::string FailurePage(const Failure& failure) {
-    return "<html><head><title>Care journal</title></head><body><p>The care journal cannot be "
-           "read: " +
-           EscapeHtml(failure.description) + "</p></body></html>";
-}
+// Why there is no spreadsheet, in the language of the page the link was on: the language
+// folder its address names (a journal page's own link is relative to it), else the
+// browser's. The store's own words are in the log. Letters beyond ASCII as references,
+// whatever the charset the browser takes the page for.
+enum class Refusal { kBadDay, kUnreadable };
 
-// A store that cannot be read: what to do, in the language of the page the link was on (the
-// store's own words are in the log). Letters beyond ASCII as references, whatever the
-// charset the browser takes the page for.
-std::string UnreadablePage(std::string_view language) {
+std::string RefusalPage(const PageRequest& request, Refusal why) {
     struct Words {
-        std::string_view language, html, text;
+        std::string_view language, html, badDay, unreadable;
     };
     static constexpr Words kWords[] = {
         {"en-US", "en",
+         "The spreadsheet file cannot be made: the day must be written YYYY-MM-DD and be a day "
+         "of the calendar.",
          "The care journal cannot be read just now. What is recorded is safe. Try again in a "
          "few minutes; tell the administrator if this goes on."},
         {"de-DE", "de",
+         "Die Tabellendatei kann nicht erstellt werden: Ein Tag wird JJJJ-MM-TT geschrieben "
+         "und muss ein Tag des Kalenders sein.",
          "Das Journal kann gerade nicht gelesen werden. Was eingetragen ist, bleibt erhalten. "
          "Versuchen Sie es in einigen Minuten erneut und sagen Sie der Verwaltung Bescheid, "
          "wenn das anh&#228;lt."},
         {"fr-FR", "fr",
+         "Le fichier de tableur ne peut pas &#234;tre cr&#233;&#233;&#160;: un jour s'&#233;crit "
+         "AAAA-MM-JJ et doit &#234;tre un jour du calendrier.",
          "Le journal ne peut pas &#234;tre lu pour le moment. Ce qui est enregistr&#233; est "
          "conserv&#233;. R&#233;essayez dans quelques minutes et pr&#233;venez "
          "l'administrateur si cela continue."},
         {"it-IT", "it",
+         "Il file per il foglio di calcolo non pu&#242; essere creato: un giorno si scrive "
+         "AAAA-MM-GG e deve essere un giorno del calendario.",
          "Al momento il diario non pu&#242; essere letto. Ci&#242; che &#232; registrato "
          "&#232; al sicuro. Riprovate fra qualche minuto e avvisate l'amministratore se il "
          "problema continua."},
         {"es-ES", "es",
+         "No se puede crear el archivo de hoja de c&#225;lculo: un d&#237;a se escribe "
+         "AAAA-MM-DD y debe ser un d&#237;a del calendario.",
          "Ahora no se puede leer el diario. Lo registrado est&#225; a salvo. Int&#233;ntelo de "
          "nuevo en unos minutos y avise al administrador si contin&#250;a."},
     };
+    std::string_view folder = request.Path;
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.remove_suffix(1);
     const Words* words = &kWords[0];
     for (const Words& w : kWords)
-        if (EqualsIgnoreCase(language, w.language)) words = &w;
+        if (EqualsIgnoreCase(request.Language, w.language)) words = &w;
+    for (const Words& w : kWords)
+        if (EqualsIgnoreCase(folder, w.language)) words = &w;
+    const bool unreadable = why == Refusal::kUnreadable;
     return "<html lang=\"" + std::string(words->html) +
-           "\"><head><title>carelog.csv</title></head><body><p class=\"JournalUnreadable\">" +
-           std::string(words->text) + "</p></body></html>";
+           "\"><head><title>carelog.csv</title></head><body><p class=\"" +
+           (unreadable ? "JournalUnreadable" : "JournalBadDay") + "\">" +
+           std::string(unreadable ? words->unreadable : words->badDay) + "</p></body></html>";
 }
 
 // Text that is the same in Windows-1252 and UTF-8, with no character reference to decode.
@@ -313,7 +326,7 @@ CsvReply JournalCsv(const PageRequest& request) {
     if (!filter) {
         // The page is no spreadsheet: a framed reply must not call it text/csv and 200.
         NoteFailure(request.Frame, http_status::kBadRequest);
-        return {FailurePage(filter.failure()), nullptr};
+        return {RefusalPage(request, Refusal::kBadDay), nullptr};
     }
     ReplyFrame* frame = request.Frame;
     if (frame && frame->head) return {{}, std::make_shared<CsvExport>(*frame)};
@@ -338,7 +351,7 @@ CsvReply JournalCsv(const PageRequest& request) {
         ReportFailure(first.failure());
         // A framed reply says so in its status too, so no program takes the page for data.
         NoteFailure(frame, http_status::kServerError);
-        return {UnreadablePage(request.Language), nullptr};
+        return {RefusalPage(request, Refusal::kUnreadable), nullptr};
     }
     if (signin::On())
         signin::Audit(request, accounts::action::kCsvExport,

@@ -30,6 +30,8 @@ Result<JournalFilter> FilterOf(const PageRequest& request);
 // The query's `page` (1 when missing or not a number), and the paging of a listing of
 // `pages` pages at `page`: "First Previous Page n of m Next Last", each a link `link` makes
 // to a page number; with `more`, of more than `pages` pages: "Page n of more than m Next".
+// "Page n of m" carries its key and numbers (data-say "page" or "page_more", data-n and
+// data-m), under which a page says it in its own language.
 int64_t RequestedPage(const PageRequest& request);
 std::string PageLinks(int64_t page, int64_t pages,
                       const std::function<std::string(int64_t, std::string_view)>& link,

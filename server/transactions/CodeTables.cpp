@@ -206,6 +206,22 @@ std::string ServiceText(std::string_view code, const Transaction& shown) {
     return Lookup(kServices, "(undefined code):", code, &shown);
 }
 
+std::string RoomLabel(std::string_view code) {
+    constexpr std::string_view kRoom = "Room ";
+    for (const CodeRow& row : kPatients) {
+        if (!EqualsIgnoreCase(row.code, code) || !row.text.starts_with(kRoom)) continue;
+        const std::string_view rest = row.text.substr(kRoom.size());
+        return std::string(rest.substr(0, rest.find(' ')));
+    }
+    return {};
+}
+
+std::string NurseLabel(std::string_view code) {
+    for (const CodeRow& row : kNurses)
+        if (EqualsIgnoreCase(row.code, code)) return Trim(row.text);
+    return {};
+}
+
 std::string NurseNames(std::string_view codes) {
     return LookupList(codes, NurseName);
 }

@@ -35,6 +35,12 @@ std::string NurseNames(std::string_view codes);
 std::string PatientNames(std::string_view codes);
 std::string ServiceTexts(std::string_view codes, const Transaction& shown);
 
+// What the pages call a code where they name it in a line of their own: a resident's room
+// and bed as the form shows them ("201-1" for 2011, from the row's "Room 201-1 ..."), a
+// nurse's name; empty for a code that no row of the table has.
+std::string RoomLabel(std::string_view code);
+std::string NurseLabel(std::string_view code);
+
 // A time written with a two-digit year after "1" (as in 103/06/15) gets its century.
 void ApplyYearRule(std::string& time);
 

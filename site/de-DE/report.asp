@@ -26,7 +26,7 @@
 <li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
 <li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
 </ul></nav>
-<section class="account" data-words="{&quot;Sign in&quot;: &quot;Anmelden&quot;, &quot;Sign out&quot;: &quot;Abmelden&quot;, &quot;Signed in as&quot;: &quot;Angemeldet als&quot;}"><div method="qvo.Session()"></div></section>
+<section class="account" data-words='{"Sign in": "Anmelden", "Sign out": "Abmelden", "Signed in as": "Angemeldet als"}'><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>Bericht über die Pflegeleistung</h1>
@@ -40,7 +40,7 @@
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NICHT im Journal eingetragen: Bitte melden Sie sich zuerst an. <a href="/signin?next=%2Fde-DE%2Ftrans.htm">Anmelden</a></p>
 <p>Das Pflegeprotokoll hat diesen Bericht geschrieben:</p>
 <p class="hint">Berichte stehen immer auf Englisch im Protokoll.</p>
-<section class="report" lang="en" aria-label="Bericht über die Pflegeleistung" data-words="{&quot;Correct this entry&quot;: &quot;Diesen Eintrag korrigieren&quot;, &quot;Reason&quot;: &quot;Grund&quot;, &quot;corrected_by&quot;: &quot;Dieser Eintrag wurde durch {x} korrigiert.&quot;, &quot;corrects&quot;: &quot;Dieser Eintrag korrigiert {x}.&quot;, &quot;voids&quot;: &quot;Dieser Eintrag erklärt {x} für ungültig.&quot;}">
+<section class="report" lang="en" aria-label="Bericht über die Pflegeleistung" data-words='{"Correct this entry": "Diesen Eintrag korrigieren", "Reason": "Grund", "corrected_by": "Dieser Eintrag wurde durch {x} korrigiert.", "corrects": "Dieser Eintrag korrigiert {x}.", "voids": "Dieser Eintrag erklärt {x} für ungültig."}'>
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">

@@ -26,7 +26,7 @@
 <li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
 <li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
 </ul></nav>
-<section class="account" data-words="{&quot;Sign in&quot;: &quot;Sign in&quot;, &quot;Sign out&quot;: &quot;Sign out&quot;, &quot;Signed in as&quot;: &quot;Signed in as&quot;}"><div method="qvo.Session()"></div></section>
+<section class="account" data-words='{"Sign in": "Sign in", "Sign out": "Sign out", "Signed in as": "Signed in as"}'><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>Report of the care transaction</h1>
@@ -39,7 +39,7 @@
 <p class="outcome UnknownCode" data-outcome="UnknownCode" hidden>NOT recorded in the care journal: a nurse, resident or service code of this transaction is in no code table. The report below marks it as undefined; correct the code and record the transaction again.</p>
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NOT recorded in the care journal: sign in first. <a href="/signin?next=%2Fen-US%2Ftrans.htm">Sign in</a></p>
 <p>The care log wrote this report of the transaction:</p>
-<section class="report" lang="en" aria-label="Report of the care transaction" data-words="{&quot;Correct this entry&quot;: &quot;Correct this entry&quot;, &quot;Reason&quot;: &quot;Reason&quot;, &quot;corrected_by&quot;: &quot;This entry was corrected by {x}.&quot;, &quot;corrects&quot;: &quot;This entry corrects {x}.&quot;, &quot;voids&quot;: &quot;This entry voids {x}.&quot;}">
+<section class="report" lang="en" aria-label="Report of the care transaction" data-words='{"Correct this entry": "Correct this entry", "Reason": "Reason", "corrected_by": "This entry was corrected by {x}.", "corrects": "This entry corrects {x}.", "voids": "This entry voids {x}."}'>
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">

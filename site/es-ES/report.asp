@@ -26,7 +26,7 @@
 <li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
 <li><a href="/es-ES/report.asp" hreflang="es" lang="es" aria-current="true">Español</a></li>
 </ul></nav>
-<section class="account" data-words="{&quot;Sign in&quot;: &quot;Iniciar sesión&quot;, &quot;Sign out&quot;: &quot;Cerrar sesión&quot;, &quot;Signed in as&quot;: &quot;Sesión de&quot;}"><div method="qvo.Session()"></div></section>
+<section class="account" data-words='{"Sign in": "Iniciar sesión", "Sign out": "Cerrar sesión", "Signed in as": "Sesión de"}'><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>Informe del cuidado</h1>
@@ -40,7 +40,7 @@
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NO registrado en el diario: inicie sesión primero. <a href="/signin?next=%2Fes-ES%2Ftrans.htm">Iniciar sesión</a></p>
 <p>El registro de cuidados ha redactado este informe:</p>
 <p class="hint">Los informes se guardan siempre en inglés en el registro.</p>
-<section class="report" lang="en" aria-label="Informe del cuidado" data-words="{&quot;Correct this entry&quot;: &quot;Corregir esta entrada&quot;, &quot;Reason&quot;: &quot;Motivo&quot;, &quot;corrected_by&quot;: &quot;Esta entrada se corrigió con {x}.&quot;, &quot;corrects&quot;: &quot;Esta entrada corrige {x}.&quot;, &quot;voids&quot;: &quot;Esta entrada anula {x}.&quot;}">
+<section class="report" lang="en" aria-label="Informe del cuidado" data-words='{"Correct this entry": "Corregir esta entrada", "Reason": "Motivo", "corrected_by": "Esta entrada se corrigió con {x}.", "corrects": "Esta entrada corrige {x}.", "voids": "Esta entrada anula {x}."}'>
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">

@@ -26,7 +26,7 @@
 <li><a href="/it-IT/report.asp" hreflang="it" lang="it">Italiano</a></li>
 <li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
 </ul></nav>
-<section class="account" data-words="{&quot;Sign in&quot;: &quot;Se connecter&quot;, &quot;Sign out&quot;: &quot;Se déconnecter&quot;, &quot;Signed in as&quot;: &quot;Session de&quot;}"><div method="qvo.Session()"></div></section>
+<section class="account" data-words='{"Sign in": "Se connecter", "Sign out": "Se déconnecter", "Signed in as": "Session de"}'><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>Compte rendu du soin</h1>
@@ -40,7 +40,7 @@
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>PAS enregistré dans le journal : connectez-vous d&#x27;abord. <a href="/signin?next=%2Ffr-FR%2Ftrans.htm">Se connecter</a></p>
 <p>Le journal de soins a rédigé ce compte rendu :</p>
 <p class="hint">Les comptes rendus sont toujours rédigés en anglais dans le journal.</p>
-<section class="report" lang="en" aria-label="Compte rendu du soin" data-words="{&quot;Correct this entry&quot;: &quot;Corriger cette entrée&quot;, &quot;Reason&quot;: &quot;Raison&quot;, &quot;corrected_by&quot;: &quot;Cette entrée a été corrigée par {x}.&quot;, &quot;corrects&quot;: &quot;Cette entrée corrige {x}.&quot;, &quot;voids&quot;: &quot;Cette entrée annule {x}.&quot;}">
+<section class="report" lang="en" aria-label="Compte rendu du soin" data-words='{"Correct this entry": "Corriger cette entrée", "Reason": "Raison", "corrected_by": "Cette entrée a été corrigée par {x}.", "corrects": "Cette entrée corrige {x}.", "voids": "Cette entrée annule {x}."}'>
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">

@@ -26,7 +26,7 @@
 <li><a href="/it-IT/report.asp" hreflang="it" lang="it" aria-current="true">Italiano</a></li>
 <li><a href="/es-ES/report.asp" hreflang="es" lang="es">Español</a></li>
 </ul></nav>
-<section class="account" data-words="{&quot;Sign in&quot;: &quot;Accedi&quot;, &quot;Sign out&quot;: &quot;Esci&quot;, &quot;Signed in as&quot;: &quot;Accesso eseguito come&quot;}"><div method="qvo.Session()"></div></section>
+<section class="account" data-words='{"Sign in": "Accedi", "Sign out": "Esci", "Signed in as": "Accesso eseguito come"}'><div method="qvo.Session()"></div></section>
 </header>
 <main id="main">
 <h1>Resoconto della prestazione</h1>
@@ -40,7 +40,7 @@
 <p class="outcome NotRecorded" data-outcome="SignInFirst" hidden>NON registrata nel diario: prima accedete. <a href="/signin?next=%2Fit-IT%2Ftrans.htm">Accedi</a></p>
 <p>Il diario assistenziale ha scritto questo resoconto:</p>
 <p class="hint">I resoconti sono sempre scritti in inglese nel diario.</p>
-<section class="report" lang="en" aria-label="Resoconto della prestazione" data-words="{&quot;Correct this entry&quot;: &quot;Correggere questa voce&quot;, &quot;Reason&quot;: &quot;Motivo&quot;, &quot;corrected_by&quot;: &quot;Questa voce è stata corretta da {x}.&quot;, &quot;corrects&quot;: &quot;Questa voce corregge {x}.&quot;, &quot;voids&quot;: &quot;Questa voce annulla {x}.&quot;}">
+<section class="report" lang="en" aria-label="Resoconto della prestazione" data-words='{"Correct this entry": "Correggere questa voce", "Reason": "Motivo", "corrected_by": "Questa voce è stata corretta da {x}.", "corrects": "Questa voce corregge {x}.", "voids": "Questa voce annulla {x}."}'>
 <div method="qvo.PostTrans()"></div>
 </section>
 <ul class="tasks">

@@ -268,13 +268,15 @@ test('a nurse records a transaction from the home page and reads the report', as
   assert.match(day, /^\d{4}-\d\d-\d\d$/);
   const row = page.locator('table.Journal tr', { hasText: comment });
   assert.equal(await row.count(), 1, 'the transaction stands in the journal once');
-  assert.match(await row.innerText(), /Ola Brandt[\s\S]*Room 205-2 Mr\. H\. Lomax[\s\S]*Signl OzLiquid Comment[\s\S]*Liquid: 8 oz/);
+  assert.match(await row.innerText(), /Ola Brandt[\s\S]*Room 205-2 Mr\. H\. Lomax[\s\S]*Resident called for help\s+Liquid\s+Comment[\s\S]*Liquid: 8 oz/);
+  assert.deepEqual(await row.locator('td:nth-child(5) [title]').evaluateAll((e) => e.map((s) => s.title)),
+                   ['Signl', 'OzLiquid', 'Comment'], 'each service keeps its code');
   await page.getByLabel('Nurse').selectOption('RH1');
   await page.getByRole('button', { name: 'Show' }).click();
   assert.equal(new URL(page.url()).search, '?day=' + day + '&by=RH1', 'empty filters stay out');
   assert.equal(await page.locator('table.Journal tr', { hasText: comment }).count(), 0);
   const csv = await page.locator('#csv').getAttribute('href');
-  assert.equal(csv, '/carelog.csv?day=' + day + '&by=RH1');
+  assert.equal(csv, '/en-US/carelog.csv?day=' + day + '&by=RH1');
   const download = await page.request.get(site.base + '/carelog.csv?for=2052');
   assert.match(await download.text(), /2052/);
 
@@ -322,6 +324,81 @@ test('the journal page speaks the page language around the server table', async 
   assert.ok(details.some((d) => /^Kommentar: Asked for the window/.test(d) && /Flüssigkeit: 8 oz/.test(d)),
             'the amounts carry the form\'s labels: ' + details.join(' | '));
   await closePage(page);
+});
+
+// What the journal page says of its filter, in each language: a day the calendar has not, a
+// nurse no code table has, a room as the form labels it, and the services by the form's
+// labels; a spreadsheet refused for its filter says why in the page's language too.
+const JOURNAL_WORDS = [
+  { language: 'en-US', badDay: 'The journal cannot be shown: a day must be a day of the calendar.',
+    unknownNurse: 'No nurse of the code tables has the code XX9.', noneOfNurse: 'No transactions, nurse XX9.',
+    room: /^(1 transaction|\d+ transactions), room 203-1, nurse Ola Brandt\.$/,
+    services: ['Checked on resident', "In the resident's room", 'Liquid'],
+    csv: 'The spreadsheet file cannot be made: the day must be written YYYY-MM-DD and be a day of the calendar.' },
+  { language: 'de-DE', badDay: 'Das Journal kann nicht angezeigt werden: Ein Tag muss ein Tag des Kalenders sein.',
+    unknownNurse: 'Keine Pflegekraft der Codetabellen hat den Code XX9.', noneOfNurse: 'Keine Einträge, Pflegekraft XX9.',
+    room: /^(1 Eintrag|\d+ Einträge), Zimmer 203-1, Pflegekraft Ola Brandt\.$/,
+    services: ['Nach dem Bewohner gesehen', 'Im Zimmer des Bewohners', 'Flüssigkeit'],
+    csv: 'Die Tabellendatei kann nicht erstellt werden: Ein Tag wird JJJJ-MM-TT geschrieben und muss ein Tag des Kalenders sein.' },
+  { language: 'fr-FR', badDay: 'Le journal ne peut pas être affiché : un jour doit être un jour du calendrier.',
+    unknownNurse: "Aucun soignant des tables de codes n'a le code XX9.", noneOfNurse: 'Aucun soin, soignant XX9.',
+    room: /^(1 soin|\d+ soins), chambre 203-1, soignant Ola Brandt\.$/,
+    services: ['Passage auprès du résident', 'Dans la chambre du résident', 'Liquide'],
+    csv: "Le fichier de tableur ne peut pas être créé : un jour s'écrit AAAA-MM-JJ et doit être un jour du calendrier." },
+  { language: 'it-IT', badDay: 'Il diario non può essere mostrato: un giorno deve essere un giorno del calendario.',
+    unknownNurse: 'Nessun operatore delle tabelle dei codici ha il codice XX9.', noneOfNurse: 'Nessuna prestazione, operatore XX9.',
+    room: /^(1 prestazione|\d+ prestazioni), camera 203-1, operatore Ola Brandt\.$/,
+    services: ["Controllato l'ospite", "Nella camera dell'ospite", 'Liquidi'],
+    csv: 'Il file per il foglio di calcolo non può essere creato: un giorno si scrive AAAA-MM-GG e deve essere un giorno del calendario.' },
+  { language: 'es-ES', badDay: 'No se puede mostrar el diario: un día debe ser un día del calendario.',
+    unknownNurse: 'Ningún cuidador de las tablas de códigos tiene el código XX9.', noneOfNurse: 'Ningún cuidado, cuidador XX9.',
+    room: /^(1 cuidado|\d+ cuidados), habitación 203-1, cuidador Ola Brandt\.$/,
+    services: ['Visita de control al residente', 'En la habitación del residente', 'Líquido'],
+    csv: 'No se puede crear el archivo de hoja de cálculo: un día se escribe AAAA-MM-DD y debe ser un día del calendario.' },
+];
+
+// French puts a non-breaking space before a colon; the texts above write an ordinary one.
+const plain = (text) => text.replace(/\u00a0/g, ' ').trim();
+
+test('the journal says what its filter found in the page language, rooms and services as the form labels them', async () => {
+  // One transaction of its own, recorded the way the form sends it.
+  const comment = 'Labels ' + Date.now();
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const time = `${now.getFullYear() - 1900}/${two(now.getMonth() + 1)}/${two(now.getDate())} ${two(now.getHours())}:${two(now.getMinutes())}`;
+  const recorder = await openPage('en-US');
+  const sent = await recorder.request.get(site.base + '/report.asp?' + new URLSearchParams({
+    Time: time, By: 'JD1', For: '2031', Svc: 'Check PRoom OzLiquid', ozl: '4', cmt: comment,
+    tid: 'labels' + Date.now() }).toString());
+  assert.match(await sent.text(), /Recorded in the care journal\./);
+  await closePage(recorder);
+
+  for (const w of JOURNAL_WORDS) {
+    const page = await openPage(w.language);
+    const at = `${site.base}/${w.language}/journal.htm`;
+    const refused = await page.goto(at + '?day=2026-02-30');
+    assert.equal(refused.status(), 400, w.language);
+    assert.equal(plain(await page.locator('.BadDay').innerText()), w.badDay, w.language);
+    // The spreadsheet of the same filter is refused in the same language.
+    await page.locator('#csv').click();
+    await page.waitForURL(/carelog\.csv\?day=2026-02-30$/);
+    assert.equal(plain(await page.locator('body').innerText()), w.csv, w.language);
+    assert.equal(await page.locator('html').getAttribute('lang'), w.language.slice(0, 2));
+
+    await page.goto(at + '?by=XX9');
+    assert.equal(plain(await page.locator('.JournalSummary').innerText()), w.noneOfNurse, w.language);
+    assert.equal(plain(await page.locator('.JournalUnknown').innerText()), w.unknownNurse, w.language);
+
+    await page.goto(at + '?for=2031&by=JD1');
+    assert.match(plain(await page.locator('.JournalSummary').innerText()), w.room);
+    const row = page.locator('table.Journal tr', { hasText: comment });
+    assert.equal(await row.count(), 1, w.language);
+    const services = row.locator('td:nth-child(5) [title]');
+    assert.deepEqual((await services.allInnerTexts()).map(plain), w.services, w.language);
+    assert.deepEqual(await services.evaluateAll((e) => e.map((s) => s.title)), ['Check', 'PRoom', 'OzLiquid']);
+    await page.screenshot({ path: path.join(screenshots, `journal-labels-${w.language}-1280.png`), fullPage: true });
+    await closePage(page);
+  }
 });
 
 test('the form checks everything before it is sent, in the page language', async () => {

@@ -43,6 +43,24 @@ constexpr std::string_view kUnavailable =
 constexpr std::string_view kKept = "<p class=\"Journal RecordedLocally\">Recorded on this "
                                    "workstation; it reaches the shared journal when that is back.";
 
+// The text of a page's summary as a browser without script shows it, the tags taken out.
+std::string SummaryText(const std::string& page) {
+    const std::string start = "<p class=\"JournalSummary\">";
+    const size_t from = page.find(start);
+    if (from == std::string::npos) return "(no summary)";
+    const std::string_view html = std::string_view(page).substr(
+        from + start.size(), page.find("</p>", from) - from - start.size());
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag)
+            text += c;
+    }
+    return text;
+}
+
 class Journal : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -285,11 +303,13 @@ TEST_F(Journal, KeepsEntriesOnTheWorkstationWhileTheSharedJournalCannotBeReached
     // The page says what to do and what waits, never the store's technical text, which the
     // log has.
     const std::string page = Reply("/journal.htm");
-    EXPECT_NE(page.find("<p class=\"Journal NotRead JournalUnreadable\">The care journal cannot "
-                        "be read just now."),
+    EXPECT_NE(page.find("<p class=\"Journal NotRead JournalUnreadable\" data-say=\"unreadable\">"
+                        "The care journal cannot be read just now."),
               std::string::npos)
         << page;
-    EXPECT_NE(page.find("<p class=\"JournalWaiting\">1 entry recorded on this workstation waits"),
+    EXPECT_NE(page.find("\">1 entry recorded on this workstation waits"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<p class=\"JournalWaiting\" data-say=\"waiting_one\" data-since=\"20"),
               std::string::npos)
         << page;
     EXPECT_EQ(page.find("no-server"), std::string::npos) << page;
@@ -438,8 +458,11 @@ TEST_F(Journal, ShowsPagesOfAHundredNewestFirstEscaped) {
     StartJournal();
     Fill(*journal::CurrentStore(), 205);
     const std::string first = Reply("/journal.htm");
-    EXPECT_NE(first.find("<p class=\"JournalSummary\">205 transactions.</p>"), std::string::npos);
-    EXPECT_NE(first.find("Page 1 of 3 <a href=\"?page=2\">Next</a> <a href=\"?page=3\">Last</a>"),
+    EXPECT_NE(first.find("<p class=\"JournalSummary\"><span data-say=\"many\" data-n=\"205\">205 "
+                         "transactions</span>.</p>"),
+              std::string::npos);
+    EXPECT_NE(first.find("<span data-say=\"page\" data-n=\"1\" data-m=\"3\">Page 1 of 3</span> "
+                         "<a href=\"?page=2\">Next</a> <a href=\"?page=3\">Last</a>"),
               std::string::npos);
     EXPECT_NE(first.find("<td>JD1<br><small>Ola Brandt</small></td>"), std::string::npos);
     EXPECT_EQ(first.rfind("<p>end</p>"), first.size() - 10);
@@ -454,8 +477,8 @@ TEST_F(Journal, ShowsPagesOfAHundredNewestFirstEscaped) {
     EXPECT_EQ(last.find("<b>bold"), std::string::npos);
 
     const std::string filtered = Reply("/journal.htm?day=2026-12-01&for=2011&by=jd1&page=2");
-    EXPECT_NE(filtered.find("35 transactions, day 2026-12-01, room 2011, nurse jd1."),
-              std::string::npos);
+    EXPECT_EQ(SummaryText(filtered),
+              "35 transactions, day 2026-12-01, room 201-1, nurse Ola Brandt.");
     EXPECT_NE(filtered.find("carelog.csv?day=2026-12-01&amp;for=2011&amp;by=jd1\""),
               std::string::npos);
     EXPECT_NE(Reply("/journal.htm?day=1.12.2026").find("the day must be written YYYY-MM-DD"),
@@ -629,14 +652,11 @@ TEST_F(Journal, ShowsTheDayOfTheServiceAndRangesOfDays) {
         {"day=2026-12-18", "1 transaction, day 2026-12-18."},
         {"from=2026-12-18&to=2026-12-19", "2 transactions, from 2026-12-18, to 2026-12-19."},
         {"from=2026-12-19", "1 transaction, from 2026-12-19."},
-        {"to=2026-12-17", "0 transactions, to 2026-12-17."},
+        {"to=2026-12-17", "No transactions, to 2026-12-17."},
     };
     for (const Case& c : cases) {
         const std::string page = Reply("/journal.htm?" + std::string(c.query));
-        EXPECT_NE(page.find("<p class=\"JournalSummary\">" + std::string(c.summary) + "</p>"),
-                  std::string::npos)
-            << c.query << "\n"
-            << page;
+        EXPECT_EQ(SummaryText(page), c.summary) << c.query << "\n" << page;
         EXPECT_NE(page.find("carelog.csv?" + ReplaceAll(c.query, "&", "&amp;") + "\""),
                   std::string::npos)
             << c.query;
@@ -651,20 +671,104 @@ TEST_F(Journal, AnswersADayTheCalendarHasNotAsABadRequest) {
         const std::string reply =
             ReplyTo("GET /journal.htm?" + std::string(query) + " HTTP/1.1\r\nHost: h\r\n\r\n");
         EXPECT_EQ(reply.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << query << reply;
-        EXPECT_NE(reply.find("<p class=\"Journal NotRead BadDay\">"), std::string::npos) << reply;
+        EXPECT_NE(reply.find("<p class=\"Journal NotRead BadDay\" data-say=\"bad_day\">"),
+                  std::string::npos)
+            << reply;
     }
     const std::string leap = ReplyTo("GET /journal.htm?day=2028-02-29 HTTP/1.1\r\nHost: h\r\n\r\n");
     HttpHeaders = false;
     EXPECT_EQ(leap.rfind("HTTP/1.1 200 ", 0), 0u) << leap;
 }
 
+// The summary names a room and a nurse as the form labels them, each part with the key and
+// the value under which the page says it in its own language; a code no table has stays as
+// asked for, and the page says that no table has it.
+TEST_F(Journal, NamesTheFilterAsTheFormLabelsIt) {
+    StartJournal();
+    ASSERT_NE(Reply("/report.asp?tid=l1&Time=126/12/18+10:30&By=JD1&For=2052").find(kRecorded),
+              std::string::npos);
+    struct Case {
+        const char* query;
+        const char* summary;
+        std::vector<std::string> markup;
+        size_t unknown; // notes of a code no table has
+    };
+    const Case cases[] = {
+        {"for=2052",
+         "1 transaction, room 205-2.",
+         {"<span data-say=\"one\">1 transaction</span>",
+          "<span data-say=\"in_room\" data-x=\"205-2\">, room 205-2</span>"},
+         0},
+        {"by=jd1&day=2026-12-18",
+         "1 transaction, day 2026-12-18, nurse Ola Brandt.",
+         {"<span data-say=\"on_day\" data-x=\"2026-12-18\">",
+          "<span data-say=\"of_nurse\" data-x=\"Ola Brandt\">, nurse Ola Brandt</span>"},
+         0},
+        {"by=XX9",
+         "No transactions, nurse XX9.",
+         {"<span data-say=\"none\">No transactions</span>",
+          "<p class=\"JournalUnknown\" data-say=\"unknown_nurse\" data-x=\"XX9\">No nurse of the "
+          "code tables has the code XX9.</p>"},
+         1},
+        {"for=%3Cb%3E9&by=RH1",
+         "No transactions, room &lt;b&gt;9, nurse Petra Quist.",
+         {"<p class=\"JournalUnknown\" data-say=\"unknown_room\" data-x=\"&lt;b&gt;9\">No room of "
+          "the code tables has the code &lt;b&gt;9.</p>"},
+         1},
+    };
+    for (const Case& c : cases) {
+        const std::string page = Reply("/journal.htm?" + std::string(c.query));
+        EXPECT_EQ(SummaryText(page), c.summary) << c.query;
+        for (const std::string& m : c.markup)
+            EXPECT_NE(page.find(m), std::string::npos) << c.query << ": " << m << "\n" << page;
+        size_t notes = 0;
+        for (size_t at = page.find("JournalUnknown"); at != std::string::npos;
+             at = page.find("JournalUnknown", at + 1))
+            ++notes;
+        EXPECT_EQ(notes, c.unknown) << c.query;
+    }
+}
+
+// A spreadsheet refused is a page in the language of the page its link was on: the language
+// folder of its address, else the browser's.
+TEST_F(Journal, RefusesAnExportInThePagesLanguage) {
+    StartJournal();
+    struct Case {
+        const char* target;
+        const char* language;
+        const char* lang;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"/carelog.csv?day=x", "", "en", "The spreadsheet file cannot be made: the day must be"},
+        {"/carelog.csv?from=2026-02-30", "de-DE,en;q=0.5", "de",
+         "Die Tabellendatei kann nicht erstellt werden"},
+        {"/fr-FR/carelog.csv?day=x", "de-DE", "fr", "Le fichier de tableur ne peut pas"},
+        {"/it-IT/carelog.csv?to=x", "", "it", "Il file per il foglio di calcolo"},
+        {"/es-ES/carelog.csv?day=x", "fr-FR", "es", "No se puede crear el archivo"},
+        {"/help/carelog.csv?day=x", "es-ES", "es", "No se puede crear el archivo"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = ReplyTo(Get(c.target, c.language));
+        EXPECT_EQ(reply.rfind("<html lang=\"" + std::string(c.lang) + "\">", 0), 0u)
+            << c.target << ": " << reply;
+        EXPECT_NE(reply.find("<p class=\"JournalBadDay\">" + std::string(c.text)),
+                  std::string::npos)
+            << c.target << ": " << reply;
+    }
+}
+
 TEST(JournalPages, SaysMoreThanWhereItStoppedCounting) {
     auto link = [](int64_t page, std::string_view label) {
         return "[" + std::to_string(page) + " " + std::string(label) + "]";
     };
-    EXPECT_EQ(journal::PageLinks(1, 3, link), "Page 1 of 3 [2 Next] [3 Last]");
-    EXPECT_EQ(journal::PageLinks(3, 3, link, true),
-              "[1 First] [2 Previous] Page 3 of more than 3 [4 Next]");
+    EXPECT_EQ(journal::PageLinks(1, 3, link),
+              "<span data-say=\"page\" data-n=\"1\" data-m=\"3\">Page 1 of 3</span> [2 Next] [3 "
+              "Last]");
+    EXPECT_EQ(
+        journal::PageLinks(3, 3, link, true),
+        "[1 First] [2 Previous] <span data-say=\"page_more\" data-n=\"3\" data-m=\"3\">Page 3 "
+        "of more than 3</span> [4 Next]");
 }
 
 TEST(JournalText, ReadsTheServicesOwnTime) {

@@ -107,6 +107,36 @@ TEST(CodeTables, JoinsListsWithNothingBetween) {
               "Assist patient with necessary paperwork.Admitted patient to facility.  ");
 }
 
+TEST(CodeTables, LabelsRoomsAndNursesAsTheFormDoes) {
+    struct Case {
+        std::string (*label)(std::string_view);
+        const char* code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {RoomLabel, "2011", "201-1"},
+        {RoomLabel, "2052", "205-2"},
+        {RoomLabel, "2132", "213-2"},
+        {RoomLabel, "9999", ""},
+        {RoomLabel, "201", ""},
+        {RoomLabel, "", ""},
+        {RoomLabel, "2011 2021", ""},
+        {NurseLabel, "JD1", "Ola Brandt"},
+        {NurseLabel, "cc1", "Selma Roth"},
+        {NurseLabel, "XX9", ""},
+        {NurseLabel, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.label(c.code), c.text) << c.code;
+    // Every room of the table: its code is the room's number followed by the bed.
+    for (const CodeTableRow& row : CodeTableRows(CodeTable::Patients)) {
+        const std::string code(row.code);
+        EXPECT_EQ(RoomLabel(code), code.substr(0, 3) + "-" + code.substr(3)) << code;
+    }
+    for (const CodeTableRow& row : CodeTableRows(CodeTable::Nurses))
+        EXPECT_FALSE(NurseLabel(row.code).empty()) << row.code;
+}
+
 std::string Report(const std::string& time, const std::string& by, const std::string& forWhom,
                    const std::string& services) {
     return "Time of transaction: <FONT class=Data>" + time + "</FONT><br>\r\n" +

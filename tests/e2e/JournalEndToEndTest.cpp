@@ -168,12 +168,15 @@ TEST_P(JournalEndToEnd, ShowsTheJournalPageAndCsvWithFilters) {
             Recorded(server->Request(Transaction("f" + std::to_string(++n), by, room), kPatient)));
 
     const Reply all = server->Request(Get("/journal.htm"));
-    EXPECT_NE(all.bytes.find("3 transactions."), std::string::npos) << all.bytes;
+    EXPECT_NE(all.bytes.find("3 transactions</span>."), std::string::npos) << all.bytes;
     EXPECT_NE(all.bytes.find("Gr\xFC\xDF"
                              "e, &quot;ok&quot;"),
               std::string::npos);
     const Reply byRh1 = server->Request(Get("/journal.htm?by=rh1"));
-    EXPECT_NE(byRh1.bytes.find("2 transactions, nurse rh1."), std::string::npos) << byRh1.bytes;
+    EXPECT_NE(byRh1.bytes.find("2 transactions</span><span data-say=\"of_nurse\" data-x=\"Petra "
+                               "Quist\">, nurse Petra Quist</span>."),
+              std::string::npos)
+        << byRh1.bytes;
     EXPECT_EQ(byRh1.bytes.find("<td>JD1<br>"), std::string::npos);
 
     const Reply csv = server->Request(Get("/carelog.csv?for=2011&by=RH1"));

@@ -535,6 +535,9 @@ JOURNAL = {
     "from_day": ", ab {x}",
     "to_day": ", bis {x}",
     "bad_day": "Das Journal kann nicht angezeigt werden: Ein Tag muss ein Tag des Kalenders sein.",
+    "none": "Keine Einträge",
+    "unknown_room": "Kein Zimmer der Codetabellen hat den Code {x}.",
+    "unknown_nurse": "Keine Pflegekraft der Codetabellen hat den Code {x}.",
     "st_unknown_code": "NICHT im Journal eingetragen: Ein Code einer Pflegekraft, eines Bewohners oder einer Leistung steht in keiner Codetabelle. Der Bericht unten zeigt ihn als undefiniert; berichtigen Sie den Code und tragen Sie die Leistung noch einmal ein.",
 }
 

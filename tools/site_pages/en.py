@@ -512,6 +512,9 @@ JOURNAL = {
     "from_day": ", from {x}",
     "to_day": ", to {x}",
     "bad_day": "The journal cannot be shown: a day must be a day of the calendar.",
+    "none": "No transactions",
+    "unknown_room": "No room of the code tables has the code {x}.",
+    "unknown_nurse": "No nurse of the code tables has the code {x}.",
     "st_unknown_code": "NOT recorded in the care journal: a nurse, resident or service code of this transaction is in no code table. The report below marks it as undefined; correct the code and record the transaction again.",
 }
 

@@ -532,6 +532,9 @@ JOURNAL = {
     "from_day": ", desde {x}",
     "to_day": ", hasta {x}",
     "bad_day": "No se puede mostrar el diario: un día debe ser un día del calendario.",
+    "none": "Ningún cuidado",
+    "unknown_room": "Ninguna habitación de las tablas de códigos tiene el código {x}.",
+    "unknown_nurse": "Ningún cuidador de las tablas de códigos tiene el código {x}.",
     "st_unknown_code": "NO registrado en el diario: un código de cuidador, residente o servicio de esta entrada no está en ninguna tabla de códigos. El informe de abajo lo marca como no definido; corrija el código y registre la entrada de nuevo.",
 }
 

@@ -535,6 +535,9 @@ JOURNAL = {
     "from_day": ", à partir du {x}",
     "to_day": ", jusqu'au {x}",
     "bad_day": "Le journal ne peut pas être affiché : un jour doit être un jour du calendrier.",
+    "none": "Aucun soin",
+    "unknown_room": "Aucune chambre des tables de codes n'a le code {x}.",
+    "unknown_nurse": "Aucun soignant des tables de codes n'a le code {x}.",
     "st_unknown_code": "NON enregistré dans le journal : un code de soignant, de résident ou de soin de cette saisie ne figure dans aucune table de codes. Le rapport ci-dessous l'indique comme non défini ; corrigez le code et enregistrez la saisie à nouveau.",
 }
 

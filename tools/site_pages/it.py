@@ -525,6 +525,9 @@ JOURNAL = {
     "from_day": ", dal {x}",
     "to_day": ", al {x}",
     "bad_day": "Il diario non può essere mostrato: un giorno deve essere un giorno del calendario.",
+    "none": "Nessuna prestazione",
+    "unknown_room": "Nessuna camera delle tabelle dei codici ha il codice {x}.",
+    "unknown_nurse": "Nessun operatore delle tabelle dei codici ha il codice {x}.",
     "st_unknown_code": "NON registrato nel diario: un codice di operatore, ospite o prestazione di questa voce non è in nessuna tabella dei codici. Il rapporto qui sotto lo indica come non definito; correggete il codice e registrate di nuovo la voce.",
 }
 
