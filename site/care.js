@@ -150,17 +150,22 @@
                       (location.protocol === 'https:' ? '; Secure' : '');
   }
 
-  // Pages that only show something. A report records its transaction when it is asked for,
-  // and the sign-in page may be the answer to a sign-in sent by post: neither is asked for
-  // again.
+  // Pages that only show something, and so may be asked for again. A report records its
+  // transaction when it is asked for. The sign-in page is also the answer to a sign-in sent
+  // by post (to an address without a query) and the taker of one-time links; it is asked for
+  // again only where its address says it was asked for to be shown.
   var SHOWS_ONLY = ['home', 'trans', 'codes', 'journal', 'admin', 'accounts', 'audit', 'help', 'port', 'updates'];
+  function showsOnly(page) {
+    if (page === 'signin') return location.search.length > 1 && !new URLSearchParams(location.search).has('link');
+    return SHOWS_ONLY.indexOf(page) >= 0;
+  }
 
   // Sends the browser to this page in the chosen language, where it was reached without a
   // language folder; true when it does. The page it goes to lies in a language folder, so it
   // never goes on from there.
   function toChosenLanguage(formState) {
     if (!/^https?:$/.test(location.protocol)) return false;
-    if (SHOWS_ONLY.indexOf(document.body.dataset.page) < 0) return false;
+    if (!showsOnly(document.body.dataset.page)) return false;
     if (location.pathname.split('/').some(function (s) { return LANGUAGE_FOLDER.test(s); })) return false;
     var chosen = chosenLanguage().toLowerCase();
     if (!chosen) return false;

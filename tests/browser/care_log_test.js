@@ -721,3 +721,29 @@ test('signed in: a form left by signing out is not shown again', async (t) => {
     await closePage(page);
   }
 });
+
+// The sign-in page, asked for to be shown, follows the language chosen; as the answer to a
+// sign-in sent by post it stays as it is, so nothing the nurse sent is sent again.
+test('signed in: the sign-in page follows the language chosen, and a sign-in sent is not sent again', async (t) => {
+  const signed = await signedServer();
+  if (!signed) {
+    t.skip('no server with sign-in on (--signin-base)');
+    return;
+  }
+  const page = await openPage('de-DE');
+  await page.context().addCookies([{ name: 'pelmora_language', value: 'fr-FR', url: signed.base }]);
+  const signIns = [];
+  page.on('request', (r) => { if (r.isNavigationRequest() && /\/signin/.test(r.url())) signIns.push(r.method()); });
+  await page.goto(signed.base + '/signin?next=%2Fen-US%2Fcodes.htm');
+  await page.waitForURL(signed.base + '/fr-FR/signin.htm?next=%2Fen-US%2Fcodes.htm');
+  assert.equal(await page.locator('h1').innerText(), 'Connexion');
+  signIns.length = 0;
+  await page.locator('#name').fill(ACCOUNT.name);
+  await page.locator('#password').fill('not the password');
+  await Promise.all([page.waitForNavigation(), page.locator('#signin button[type=submit]').click()]);
+  await page.waitForLoadState('load');
+  assert.equal(new URL(page.url()).pathname, '/signin');
+  assert.equal(await page.locator('[data-signin=Failed]').isVisible(), true);
+  assert.deepEqual(signIns, ['POST'], 'the sign-in is sent once, and the page it answers with stays');
+  await closePage(page);
+});
