@@ -747,3 +747,47 @@ test('signed in: the sign-in page follows the language chosen, and a sign-in sen
   assert.deepEqual(signIns, ['POST'], 'the sign-in is sent once, and the page it answers with stays');
   await closePage(page);
 });
+
+// The browser's back-forward cache keeps a page whole and shows it again without running it
+// (the test browser has it off unless asked). A form kept so across a sign-out is not shown
+// to the next sign-in: it is asked for again and comes back empty.
+test('signed in: a form the browser kept whole is not shown again after signing out', async (t) => {
+  const signed = await signedServer();
+  if (!signed) {
+    t.skip('no server with sign-in on (--signin-base)');
+    return;
+  }
+  const caching = await chromium.launch({
+    executablePath: findChromium(), ignoreDefaultArgs: ['--disable-back-forward-cache'],
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--no-first-run', '--disable-sync'],
+  });
+  try {
+    const context = await caching.newContext({ extraHTTPHeaders: { 'Accept-Language': 'en-US' } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(signed.base + '/signin?next=%2Fen-US%2Ftrans.htm');
+    await page.locator('#name').fill(ACCOUNT.name);
+    await page.locator('#password').fill(ACCOUNT.password);
+    await Promise.all([page.waitForURL(/\/en-US\/trans\.htm/), page.locator('#signin button[type=submit]').click()]);
+    await page.evaluate(() => { window.keptWhole = true; });
+    const comment = 'Kept whole ' + Date.now();
+    await page.locator('#r-2092').check();
+    await page.locator('#f-cmt').fill(comment);
+    await page.locator('#s-Comment').check();
+    await page.goto(signed.base + '/en-US/codes.htm');
+    await page.goBack();
+    assert.equal(await page.evaluate(() => window.keptWhole === true), true, 'the browser keeps pages whole');
+    await Promise.all([page.waitForURL(/\/signin/), page.locator('.account .session button').click()]);
+    for (let i = 0; i < 5 && !/\/trans\.htm/.test(page.url()); i++) await page.goBack();
+    await page.waitForLoadState('load');
+    await page.waitForFunction(() => window.keptWhole === undefined, null, { timeout: 10000 })
+      .catch(() => assert.fail('the form kept whole across the sign-out was not asked for again'));
+    assert.equal(await page.locator('#f-cmt').inputValue(), '');
+    assert.equal(await page.locator('#r-2092').isChecked(), false);
+    assert.deepEqual(errors, []);
+  } finally {
+    await caching.close();
+  }
+});
