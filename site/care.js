@@ -39,6 +39,158 @@
     return Array.prototype.map.call(bytes, function (b) { return (b < 16 ? '0' : '') + b.toString(16); }).join('');
   }
 
+  // ---- What a form holds, kept for the tab ----
+  // The amounts and comments carry autocomplete="off", so that what is written about a
+  // resident stays out of the browser's autofill history on a shared workstation; the
+  // browser then gives them back to nobody, not even to the nurse going back to her own form.
+  // The form keeps them itself: in its history entry, which belongs to this tab's session
+  // history alone, and for a moment in the tab's sessionStorage while it moves to another
+  // language's page.
+
+  // The fields that say what was entered, each under a key that every language's form shares
+  // (ids and names are the codes). Hidden fields are not among them: the form fills them
+  // from the others when it is sent, or the server writes them.
+  function enteredFields(form) {
+    return Array.prototype.filter.call(form.elements, function (e) {
+      return /^(INPUT|SELECT|TEXTAREA)$/.test(e.tagName) && (e.name || e.id) &&
+             !/^(hidden|submit|reset|button|image|file|password)$/.test(e.type);
+    });
+  }
+  function fieldKey(e) {
+    if (e.type === 'checkbox' || e.type === 'radio') return e.id ? '#' + e.id : e.name + '=' + e.value;
+    return e.name || '#' + e.id;
+  }
+  function fieldValues(form) {
+    var values = {};
+    enteredFields(form).forEach(function (e) {
+      var key = fieldKey(e);
+      if (e.type === 'checkbox' || e.type === 'radio') values[key] = e.checked;
+      else if (e.type === 'select-multiple')
+        values[key] = all(e, 'option').filter(function (o) { return o.selected; }).map(function (o) { return o.value; });
+      else values[key] = e.value;
+    });
+    return values;
+  }
+  // Fields the values do not name keep what they have: a page newer than the values.
+  function setFieldValues(form, values) {
+    enteredFields(form).forEach(function (e) {
+      var key = fieldKey(e);
+      if (!Object.prototype.hasOwnProperty.call(values, key)) return;
+      var value = values[key];
+      if (e.type === 'checkbox' || e.type === 'radio') e.checked = value === true;
+      else if (e.type === 'select-multiple')
+        all(e, 'option').forEach(function (o) { o.selected = Array.isArray(value) && value.indexOf(o.value) >= 0; });
+      else if (typeof value === 'string') e.value = value;
+    });
+  }
+  function clearFieldValues(form) {
+    enteredFields(form).forEach(function (e) {
+      if (e.type === 'checkbox' || e.type === 'radio') e.checked = e.defaultChecked;
+      else if (e.tagName === 'SELECT') all(e, 'option').forEach(function (o) { o.selected = o.defaultSelected; });
+      else e.value = e.defaultValue;
+    });
+  }
+
+  // Whose form it is. A form's values are only ever shown again to the sign-in that entered
+  // them: after a sign-out, going back must not show the next nurse what the last one wrote
+  // about a resident, nor let it be sent again under her name. A sign-in or sign-out sent
+  // from any tab of the browser starts a new generation, so that even the same account signed
+  // in afresh starts with empty forms.
+  function signedAs() {
+    var session = document.querySelector('.account .session[data-state]');
+    if (!session) return '';
+    if (session.dataset.state !== 'in') return 'out';
+    var who = session.querySelector('.who');
+    return ['in', session.dataset.nurse || '', session.dataset.role || '',
+            who ? who.dataset.name || who.textContent.trim() : ''].join('\n');
+  }
+  function signInGeneration() {
+    try { return localStorage.getItem('signin:generation') || ''; } catch (e) { return ''; }
+  }
+  function newSignInGeneration() {
+    try { localStorage.setItem('signin:generation', newTid()); } catch (e) { /* private mode: the account check alone */ }
+  }
+
+  // A form moving to another page (another language's, or the same in the chosen language)
+  // takes its values along in the tab; the page it goes to takes them at once, and only
+  // there and then: a move that never arrived leaves nothing that a later form would find.
+  var CARRIED = 'carry:form';
+  function carryForm(to, state) {
+    remember(CARRIED, JSON.stringify({ to: to.toLowerCase(), at: Date.now(), state: state }));
+  }
+  function takeCarriedForm() {
+    var text = recall(CARRIED);
+    if (!text) return null;
+    try { sessionStorage.removeItem(CARRIED); } catch (e) { /* nothing was kept */ }
+    var carried;
+    try { carried = JSON.parse(text); } catch (e) { return null; }
+    if (!carried || carried.to !== location.pathname.toLowerCase() || !(Math.abs(Date.now() - carried.at) < 60000))
+      return null;
+    return carried.state;
+  }
+
+  // ---- The language chosen ----
+  // The server gives a page asked for without a language folder in the browser's language.
+  // A language chosen with the switch is remembered in a cookie that holds the language
+  // alone, and such a page then gives way to the same page in the chosen language.
+  var LANGUAGE_COOKIE = 'pelmora_language';
+  var LANGUAGE_FOLDER = /^[a-z]{2}-[a-z]{2}$/i;
+
+  // The language folder a switch link leads into, or '' (a page's link to itself).
+  function linkLanguage(a) {
+    var folders = a.pathname.split('/').filter(function (s) { return LANGUAGE_FOLDER.test(s); });
+    return folders.length ? folders[folders.length - 1] : '';
+  }
+  function chosenLanguage() {
+    var m = new RegExp('(?:^|;\\s*)' + LANGUAGE_COOKIE + '=([^;]*)').exec(document.cookie);
+    return m ? m[1].trim() : '';
+  }
+  function chooseLanguage(code) {
+    document.cookie = LANGUAGE_COOKIE + '=' + code + '; Path=/; Max-Age=31536000; SameSite=Lax' +
+                      (location.protocol === 'https:' ? '; Secure' : '');
+  }
+
+  // Pages that only show something, and so may be asked for again. A report records its
+  // transaction when it is asked for. The sign-in page is also the answer to a sign-in sent
+  // by post (to an address without a query) and the taker of one-time links; it is asked for
+  // again only where its address says it was asked for to be shown.
+  var SHOWS_ONLY = ['home', 'trans', 'codes', 'journal', 'admin', 'accounts', 'audit', 'help', 'port', 'updates'];
+  function showsOnly(page) {
+    if (page === 'signin') return location.search.length > 1 && !new URLSearchParams(location.search).has('link');
+    return SHOWS_ONLY.indexOf(page) >= 0;
+  }
+
+  // Sends the browser to this page in the chosen language, where it was reached without a
+  // language folder; true when it does. The page it goes to lies in a language folder, so it
+  // never goes on from there.
+  function toChosenLanguage(formState) {
+    if (!/^https?:$/.test(location.protocol)) return false;
+    if (!showsOnly(document.body.dataset.page)) return false;
+    if (location.pathname.split('/').some(function (s) { return LANGUAGE_FOLDER.test(s); })) return false;
+    var chosen = chosenLanguage().toLowerCase();
+    if (!chosen) return false;
+    var link = all(document, '.languages a').filter(function (a) {
+      return linkLanguage(a).toLowerCase() === chosen;
+    })[0];
+    if (!link || link.getAttribute('aria-current')) return false;
+    if (formState) carryForm(link.pathname, formState);
+    location.replace(link.pathname + location.search + location.hash);
+    return true;
+  }
+
+  // The switch remembers the language chosen, and a form goes along to the other language.
+  function languageSwitch(care) {
+    all(document, '.languages a').forEach(function (a) {
+      a.addEventListener('click', function (event) {
+        var code = linkLanguage(a);
+        if (code) chooseLanguage(code);
+        // A link opened in another tab leaves this form where it is.
+        var here = !event.ctrlKey && !event.metaKey && !event.shiftKey && !event.altKey && event.button === 0 && !a.target;
+        if (care && here) carryForm(a.pathname, care.saveState());
+      });
+    });
+  }
+
   // A language link of a report or a journal shows the same transaction or the same filter.
   function keepQueryInLanguageLinks() {
     if (!location.search) return;
@@ -100,9 +252,13 @@
     if (link && link.textContent.trim() === 'Sign in') link.textContent = words['Sign in'];
     var who = session.querySelector('.who');
     var m = who && /^Signed in as ([\s\S]*)$/.exec(who.textContent.trim());
-    if (m) who.textContent = words['Signed in as'] + ' ' + m[1];
+    if (m) {
+      who.dataset.name = m[1];
+      who.textContent = words['Signed in as'] + ' ' + m[1];
+    }
     var button = session.querySelector('button');
     if (button && button.textContent.trim() === 'Sign out') button.textContent = words['Sign out'];
+    if (session.tagName === 'FORM') session.addEventListener('submit', newSignInGeneration);
     return session;
   }
 
@@ -281,7 +437,10 @@
     // After a wrong password the name typed stays, as the tab remembers it.
     if (failed && !name.value) name.value = recall('signin:name');
     (name.value ? password : name).focus();
-    form.addEventListener('submit', function () { remember('signin:name', name.value.trim()); });
+    form.addEventListener('submit', function () {
+      remember('signin:name', name.value.trim());
+      newSignInGeneration();
+    });
   }
 
   // The administrator's tables of accounts and of the audit log, written by the server in
@@ -328,6 +487,8 @@
     this.problems = [];
     this.original = document.getElementById('original');
     this.originalTime = '';
+    this.who = signedAs();
+    this.generation = signInGeneration();
   }
 
   // The fields an entry keeps besides its codes, by the names the form sends them under.
@@ -351,14 +512,16 @@
   };
 
   Form.prototype.start = function () {
-    var form = this.form;
-    // The id lives in the history entry, so going back to this form finds it again.
+    var form = this.form, self = this;
+    // The id lives in the history entry with what was entered, so going back to this form
+    // finds both again, and the form sent again unchanged is the same transaction.
     var tid = form.elements.tid;
     var setTid = function (value) {
       tid.value = value;
-      history.replaceState({ tid: value }, '');
+      self.saveState();
     };
-    setTid(history.state && history.state.tid ? history.state.tid : newTid());
+    var kept = this.keptState();
+    tid.value = kept.tid || newTid();
     var when = document.getElementById('when');
     // Signed in, the form goes by post: what it carries stays out of addresses and logs.
     var session = document.querySelector('.account .session[data-state]');
@@ -374,6 +537,8 @@
         if (box) box.checked = true;
       });
     }
+    if (kept.fields) setFieldValues(form, kept.fields);
+    this.saveState();
     var refused = form.querySelector('.CorrectRefused');
     if (refused) this.showRefused(refused);
     all(form, '[data-service]').forEach(function (field) {
@@ -386,7 +551,14 @@
     };
     form.addEventListener('input', changed);
     form.addEventListener('change', changed);
-    var self = this;
+    // Typing is kept a moment after the last key, so that the history entry is not rewritten
+    // at every key (browsers stop pages that rewrite it too often).
+    var typing = 0;
+    form.addEventListener('input', function () {
+      clearTimeout(typing);
+      typing = setTimeout(function () { self.saveState(); }, 300);
+    });
+    form.addEventListener('change', function () { self.saveState(); });
     form.addEventListener('submit', function (event) {
       if (!self.check()) {
         event.preventDefault();
@@ -395,6 +567,7 @@
       self.fill();
       markSent(form.elements.tid.value);
       if (form.method === 'post') remember('by:' + form.elements.tid.value, form.elements.By.value);
+      self.saveState();
     });
     // A cleared form is a new one: a new time and a new id. A correction cleared shows the
     // original again, whose values are the form's defaults.
@@ -405,6 +578,36 @@
         setTid(newTid());
       }, 0);
     });
+  };
+
+  // What the form held when this page was last left: carried from the page it came from
+  // (another language's), or kept in this history entry. Values of another sign-in are not
+  // shown, and whatever the browser gave back of them is cleared.
+  Form.prototype.keptState = function () {
+    var state = takeCarriedForm() || history.state;
+    if (!state || !state.tid) return {};
+    var mine = state.form && state.form.who === this.who && state.form.generation === this.generation;
+    if (!mine) {
+      clearFieldValues(this.form);
+      return {};
+    }
+    return { tid: state.tid, fields: state.form.fields };
+  };
+
+  // Keeps the form's id and values in its history entry; returns what it kept.
+  Form.prototype.saveState = function () {
+    var state = { tid: this.form.elements.tid.value,
+                  form: { who: this.who, generation: this.generation, fields: fieldValues(this.form) } };
+    try {
+      history.replaceState(state, '');
+    } catch (e) { /* a browser refusing to keep it: going back finds the form as the browser does */ }
+    return state;
+  };
+
+  // A form kept whole by the browser (the back-forward cache) across a sign-in or sign-out
+  // belongs to the one before: the page is asked for again, as the sign-in now in force.
+  Form.prototype.stale = function () {
+    return signInGeneration() !== this.generation;
   };
 
   // The server shows the entry to correct in #original; the form starts as that entry was,
@@ -549,6 +752,9 @@
   };
 
   document.addEventListener('DOMContentLoaded', function () {
+    var form = document.getElementById('trans');
+    var shown = form && history.state && history.state.form ? history.state : null;
+    if (toChosenLanguage(shown)) return;
     keepQueryInLanguageLinks();
     sessionBar();
     journalLinks();
@@ -565,7 +771,14 @@
     all(document, 'section.admin[data-words]').forEach(localizeAdmin);
     var signin = document.getElementById('signin');
     if (signin) signInPage(signin);
-    var form = document.getElementById('trans');
-    if (form) new Form(form).start();
+    var care = form ? new Form(form) : null;
+    if (care) care.start();
+    languageSwitch(care);
+    // A page the browser kept whole and shows again runs nothing of the above.
+    window.addEventListener('pageshow', function (event) {
+      if (!event.persisted) return;
+      if (care && care.stale()) location.reload();
+      else toChosenLanguage(care ? care.saveState() : null);
+    });
   });
 })();

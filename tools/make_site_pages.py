@@ -308,10 +308,12 @@ def form_page(p, tables):
         groups.append(f'<fieldset class="group" id="g-{key}"><legend>{esc(p.cat.GROUPS[key])}'
                       f'</legend>\n<ul class="choices">\n{items}\n</ul>\n</fieldset>')
     # The correction part is disabled while hidden, so an ordinary record sends none of its
-    # fields; the page's script opens it when the server shows the entry to correct.
+    # fields; the page's script opens it when the server shows the entry to correct. The
+    # browser gives back none of the form's fields when the nurse returns to it: the page's
+    # script does, and only to the sign-in that entered them.
     main = f"""<p>{p.t("trans_intro")}</p>
 <noscript><p class="problem">{p.t("noscript")}</p></noscript>
-<form id="trans" action="{p.url("report")}" method="get" novalidate {messages} data-correct-title="{p.t("correct_title")}" data-correct-refused="{p.t("correct_refused")}">
+<form id="trans" action="{p.url("report")}" method="get" novalidate autocomplete="off" {messages} data-correct-title="{p.t("correct_title")}" data-correct-refused="{p.t("correct_refused")}">
 <section class="problem" id="summary" role="alert" hidden></section>
 <input type="hidden" name="Time" value="">
 <input type="hidden" name="By" value="">

@@ -311,6 +311,126 @@ test('a form sent again is kept once; changed after going back, it is a new tran
   await closePage(page);
 });
 
+// What the form holds as the nurse sees it: each field ticked or filled in, with its value
+// (the hidden fields are the form's own).
+function formFields(page) {
+  return page.evaluate(() => Object.fromEntries(
+    Array.from(document.querySelectorAll('#trans input:not([type=hidden]), #trans textarea, #trans select'))
+      .map((e) => [e.id || e.name, e.type === 'checkbox' || e.type === 'radio' ? e.checked : e.value])
+      .filter(([, value]) => value !== false && value !== '')));
+}
+
+function sendForm(page) {
+  return Promise.all([page.waitForURL(/report\.asp\?/), page.locator('#trans button[type=submit]').click()]);
+}
+
+test('going back to a sent form finds what was entered and its id; sent again, it is kept once', async () => {
+  const page = await openPage('en-US');
+  await page.goto(site.base + '/en-US/trans.htm');
+  const comment = 'Back to the form ' + Date.now();
+  await page.getByLabel('Tove Ekdahl').check();
+  await page.getByLabel('Mrs. G. Ennis').check();
+  await page.locator('#f-ozl').fill('6.5');
+  await page.locator('#f-nm').fill('25');
+  await page.locator('#f-cmt').fill(comment);
+  const entered = await formFields(page);
+  const tid = await page.locator('input[name=tid]').inputValue();
+  await sendForm(page);
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true);
+
+  await page.goBack();
+  await page.screenshot({ path: path.join(screenshots, 'trans_htm-back-en-US-1280.png'), fullPage: true,
+                          style: '.actions { position: static; }' });
+  assert.deepEqual(await formFields(page), entered, 'every field as it was sent');
+  assert.equal(await page.locator('input[name=tid]').inputValue(), tid, 'the same transaction');
+  assert.deepEqual(await page.locator('#trans input[type=text]').evaluateAll(
+    (fields) => fields.map((f) => f.autocomplete)).then((a) => [...new Set(a)]), ['off'],
+    'the amounts stay out of the autofill history');
+  await sendForm(page);
+  assert.equal(new URL(page.url()).searchParams.get('tid'), tid);
+  assert.equal(await page.locator('.outcome.AlreadyRecorded').isVisible(), true);
+  await page.goto(site.base + '/en-US/journal.htm?for=2131');
+  assert.equal(await page.locator('table.Journal tr', { hasText: comment }).count(), 1,
+               'the journal holds the transaction once');
+  await closePage(page);
+});
+
+test('a half-filled form switched to another language keeps what was entered', async () => {
+  const page = await openPage('de-DE');
+  await page.goto(site.base + '/trans.htm');
+  await page.locator('#n-NF1').check();
+  await page.locator('#r-2081').check();
+  await page.locator('#f-ozl').fill('4');
+  await page.locator('#f-cmt').fill('Möchte Tee statt Kaffee');
+  const entered = await formFields(page);
+  const tid = await page.locator('input[name=tid]').inputValue();
+  await Promise.all([page.waitForURL(/\/fr-FR\/trans\.htm$/), page.getByRole('link', { name: 'Français' }).click()]);
+  assert.equal(await page.locator('h1').innerText(), 'Saisir un soin');
+  await page.screenshot({ path: path.join(screenshots, 'trans_htm-carried-fr-FR-1280.png'), fullPage: true,
+                          style: '.actions { position: static; }' });
+  assert.deepEqual(await formFields(page), entered);
+  assert.equal(await page.locator('input[name=tid]').inputValue(), tid, 'the same transaction');
+  assert.equal(await page.evaluate(() => Object.keys(sessionStorage).filter((k) => k.startsWith('carry:')).length), 0,
+               'nothing of the form stays in the tab once it arrived');
+  await page.reload();
+  assert.deepEqual(await formFields(page), entered, 'the history entry keeps it from there');
+  await closePage(page);
+});
+
+test('the language chosen is remembered for pages without a language folder', async () => {
+  const page = await openPage('de-DE');
+  const pages = [];
+  page.on('request', (r) => { if (r.isNavigationRequest()) pages.push(new URL(r.url()).pathname); });
+  const choose = async (name, folder) => {
+    await Promise.all([page.waitForURL(new RegExp('/' + folder + '/')), page.getByRole('link', { name, exact: true }).click()]);
+    const cookie = (await page.context().cookies()).find((c) => c.name === 'pelmora_language');
+    assert.equal(cookie.value, folder);
+    assert.equal(cookie.path, '/');
+    assert.equal(cookie.sameSite, 'Lax');
+    const days = (cookie.expires * 1000 - Date.now()) / 86400000;
+    assert.ok(days > 364 && days <= 365, `kept for a year, not ${days} days`);
+  };
+  // Reached without a language folder, a page gives way to the same page in the chosen
+  // language, once.
+  const cases = [
+    { choose: ['Français', 'fr-FR'], at: '/', lands: '/fr-FR/index.htm', h1: 'Journal de soins' },
+    { at: '/trans.htm?By=JD1', lands: '/fr-FR/trans.htm?By=JD1', h1: 'Saisir un soin', ticked: '#n-JD1' },
+    { at: '/fr-FR/codes.htm', lands: '/fr-FR/codes.htm' },
+    { choose: ['Italiano', 'it-IT'], at: '/', lands: '/it-IT/index.htm', h1: 'Diario assistenziale' },
+    { at: '/en-US/journal.htm', lands: '/en-US/journal.htm', h1: 'Journal', why: 'a folder named is kept' },
+    { choose: ['Deutsch', 'de-DE'], at: '/', lands: '/', h1: 'Pflegeprotokoll' },
+  ];
+  await page.goto(site.base + '/');
+  for (const c of cases) {
+    if (c.choose) await choose(...c.choose);
+    pages.length = 0;
+    await page.goto(site.base + c.at);
+    await page.waitForURL(site.base + c.lands);
+    await page.waitForLoadState('load');
+    const redirected = c.at === c.lands ? [c.at.split('?')[0]] : [c.at.split('?')[0], c.lands.split('?')[0]];
+    assert.deepEqual(pages, redirected, c.at + ' asked for once, and in the chosen language at most once');
+    if (c.h1) assert.equal(await page.locator('h1').innerText(), c.h1, c.at);
+    if (c.ticked) assert.equal(await page.locator(c.ticked).isChecked(), true, c.at + ' keeps its query');
+  }
+
+  // A report records what its address carries when it is asked for: it stays as it is.
+  await choose('Français', 'fr-FR');
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const query = new URLSearchParams({
+    Time: `${now.getFullYear() - 1900}/${two(now.getMonth() + 1)}/${two(now.getDate())} ${two(now.getHours())}:${two(now.getMinutes())}`,
+    By: 'CC1', For: '2072', Svc: 'Check', tid: [...Array(32)].map(() => '0123456789abcdef'[Math.floor(Math.random() * 16)]).join(''),
+  });
+  const reports = [];
+  page.on('request', (r) => { if (/report\.asp/.test(r.url())) reports.push(r.url()); });
+  await page.goto(site.base + '/report.asp?' + query);
+  await page.waitForLoadState('load');
+  assert.equal(new URL(page.url()).pathname, '/report.asp');
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true);
+  assert.equal(reports.length, 1, 'the report is asked for once');
+  await closePage(page);
+});
+
 test('the journal page speaks the page language around the server table', async () => {
   const page = await openPage('de-DE');
   await page.goto(site.base + '/journal.htm#by');
@@ -641,3 +761,110 @@ for (const walk of SIGNED_WALKS) {
     await closePage(page);
   });
 }
+
+// What a nurse entered is shown again only to the same sign-in: after a sign-out, going back
+// finds the form empty and with an id of its own, also where the same account signs in again.
+test('signed in: a form left by signing out is not shown again', async (t) => {
+  const signed = await signedServer();
+  if (!signed) {
+    t.skip('no server with sign-in on (--signin-base)');
+    return;
+  }
+  const base = signed.base;
+  for (const again of [false, true]) {
+    const page = await openPage('en-US');
+    const signIn = async () => {
+      await page.locator('#name').fill(ACCOUNT.name);
+      await page.locator('#password').fill(ACCOUNT.password);
+      await Promise.all([page.waitForNavigation(), page.locator('#signin button[type=submit]').click()]);
+    };
+    await page.goto(base + '/signin?next=%2Fen-US%2Ftrans.htm');
+    await signIn();
+    assert.equal(new URL(page.url()).pathname, '/en-US/trans.htm');
+    const comment = `Left by signing out ${again} ${Date.now()}`;
+    await page.locator('#r-2112').check();
+    await page.locator('#f-cmt').fill(comment);
+    const tid = await page.locator('input[name=tid]').inputValue();
+    await Promise.all([page.waitForURL(/report\.asp\?entry=/), page.locator('#trans button[type=submit]').click()]);
+    await Promise.all([page.waitForURL(/\/signin/), page.locator('.account .session button').click()]);
+    if (again) await signIn();
+    for (let i = 0; i < 5 && !/\/trans\.htm/.test(page.url()); i++) await page.goBack();
+    assert.equal(new URL(page.url()).pathname, '/en-US/trans.htm', 'back at the form');
+    const state = again ? 'in again' : 'out';
+    assert.equal(await page.locator('#f-cmt').inputValue(), '', `the comment is gone (signed ${state})`);
+    assert.equal(await page.locator('#r-2112').isChecked(), false, 'and so is the resident');
+    assert.notEqual(await page.locator('input[name=tid]').inputValue(), tid, 'a new transaction');
+    if (again) assert.equal(await page.locator('#n-' + ACCOUNT.nurse).isChecked(), true, 'the nurse of the account');
+    await closePage(page);
+  }
+});
+
+// The sign-in page, asked for to be shown, follows the language chosen; as the answer to a
+// sign-in sent by post it stays as it is, so nothing the nurse sent is sent again.
+test('signed in: the sign-in page follows the language chosen, and a sign-in sent is not sent again', async (t) => {
+  const signed = await signedServer();
+  if (!signed) {
+    t.skip('no server with sign-in on (--signin-base)');
+    return;
+  }
+  const page = await openPage('de-DE');
+  await page.context().addCookies([{ name: 'pelmora_language', value: 'fr-FR', url: signed.base }]);
+  const signIns = [];
+  page.on('request', (r) => { if (r.isNavigationRequest() && /\/signin/.test(r.url())) signIns.push(r.method()); });
+  await page.goto(signed.base + '/signin?next=%2Fen-US%2Fcodes.htm');
+  await page.waitForURL(signed.base + '/fr-FR/signin.htm?next=%2Fen-US%2Fcodes.htm');
+  assert.equal(await page.locator('h1').innerText(), 'Connexion');
+  signIns.length = 0;
+  await page.locator('#name').fill(ACCOUNT.name);
+  await page.locator('#password').fill('not the password');
+  await Promise.all([page.waitForNavigation(), page.locator('#signin button[type=submit]').click()]);
+  await page.waitForLoadState('load');
+  assert.equal(new URL(page.url()).pathname, '/signin');
+  assert.equal(await page.locator('[data-signin=Failed]').isVisible(), true);
+  assert.deepEqual(signIns, ['POST'], 'the sign-in is sent once, and the page it answers with stays');
+  await closePage(page);
+});
+
+// The browser's back-forward cache keeps a page whole and shows it again without running it
+// (the test browser has it off unless asked). A form kept so across a sign-out is not shown
+// to the next sign-in: it is asked for again and comes back empty.
+test('signed in: a form the browser kept whole is not shown again after signing out', async (t) => {
+  const signed = await signedServer();
+  if (!signed) {
+    t.skip('no server with sign-in on (--signin-base)');
+    return;
+  }
+  const caching = await chromium.launch({
+    executablePath: findChromium(), ignoreDefaultArgs: ['--disable-back-forward-cache'],
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--no-first-run', '--disable-sync'],
+  });
+  try {
+    const context = await caching.newContext({ extraHTTPHeaders: { 'Accept-Language': 'en-US' } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(signed.base + '/signin?next=%2Fen-US%2Ftrans.htm');
+    await page.locator('#name').fill(ACCOUNT.name);
+    await page.locator('#password').fill(ACCOUNT.password);
+    await Promise.all([page.waitForURL(/\/en-US\/trans\.htm/), page.locator('#signin button[type=submit]').click()]);
+    await page.evaluate(() => { window.keptWhole = true; });
+    const comment = 'Kept whole ' + Date.now();
+    await page.locator('#r-2092').check();
+    await page.locator('#f-cmt').fill(comment);
+    await page.locator('#s-Comment').check();
+    await page.goto(signed.base + '/en-US/codes.htm');
+    await page.goBack();
+    assert.equal(await page.evaluate(() => window.keptWhole === true), true, 'the browser keeps pages whole');
+    await Promise.all([page.waitForURL(/\/signin/), page.locator('.account .session button').click()]);
+    for (let i = 0; i < 5 && !/\/trans\.htm/.test(page.url()); i++) await page.goBack();
+    await page.waitForLoadState('load');
+    await page.waitForFunction(() => window.keptWhole === undefined, null, { timeout: 10000 })
+      .catch(() => assert.fail('the form kept whole across the sign-out was not asked for again'));
+    assert.equal(await page.locator('#f-cmt').inputValue(), '');
+    assert.equal(await page.locator('#r-2092').isChecked(), false);
+    assert.deepEqual(errors, []);
+  } finally {
+    await caching.close();
+  }
+});
