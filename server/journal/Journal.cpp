@@ -66,7 +66,34 @@ constexpr FormField kFormFields[] = {
     {"nm", &JournalEntry::nm, 12, "nursing time"},
     {"trm", &JournalEntry::trm, 12, "training time"},
     {"tlcm", &JournalEntry::tlcm, 12, "TLC time"},
+    {"mll", &JournalEntry::mll, 12, "liquid amount in ml"},
+    {"gf", &JournalEntry::gf, 12, "food amount in g"},
 };
+
+std::string JournalEntry::*FieldNamed(std::string_view name) {
+    for (const FormField& f : kFormFields)
+        if (f.name == name) return f.field;
+    return nullptr;
+}
+
+// An amount given in a metric unit is kept as the whole number the report showed, with the
+// ounces derived from it in its ounce field, as the report showed them too. The report
+// leaves out a metric value it cannot read; kept, the entry would say less than the nurse
+// meant, so it is not recorded and the nurse is told why.
+Status TakeMetricAmounts(JournalEntry& entry) {
+    for (const MetricAmount& m : kMetricAmounts) {
+        std::string& metric = entry.*FieldNamed(m.field);
+        if (metric.empty()) continue;
+        const std::optional<int> units = MetricUnits(m, metric);
+        if (!units)
+            return Failure{0, "the amount in " + std::string(m.unit) +
+                                  " must be a whole number from " + std::to_string(m.least) +
+                                  " to " + std::to_string(m.most)};
+        metric = std::to_string(*units);
+        entry.*FieldNamed(m.ounceField) = OuncesOf(m, *units);
+    }
+    return Ok{};
+}
 
 size_t Characters(std::string_view text) {
     size_t count = 0;
@@ -118,6 +145,7 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid
             return Failure{0, "the " + std::string(f.what) + " is longer than " +
                                   std::to_string(f.longest) + " characters"};
     }
+    if (Status metric = TakeMetricAmounts(entry); !metric) return metric.failure();
     entry.serviceAt = ServiceAt(entry.time);
     entry.report = report;
     entry.workstation = process::HostName();
