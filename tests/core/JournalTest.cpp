@@ -203,8 +203,8 @@ TEST_F(Journal, KeepsAnAmountGivenInMillilitresOrGramsWithItsUnit) {
          "the amount in g must be a whole number from 3 to 3000"},
         {"words for millilitres", "mll=%3Cb%3E", "", "", "", "",
          "the amount in ml must be a whole number from 3 to 3000"},
-        {"millilitres longer than the form sends", "mll=" + std::string(13, '0') + "5", "", "",
-         "", "", "the liquid amount in ml is longer than 12 characters"},
+        {"millilitres longer than the form sends", "mll=" + std::string(13, '0') + "5", "", "", "",
+         "", "the liquid amount in ml is longer than 12 characters"},
     };
     StartJournal();
     for (const Case& c : cases) {
