@@ -26,7 +26,7 @@ constexpr int64_t kCountedAhead = 100 * kRowsPerPage;
 constexpr size_t kLongestCell = 80;
 
 // `metric`: where an amount given in millilitres or grams is, shown after its ounces as the
-// report shows it ("8 oz (237 ml)").
+// report shows it ("8 oz (237 ml)"), its number and unit kept on one line.
 struct Detail {
     std::string_view label;
     std::string JournalEntry::*field;
@@ -36,8 +36,8 @@ struct Detail {
 };
 constexpr Detail kDetails[] = {
     {"Comment", &JournalEntry::cmt, ""},
-    {"Liquid", &JournalEntry::ozl, " oz", &JournalEntry::mll, " ml"},
-    {"Food", &JournalEntry::ozf, " oz", &JournalEntry::gf, " g"},
+    {"Liquid", &JournalEntry::ozl, " oz", &JournalEntry::mll, "&nbsp;ml"},
+    {"Food", &JournalEntry::ozf, " oz", &JournalEntry::gf, "&nbsp;g"},
     {"Visitors", &JournalEntry::vis, ""},
     {"Nursing", &JournalEntry::nm, " min"},
     {"Training", &JournalEntry::trm, " min"},

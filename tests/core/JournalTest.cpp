@@ -189,22 +189,39 @@ TEST_F(Journal, KeepsAnAmountGivenInMillilitresOrGramsWithItsUnit) {
     struct Case {
         const char* name;
         std::string fields;
-        std::string mll, ozl, gf, ozf; // as kept; ignored when refused
-        std::string details;           // the journal page's line, or the reason refused
+        std::string refused{};                 // why, when not recorded
+        std::string mll{}, ozl{}, gf{}, ozf{}; // as kept
+        std::string details{};                 // the journal page's line
     };
+    const std::string notWholeMl = "the amount in ml must be a whole number from 3 to 3000";
     const Case cases[] = {
-        {"ounces alone", "ozl=8&mll=&lunit=oz", "", "8", "", "", "Liquid: 8 oz"},
-        {"millilitres", "ozl=&mll=237&lunit=ml", "237", "8", "", "", "Liquid: 8 oz (237 ml)"},
-        {"grams", "ozf=&gf=0150&funit=g", "", "", "150", "5.3", "Food: 5.3 oz (150 g)"},
-        {"both given", "ozl=4&mll=250", "250", "8.5", "", "", "Liquid: 8.5 oz (250 ml)"},
-        {"millilitres below the least", "mll=2", "", "", "", "",
-         "the amount in ml must be a whole number from 3 to 3000"},
-        {"grams with a fraction", "ozf=5&gf=150.5", "", "", "", "",
-         "the amount in g must be a whole number from 3 to 3000"},
-        {"words for millilitres", "mll=%3Cb%3E", "", "", "", "",
-         "the amount in ml must be a whole number from 3 to 3000"},
-        {"millilitres longer than the form sends", "mll=" + std::string(13, '0') + "5", "", "", "",
-         "", "the liquid amount in ml is longer than 12 characters"},
+        {.name = "ounces alone",
+         .fields = "ozl=8&mll=&lunit=oz",
+         .ozl = "8",
+         .details = "Liquid: 8 oz"},
+        {.name = "millilitres",
+         .fields = "ozl=&mll=237&lunit=ml",
+         .mll = "237",
+         .ozl = "8",
+         .details = "Liquid: 8 oz (237&nbsp;ml)"},
+        {.name = "grams",
+         .fields = "ozf=&gf=0150&funit=g",
+         .gf = "150",
+         .ozf = "5.3",
+         .details = "Food: 5.3 oz (150&nbsp;g)"},
+        {.name = "both given",
+         .fields = "ozl=4&mll=250",
+         .mll = "250",
+         .ozl = "8.5",
+         .details = "Liquid: 8.5 oz (250&nbsp;ml)"},
+        {.name = "millilitres below the least", .fields = "mll=2", .refused = notWholeMl},
+        {.name = "words for millilitres", .fields = "mll=%3Cb%3E", .refused = notWholeMl},
+        {.name = "grams with a fraction",
+         .fields = "ozf=5&gf=150.5",
+         .refused = "the amount in g must be a whole number from 3 to 3000"},
+        {.name = "millilitres longer than the form sends",
+         .fields = "mll=" + std::string(13, '0') + "5",
+         .refused = "the liquid amount in ml is longer than 12 characters"},
     };
     StartJournal();
     for (const Case& c : cases) {
@@ -213,8 +230,8 @@ TEST_F(Journal, KeepsAnAmountGivenInMillilitresOrGramsWithItsUnit) {
             Reply("/report.asp?tid=" + tid + "&By=JD1&For=2011&Svc=OzLiquid+OzFood&" + c.fields);
         const Result<std::optional<JournalEntry>> found = journal::CurrentStore()->Find(tid);
         ASSERT_TRUE(found.ok()) << c.name;
-        if (c.details.find(':') == std::string::npos) {
-            EXPECT_NE(reply.find(std::string(kNotRecorded) + c.details), std::string::npos)
+        if (!c.refused.empty()) {
+            EXPECT_NE(reply.find(std::string(kNotRecorded) + c.refused), std::string::npos)
                 << c.name << ": " << reply;
             EXPECT_FALSE(found->has_value()) << c.name;
             continue;
