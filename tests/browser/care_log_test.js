@@ -446,6 +446,15 @@ test('a German nurse gives liquid in millilitres and food in grams, and sees bot
   const cell = (name) => entry[header.indexOf(name)];
   assert.deepEqual(header.slice(-2), ['mll', 'gf'], 'the metric amounts in the last columns');
   assert.deepEqual([cell('ozl'), cell('mll'), cell('ozf'), cell('gf')], ['8', '237', '5.3', '150']);
+
+  // Corrected, even from a form that starts in ounces, the entry's amounts are in the units
+  // they were given in.
+  await page.goto(site.base + '/en-US/trans.htm?corrects=' + query.get('tid'));
+  assert.equal(await page.locator('#correction').isVisible(), true);
+  assert.deepEqual([await page.locator('#c-ozl').inputValue(), await page.locator('#f-mll').inputValue()], ['ml', '237']);
+  assert.deepEqual([await page.locator('#c-ozf').inputValue(), await page.locator('#f-gf').inputValue()], ['g', '150']);
+  assert.equal(await page.locator('#f-ozl').isVisible(), false);
+  assert.equal(await page.locator('#f-ozl').inputValue(), '', 'the derived ounces are not sent back');
   await closePage(page);
 });
 
