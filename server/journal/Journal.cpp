@@ -48,11 +48,13 @@ bool& OpenAwaited() {
 
 // `longest`: the most characters the record form lets through (a character the browser
 // sent as a reference counts once); a request that sends more did not come from the form.
+// `read`: how the report finds the field, so that the entry keeps what the report showed.
 struct FormField {
     std::string_view name;
     std::string JournalEntry::*field;
     size_t longest;
     std::string_view what;
+    std::string (*read)(std::string_view query, std::string_view name) = GetFormField;
 };
 constexpr FormField kFormFields[] = {
     {"Time", &JournalEntry::time, 32, "time"},
@@ -66,8 +68,8 @@ constexpr FormField kFormFields[] = {
     {"nm", &JournalEntry::nm, 12, "nursing time"},
     {"trm", &JournalEntry::trm, 12, "training time"},
     {"tlcm", &JournalEntry::tlcm, 12, "TLC time"},
-    {"mll", &JournalEntry::mll, 12, "liquid amount in ml"},
-    {"gf", &JournalEntry::gf, 12, "food amount in g"},
+    {"mll", &JournalEntry::mll, 12, "liquid amount in ml", FormValue},
+    {"gf", &JournalEntry::gf, 12, "food amount in g", FormValue},
 };
 
 std::string JournalEntry::*FieldNamed(std::string_view name) {
@@ -140,7 +142,7 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid
     entry.recordedAt = LocalTimeNow();
     entry.remoteAddress = remoteAddress;
     for (const FormField& f : kFormFields) {
-        entry.*f.field = GetFormField(request.Query, f.name);
+        entry.*f.field = f.read(request.Query, f.name);
         if (Characters(entry.*f.field) > f.longest)
             return Failure{0, "the " + std::string(f.what) + " is longer than " +
                                   std::to_string(f.longest) + " characters"};

@@ -85,6 +85,19 @@ std::string GetFormField(std::string_view query, std::string_view name) {
     return DecodeFormValue(raw);
 }
 
+std::string FormValue(std::string_view query, std::string_view name) {
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && EqualsIgnoreCase(pair.substr(0, equals), name))
+            return DecodeFormValue(pair.substr(equals + 1));
+        if (amp == std::string_view::npos) break;
+        query.remove_prefix(amp + 1);
+    }
+    return {};
+}
+
 std::string DecodeFormValue(std::string_view raw) {
     std::string text(raw);
     for (char& c : text)
@@ -137,7 +150,7 @@ Transaction ReadTransaction(std::string_view query) {
     for (const FormField& field : kFormFields)
         t.*field.value = AsPlainText(t.*field.value);
     for (const MetricAmount& m : kMetricAmounts) {
-        const std::optional<int> units = MetricUnits(m, GetFormField(query, m.field));
+        const std::optional<int> units = MetricUnits(m, FormValue(query, m.field));
         if (!units) continue;
         std::string& metric = t.*Member(m.field);
         metric = std::to_string(*units);

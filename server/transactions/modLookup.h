@@ -21,12 +21,14 @@ struct Transaction {
 
 // Liquid may be given in millilitres and food in grams, each in a field of its own that only
 // the record form sends, so that ozl and ozf keep meaning ounces and a query without these
-// fields is reported exactly as ever. A well-formed metric amount is the amount: its ounces
-// are derived from it, whatever ozl or ozf say, so that the two figures of a line never
-// disagree, and the report line shows both, "Oz of Liquid provided: 8 (237 ml) ". A metric
-// field holding anything else is left out of the report, which then reads as without it;
-// the journal refuses such an entry (Journal.cpp). The unit choice the form sends beside
-// the amounts only tells the form which field it shows: the fields themselves say the unit.
+// fields is reported exactly as ever. They are found by their whole names (FormValue), never
+// inside another field's name or value as the eleven may be: a query of the eleven alone
+// holds no metric amount, not even one whose comment reads "gf=100". A well-formed metric amount is
+// the amount: its ounces are derived from it, whatever ozl or ozf say, so that the two figures of a
+// line never disagree, and the report line shows both, "Oz of Liquid provided: 8 (237 ml) ". A
+// metric field holding anything else is left out of the report, which then reads as without it; the
+// journal refuses such an entry (Journal.cpp). The unit choice the form sends beside the amounts
+// only tells the form which field it shows: the fields themselves say the unit.
 struct MetricAmount {
     std::string_view field;      // the query field of the metric amount
     std::string_view unit;       // as the report writes it after the number
@@ -51,6 +53,11 @@ std::string OuncesOf(const MetricAmount& amount, int units);
 // case ignored, so it may match inside a longer name), cut at the next "&" before
 // decoding; empty when there is none.
 std::string GetFormField(std::string_view query, std::string_view name);
+
+// The decoded value of the field named exactly `name` (letter case ignored) of a form
+// query; empty when there is none. Unlike the transaction's fields, a name never matches
+// inside a longer one, so "corrects" is not found in "xcorrects=".
+std::string FormValue(std::string_view query, std::string_view name);
 
 // "+" becomes a blank and "%" with up to two hexadecimal digits the character of that code;
 // a code of 0 (%00, %zz, a lone "%") stays as written, and a decoded character is never

@@ -185,6 +185,10 @@ TEST(PostTrans, ShowsAMetricAmountAfterTheOuncesDerivedFromIt) {
         {"Svc=OzLiquid&ozl=4&mll=%3Cb%3E", "Oz of Liquid provided: 4 "},
         {"Svc=OzLiquid&mll=99999999999999999999237", "Oz of Liquid provided:  "},
         {"Svc=OzFood&ozf=%3Cb%3E&gf=x", "Oz Food provided: &lt;b&gt; "},
+        // Found by the whole name alone, letter case ignored, not as the eleven are.
+        {"Svc=OzLiquid&MLL=237", "Oz of Liquid provided: 8 (237 ml) "},
+        {"Svc=OzLiquid&ozl=4&xmll=237", "Oz of Liquid provided: 4 "},
+        {"Svc=OzFood&ozf=4&vis=gf=100", "Oz Food provided: 4 "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PostTrans(c.query), Report("", "", "", c.services)) << c.query;
