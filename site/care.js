@@ -492,7 +492,20 @@
   }
 
   // The fields an entry keeps besides its codes, by the names the form sends them under.
-  var AMOUNTS = ['cmt', 'ozl', 'ozf', 'vis', 'nm', 'trm', 'tlcm'];
+  var AMOUNTS = ['cmt', 'ozl', 'ozf', 'vis', 'nm', 'trm', 'tlcm', 'mll', 'gf'];
+
+  // Liquid and food may be given in ounces or in millilitres and grams, each unit in a field
+  // of its own (the server derives the ounces of a metric amount); the choice of unit beside
+  // them says which field counts, and the style sheet shows only that one.
+  function unitChoice(field) {
+    var amount = field.closest('.amount');
+    return amount ? amount.querySelector('select[data-units]') : null;
+  }
+  function isChosen(field) {
+    var choice = unitChoice(field);
+    return !choice || choice.value === field.dataset.kind;
+  }
+  function unitFields(choice) { return all(choice.closest('.amount'), 'input[data-kind]'); }
 
   // The report's time as the form sends it (the year less 1900) in the form's own field.
   function inputTime(sent) {
@@ -544,6 +557,18 @@
     all(form, '[data-service]').forEach(function (field) {
       field.addEventListener('input', function () {
         if (field.value.trim() !== '') document.getElementById(field.dataset.service).checked = true;
+      });
+    });
+    // A number typed before the unit was changed is meant in the unit chosen now.
+    all(form, 'select[data-units]').forEach(function (choice) {
+      choice.addEventListener('change', function () {
+        var fields = unitFields(choice);
+        var chosen = fields.filter(isChosen)[0];
+        fields.forEach(function (field) {
+          if (field === chosen) return;
+          if (chosen && !chosen.value.trim()) chosen.value = field.value;
+          field.value = '';
+        });
       });
     });
     var changed = function () {
@@ -633,6 +658,18 @@
       var field = form.elements[name];
       if (field && d[name]) field.value = field.defaultValue = d[name];
     });
+    // An amount given in millilitres or grams is corrected in that unit; its ounces were
+    // derived from it.
+    all(form, 'select[data-units]').forEach(function (choice) {
+      var given = unitFields(choice).filter(function (field) { return field.value; });
+      var metric = given.filter(function (field) { return field.dataset.kind !== 'oz'; })[0];
+      var unit = metric ? metric.dataset.kind : given.length ? 'oz' : '';
+      if (!unit) return;
+      all(choice, 'option').forEach(function (o) { o.selected = o.defaultSelected = o.value === unit; });
+      unitFields(choice).forEach(function (field) {
+        if (!isChosen(field)) field.value = field.defaultValue = '';
+      });
+    });
     var when = document.getElementById('when');
     this.originalTime = inputTime(d.time);
     when.value = when.defaultValue = this.originalTime;
@@ -676,6 +713,7 @@
   };
 
   Form.prototype.checkAmount = function (field) {
+    if (!isChosen(field)) return;
     var value = field.value.trim();
     var box = document.getElementById(field.dataset.service);
     var kind = field.dataset.kind, min = Number(field.dataset.min), max = Number(field.dataset.max);
@@ -688,11 +726,12 @@
       this.problem(where, this.text.errUnticked, field);
       return;
     }
-    if (kind === 'oz' || kind === 'min') {
+    var numbers = { oz: this.text.errOz, min: this.text.errMin, ml: this.text.errMl, g: this.text.errG };
+    if (numbers[kind]) {
       var pattern = kind === 'oz' ? /^\d+([.,]\d+)?$/ : /^\d+$/;
       var number = Number(value.replace(',', '.'));
       if (!pattern.test(value) || number < min || number > max)
-        this.problem(where, kind === 'oz' ? this.text.errOz : this.text.errMin, field);
+        this.problem(where, numbers[kind].replace('{min}', min).replace('{max}', max), field);
     } else if (value.length > max) {
       this.problem(where, this.text.errLong.replace('{max}', max), field);
     }
@@ -746,8 +785,8 @@
     f.By.value = this.codes('n-');
     f.For.value = this.codes('r-');
     f.Svc.value = this.codes('s-');
-    all(this.form, '[data-kind="oz"], [data-kind="min"]').forEach(function (field) {
-      field.value = field.value.trim().replace(',', '.');
+    all(this.form, '[data-kind="oz"], [data-kind="min"], [data-kind="ml"], [data-kind="g"]').forEach(function (field) {
+      field.value = isChosen(field) ? field.value.trim().replace(',', '.') : '';
     });
   };
 

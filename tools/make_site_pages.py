@@ -31,7 +31,14 @@ ROOM_TEXT = re.compile(r"^Room (\d{3})-(\d) (.+) $")
 class Tables:
     def __init__(self, lines):
         self.rows = {"nurse": [], "resident": [], "service": []}
+        # The amounts the server takes in a metric unit, by the ounce field they stand for.
+        self.metric = {}
         for line in lines:
+            if line.startswith("metric\t"):
+                _, field, unit, ounces, least, most = line.split("\t")
+                self.metric[ounces] = {"field": field, "unit": unit, "min": int(least),
+                                       "max": int(most)}
+                continue
             table, code, text, field, after = line.split("\t")
             self.rows[table].append({"code": code, "text": text, "field": field,
                                      "after": after})
@@ -81,6 +88,12 @@ def check_layout(tables, catalogs):
         if row["field"] and row["field"] not in layout.FIELDS:
             problems.append(f"service {code!r} shows field {row['field']!r}, which "
                             "site_pages/layout.py does not describe")
+    for ounces in tables.metric:
+        if layout.FIELDS.get(ounces, {}).get("kind") != "oz" or \
+                not layout.FIELDS[ounces].get("unit_choice"):
+            problems.append(f"the server takes {ounces!r} in a metric unit, and "
+                            "site_pages/layout.py describes no ounce field with a unit choice "
+                            "of that name")
     english = catalogs["en-US"]
     for lang, cat in catalogs.items():
         for name in CATALOG_TABLES:
@@ -255,31 +268,51 @@ def home_page(p, tables):
     return p.frame("home", p.cat.TEXT["home_title"], main)
 
 
-def amount_input(p, code, field):
-    spec = layout.FIELDS[field]
-    kind = spec["kind"]
+def field_input(code, field, spec, kind, labelled):
     ids = f'id="f-{field}" name="{field}" data-service="s-{slug(code)}" data-kind="{kind}"'
     limits = f' data-min="{spec.get("min", "")}" data-max="{spec["max"]}"'
-    labelled = f'aria-labelledby="l-{slug(code)}{" u-" + field if kind in ("oz", "min") else ""}"'
+    labelled = f'aria-labelledby="l-{slug(code)}{" u-" + field if labelled else ""}"'
     described = f'aria-describedby="e-{field}"'
     if kind == "note":
-        control = f'<textarea {ids}{limits} rows="3" {labelled} {described}></textarea>'
-    elif kind == "text":
-        control = (f'<input type="text" {ids}{limits} autocomplete="off" {labelled} '
-                   f'{described}>')
+        return f'<textarea {ids}{limits} rows="3" {labelled} {described}></textarea>'
+    if kind == "text":
+        return f'<input type="text" {ids}{limits} autocomplete="off" {labelled} {described}>'
+    mode = "decimal" if kind == "oz" else "numeric"
+    return (f'<input type="text" inputmode="{mode}" size="5" {ids}{limits} autocomplete="off" '
+            f'{labelled} {described}>')
+
+
+def amount_input(p, code, field, tables):
+    spec = layout.FIELDS[field]
+    kind = spec["kind"]
+    metric = tables.metric.get(field) if kind == "oz" else None
+    error = f'<span class="error" id="e-{field}"></span>'
+    hint = f' title="{p.t("oz_hint")}"' if kind == "oz" and p.cat.TEXT["oz_hint"] else ""
+    if kind in ("note", "text"):
+        control = field_input(code, field, spec, kind, False)
+    elif not metric:
+        control = (f'{field_input(code, field, spec, kind, True)} '
+                   f'<span class="unit" id="u-{field}"{hint}>{p.t("unit_" + kind)}</span>')
     else:
-        mode = "decimal" if kind == "oz" else "numeric"
-        unit = p.t("unit_" + kind)
-        hint = ""
-        if kind == "oz" and p.cat.TEXT["oz_hint"]:
-            hint = f' title="{p.t("oz_hint")}"'
-        control = (f'<input type="text" inputmode="{mode}" size="5" {ids}{limits} '
-                   f'autocomplete="off" {labelled} {described}> '
-                   f'<span class="unit" id="u-{field}"{hint}>{unit}</span>')
-    return f'<span class="amount">{control}</span><span class="error" id="e-{field}"></span>'
+        # The field of each unit, and the choice of unit, which the style sheet shows the
+        # field of; the metric unit first where the page's language measures so.
+        unit = metric["unit"]
+        chosen = unit if p.lang in layout.METRIC_LANGUAGES else "oz"
+        options = (f'<option value="{unit}" id="u-{metric["field"]}"'
+                   f'{" selected" if chosen == unit else ""}>{p.t("unit_" + unit)}</option>'
+                   f'<option value="oz" id="u-{field}"{hint}'
+                   f'{" selected" if chosen == "oz" else ""}>{p.t("unit_oz")}</option>')
+        choice = spec["unit_choice"]
+        control = (f'{field_input(code, field, spec, kind, True)} '
+                   f'{field_input(code, metric["field"], metric, unit, True)} '
+                   f'<span class="visually-hidden" id="w-{field}">{p.t("unit_choice")}</span>'
+                   f'<select class="unit" id="c-{field}" name="{choice}" data-units '
+                   f'aria-labelledby="l-{slug(code)} w-{field}">{options}</select>')
+        error += f'<span class="error" id="e-{metric["field"]}"></span>'
+    return f'<span class="amount">{control}</span>{error}'
 
 
-def service_item(p, row):
+def service_item(p, row, tables):
     code = row["code"]
     sid = slug(code)
     box = f'<input type="checkbox" id="s-{sid}" value="{esc(code)}">'
@@ -288,7 +321,8 @@ def service_item(p, row):
         return f'<li>{box} <label for="s-{sid}">{text}</label></li>'
     label = f'<label for="s-{sid}" id="l-{sid}">{text}</label>'
     wide = " wide" if layout.FIELDS[row["field"]]["kind"] in ("note", "text") else ""
-    return f'<li class="with-amount{wide}">{box} {label} {amount_input(p, code, row["field"])}</li>'
+    return (f'<li class="with-amount{wide}">{box} {label} '
+            f'{amount_input(p, code, row["field"], tables)}</li>')
 
 
 def form_page(p, tables):
@@ -304,7 +338,7 @@ def form_page(p, tables):
     services = tables.services()
     groups = []
     for key, codes in layout.SERVICE_GROUPS:
-        items = "\n".join(service_item(p, services[c]) for c in codes)
+        items = "\n".join(service_item(p, services[c], tables) for c in codes)
         groups.append(f'<fieldset class="group" id="g-{key}"><legend>{esc(p.cat.GROUPS[key])}'
                       f'</legend>\n<ul class="choices">\n{items}\n</ul>\n</fieldset>')
     # The correction part is disabled while hidden, so an ordinary record sends none of its

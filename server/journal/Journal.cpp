@@ -48,11 +48,13 @@ bool& OpenAwaited() {
 
 // `longest`: the most characters the record form lets through (a character the browser
 // sent as a reference counts once); a request that sends more did not come from the form.
+// `read`: how the report finds the field, so that the entry keeps what the report showed.
 struct FormField {
     std::string_view name;
     std::string JournalEntry::*field;
     size_t longest;
     std::string_view what;
+    std::string (*read)(std::string_view query, std::string_view name) = GetFormField;
 };
 constexpr FormField kFormFields[] = {
     {"Time", &JournalEntry::time, 32, "time"},
@@ -66,7 +68,34 @@ constexpr FormField kFormFields[] = {
     {"nm", &JournalEntry::nm, 12, "nursing time"},
     {"trm", &JournalEntry::trm, 12, "training time"},
     {"tlcm", &JournalEntry::tlcm, 12, "TLC time"},
+    {"mll", &JournalEntry::mll, 12, "liquid amount in ml", FormValue},
+    {"gf", &JournalEntry::gf, 12, "food amount in g", FormValue},
 };
+
+std::string JournalEntry::*FieldNamed(std::string_view name) {
+    for (const FormField& f : kFormFields)
+        if (f.name == name) return f.field;
+    return nullptr;
+}
+
+// An amount given in a metric unit is kept as the whole number the report showed, with the
+// ounces derived from it in its ounce field, as the report showed them too. The report
+// leaves out a metric value it cannot read; kept, the entry would say less than the nurse
+// meant, so it is not recorded and the nurse is told why.
+Status TakeMetricAmounts(JournalEntry& entry) {
+    for (const MetricAmount& m : kMetricAmounts) {
+        std::string& metric = entry.*FieldNamed(m.field);
+        if (metric.empty()) continue;
+        const std::optional<int> units = MetricUnits(m, metric);
+        if (!units)
+            return Failure{0, "the amount in " + std::string(m.unit) +
+                                  " must be a whole number from " + std::to_string(m.least) +
+                                  " to " + std::to_string(m.most)};
+        metric = std::to_string(*units);
+        entry.*FieldNamed(m.ounceField) = OuncesOf(m, *units);
+    }
+    return Ok{};
+}
 
 size_t Characters(std::string_view text) {
     size_t count = 0;
@@ -113,11 +142,12 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid
     entry.recordedAt = LocalTimeNow();
     entry.remoteAddress = remoteAddress;
     for (const FormField& f : kFormFields) {
-        entry.*f.field = GetFormField(request.Query, f.name);
+        entry.*f.field = f.read(request.Query, f.name);
         if (Characters(entry.*f.field) > f.longest)
             return Failure{0, "the " + std::string(f.what) + " is longer than " +
                                   std::to_string(f.longest) + " characters"};
     }
+    if (Status metric = TakeMetricAmounts(entry); !metric) return metric.failure();
     entry.serviceAt = ServiceAt(entry.time);
     entry.report = report;
     entry.workstation = process::HostName();

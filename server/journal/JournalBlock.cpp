@@ -25,15 +25,22 @@ constexpr int64_t kCountedAhead = 100 * kRowsPerPage;
 // carelog.csv has every value whole.
 constexpr size_t kLongestCell = 80;
 
+// `metric`: where an amount given in millilitres or grams is, shown after its ounces as the
+// report shows it ("8 oz (237 ml)"), its number and unit kept on one line.
 struct Detail {
     std::string_view label;
     std::string JournalEntry::*field;
     std::string_view unit;
+    std::string JournalEntry::*metric = nullptr;
+    std::string_view metricUnit = "";
 };
 constexpr Detail kDetails[] = {
-    {"Comment", &JournalEntry::cmt, ""},          {"Liquid", &JournalEntry::ozl, " oz"},
-    {"Food", &JournalEntry::ozf, " oz"},          {"Visitors", &JournalEntry::vis, ""},
-    {"Nursing", &JournalEntry::nm, " min"},       {"Training", &JournalEntry::trm, " min"},
+    {"Comment", &JournalEntry::cmt, ""},
+    {"Liquid", &JournalEntry::ozl, " oz", &JournalEntry::mll, "&nbsp;ml"},
+    {"Food", &JournalEntry::ozf, " oz", &JournalEntry::gf, "&nbsp;g"},
+    {"Visitors", &JournalEntry::vis, ""},
+    {"Nursing", &JournalEntry::nm, " min"},
+    {"Training", &JournalEntry::trm, " min"},
     {"Non-nursing", &JournalEntry::tlcm, " min"},
 };
 
@@ -89,7 +96,11 @@ std::string DetailsCell(const JournalEntry& e) {
     }
     for (const Detail& d : kDetails) {
         const std::string& value = e.*d.field;
-        if (!value.empty()) line(std::string(d.label) + ": " + Cell(value) + std::string(d.unit));
+        if (value.empty()) continue;
+        std::string text = std::string(d.label) + ": " + Cell(value) + std::string(d.unit);
+        if (d.metric && !(e.*d.metric).empty())
+            text += " (" + Cell(e.*d.metric) + std::string(d.metricUnit) + ")";
+        line(text);
     }
     return cell;
 }

@@ -251,6 +251,9 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
                                "FOR EACH ROW EXECUTE FUNCTION transactions_codes()");
         }
     }
+    // Amounts in millilitres and grams beside the ounces; every earlier row keeps its
+    // amounts in ounces, as the empty new columns say.
+    if (from < 4) addColumns(4);
     return steps;
 }
 

@@ -40,8 +40,14 @@ Query BatchQuery(const JournalFilter& filter, int64_t below, int64_t limit);
 enum class Dialect { kSqlite, kPostgres };
 // The statements that bring a store of schema version `from` to kJournalSchemaVersion,
 // run in one transaction after the journal_schema table exists: Migrations, then, when
-// `from` is 1 or 2, ConvertEarlierRows, then MigrationsAfterRows.
+// RowsToConvert(from), ConvertEarlierRows, then MigrationsAfterRows.
 std::vector<std::string> Migrations(int from, Dialect dialect);
+// Whether a store of version `from` holds rows that ConvertEarlierRows must convert: those
+// written by versions 1 and 2. Rows of version 3 on need nothing: an amount of theirs is in
+// ounces, which is what the columns of later versions say when they are empty.
+inline bool RowsToConvert(int from) {
+    return from == 1 || from == 2;
+}
 std::vector<std::string> MigrationsAfterRows(int from, Dialect dialect);
 // Rows written before version 3: the service's time read from their `time`, the browser's
 // references in their texts as letters, and, where `workstation` is not empty, that name

@@ -23,12 +23,17 @@ namespace pelmora::journal {
 // it on which workstation, and for a correction the entry it corrects, why, and whether it
 // voids that entry ("1") rather than replacing its fields. `serviceAt`: the time the
 // service was given, read from `time` (ServiceAt), empty when that cannot be read.
+// `mll`, `gf`: an amount given in millilitres or grams (MetricAmount), the whole number of
+// those units; its ozl or ozf then holds the ounces derived from it, so that ozl and ozf
+// always say ounces. Empty for an amount given in ounces, as in every entry of a journal
+// older than version 4.
 struct JournalEntry {
     std::string tid, recordedAt, remoteAddress;
     std::string time, byCodes, forCodes, svcCodes, cmt, ozl, ozf, vis, nm, trm, tlcm;
     std::string report;
     std::string signedBy, workstation, corrects, reason, voids;
     std::string serviceAt{};
+    std::string mll{}, gf{};
     // Read back only: the tid of the newest entry that corrects this one, if any.
     std::string correctedBy{};
 };
@@ -39,8 +44,9 @@ struct JournalColumn {
     int since = 1; // the schema version that added the column
 };
 // The columns of the table `transactions` besides its serial `id`, in the order in which
-// both stores write and read them and the spreadsheet export shows them.
-inline constexpr std::array<JournalColumn, 21> kJournalColumns = {{
+// both stores write and read them and the spreadsheet export shows them; new columns go at
+// the end, since other programs read the export by position.
+inline constexpr std::array<JournalColumn, 23> kJournalColumns = {{
     {"tid", &JournalEntry::tid},
     {"recorded_at", &JournalEntry::recordedAt},
     {"remote_address", &JournalEntry::remoteAddress},
@@ -62,6 +68,8 @@ inline constexpr std::array<JournalColumn, 21> kJournalColumns = {{
     {"reason", &JournalEntry::reason, 2},
     {"void", &JournalEntry::voids, 2},
     {"service_at", &JournalEntry::serviceAt, 3},
+    {"mll", &JournalEntry::mll, 4},
+    {"gf", &JournalEntry::gf, 4},
 }};
 
 // The form's time, sent as the year less 1900 ("126/12/18 21:07"), after the report's year
@@ -164,6 +172,7 @@ class JournalStore {
 // 2: who signed an entry, corrections, accounts, the audit trail, one-time sign-in links.
 // 3: the service's own time, letters instead of the browser's references, the workstation
 // of every entry, the codes of each entry in a table of their own for the filters.
-inline constexpr int kJournalSchemaVersion = 3;
+// 4: liquid in millilitres and food in grams where the nurse gave them so.
+inline constexpr int kJournalSchemaVersion = 4;
 
 } // namespace pelmora::journal

@@ -138,7 +138,7 @@ Status PostgresJournalStore::Migrate() {
         for (const std::string& step : sql::Migrations(version, sql::Dialect::kPostgres))
             if (Status s = run(step); !s) return rollback(s.failure());
         // Which workstation recorded an earlier shared entry was never kept; it stays unnamed.
-        if (version > 0)
+        if (sql::RowsToConvert(version))
             if (Status s = sql::ConvertEarlierRows(*this, {}); !s) return rollback(s.failure());
         for (const std::string& step : sql::MigrationsAfterRows(version, sql::Dialect::kPostgres))
             if (Status s = run(step); !s) return rollback(s.failure());

@@ -125,7 +125,7 @@ Status SqliteJournalStore::Migrate() {
         for (const std::string& step : sql::Migrations(version, sql::Dialect::kSqlite))
             if (Status s = run(step); !s) return rollback(s.failure());
         // The file is this workstation's: its entries were recorded here.
-        if (version > 0)
+        if (sql::RowsToConvert(version))
             if (Status s = sql::ConvertEarlierRows(*this, process::HostName()); !s)
                 return rollback(s.failure());
         for (const std::string& step : sql::MigrationsAfterRows(version, sql::Dialect::kSqlite))

@@ -174,19 +174,6 @@ RequestHeaders HeadersOf(std::string_view text) {
     return h;
 }
 
-std::string FormValue(std::string_view query, std::string_view name) {
-    while (!query.empty()) {
-        const size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        const size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && EqualsIgnoreCase(pair.substr(0, equals), name))
-            return DecodeFormValue(pair.substr(equals + 1));
-        if (amp == std::string_view::npos) break;
-        query.remove_prefix(amp + 1);
-    }
-    return {};
-}
-
 std::string FormEncode(std::string_view value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "server/pages/Session.h"
+#include "server/transactions/modLookup.h" // FormValue
 
 namespace pelmora {
 
@@ -62,10 +63,6 @@ std::string_view BodyOf(std::string_view requestText);
 // Only the diagnostic page shows the raw data; without `withRawData` it stays empty.
 PageRequest ParseRequest(std::string_view requestText, bool withRawData = true);
 
-// The decoded value of the field named exactly `name` (letter case ignored) of a form
-// query; empty when there is none. Unlike the transaction's fields, a name never matches
-// inside a longer one, so "corrects" is not found in "xcorrects=".
-std::string FormValue(std::string_view query, std::string_view name);
 // A form value as a query carries it: letters, digits and -_.~ as they are, a blank as
 // "+", every other byte as %XX.
 std::string FormEncode(std::string_view value);

@@ -50,6 +50,20 @@ int HexValue(std::string_view digits) {
     return value;
 }
 
+// Read after the eleven, and only to say the ounces' amount in its own unit (MetricAmount).
+constexpr std::array<FormField, kMetricAmounts.size()> kMetricFields = {{
+    {"mll", &Transaction::mll},
+    {"gf", &Transaction::gf},
+}};
+
+std::string Transaction::*Member(std::string_view name) {
+    for (const FormField& f : kFormFields)
+        if (f.name == name) return f.value;
+    for (const FormField& f : kMetricFields)
+        if (f.name == name) return f.value;
+    return nullptr;
+}
+
 std::string AsPlainText(std::string_view value) {
     return ReplaceAll(ReplaceAll(value, "<", "&lt;"), ">", "&gt;");
 }
@@ -69,6 +83,19 @@ std::string GetFormField(std::string_view query, std::string_view name) {
     const std::string raw =
         amp == 0 ? Mid(query, valueStart) : Mid(query, valueStart, amp - valueStart);
     return DecodeFormValue(raw);
+}
+
+std::string FormValue(std::string_view query, std::string_view name) {
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && EqualsIgnoreCase(pair.substr(0, equals), name))
+            return DecodeFormValue(pair.substr(equals + 1));
+        if (amp == std::string_view::npos) break;
+        query.remove_prefix(amp + 1);
+    }
+    return {};
 }
 
 std::string DecodeFormValue(std::string_view raw) {
@@ -94,6 +121,27 @@ std::string DecodeFormValue(std::string_view raw) {
     return decoded;
 }
 
+std::optional<int> MetricUnits(const MetricAmount& amount, std::string_view value) {
+    if (value.empty()) return std::nullopt;
+    int units = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        units = units * 10 + (c - '0');
+        if (units > amount.most) return std::nullopt;
+    }
+    if (units < amount.least) return std::nullopt;
+    return units;
+}
+
+std::string OuncesOf(const MetricAmount& amount, int units) {
+    // In whole numbers, so that a half rounds the same way on every machine.
+    const int64_t tenths =
+        (int64_t{units} * 100000 * 2 + amount.unitsIn10000Ounces) / (2 * amount.unitsIn10000Ounces);
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    return text;
+}
+
 Transaction ReadTransaction(std::string_view query) {
     Transaction t;
     for (const FormField& field : kFormFields)
@@ -101,6 +149,14 @@ Transaction ReadTransaction(std::string_view query) {
     ApplyYearRule(t.Time);
     for (const FormField& field : kFormFields)
         t.*field.value = AsPlainText(t.*field.value);
+    for (const MetricAmount& m : kMetricAmounts) {
+        const std::optional<int> units = MetricUnits(m, FormValue(query, m.field));
+        if (!units) continue;
+        std::string& metric = t.*Member(m.field);
+        metric = std::to_string(*units);
+        t.*Member(m.ounceField) =
+            OuncesOf(m, *units) + " (" + metric + " " + std::string(m.unit) + ")";
+    }
     t.By = NurseNames(t.By);
     t.For = PatientNames(t.For);
     t.Svc = ServiceTexts(t.Svc, t);

@@ -2,21 +2,62 @@
 // Care transactions: the form fields of a transaction query, the built-in code tables of
 // nurses, residents and services, and the PostTrans report that turns one into the other.
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pelmora {
 
-// The eleven field values of one transaction, named after the form fields.
+// The eleven field values of one transaction, named after the form fields, and the metric
+// amounts of liquid (`mll`) and food (`gf`) that the record form may send beside them
+// (MetricAmount): a whole number, empty unless the query gave it well-formed.
 struct Transaction {
     std::string Time, By, For, Svc, cmt, ozl, ozf, vis, nm, trm, tlcm;
+    std::string mll, gf;
 };
+
+// Liquid may be given in millilitres and food in grams, each in a field of its own that only
+// the record form sends, so that ozl and ozf keep meaning ounces and a query without these
+// fields is reported exactly as ever. They are found by their whole names (FormValue), never
+// inside another field's name or value as the eleven may be: a query of the eleven alone
+// holds no metric amount, not even one whose comment reads "gf=100". A well-formed metric amount is
+// the amount: its ounces are derived from it, whatever ozl or ozf say, so that the two figures of a
+// line never disagree, and the report line shows both, "Oz of Liquid provided: 8 (237 ml) ". A
+// metric field holding anything else is left out of the report, which then reads as without it; the
+// journal refuses such an entry (Journal.cpp). The unit choice the form sends beside the amounts
+// only tells the form which field it shows: the fields themselves say the unit.
+struct MetricAmount {
+    std::string_view field;      // the query field of the metric amount
+    std::string_view unit;       // as the report writes it after the number
+    std::string_view ounceField; // the field of the same amount in ounces
+    int64_t unitsIn10000Ounces;  // 1 US fl oz = 29.5735 ml; 1 oz = 28.3495 g
+    // Whole units only: 3 is the least whose ounces are at least the 0.1 the ounce field
+    // takes; 3000 the round figure just above its 100 oz (2957 ml, 2835 g).
+    int least, most;
+};
+inline constexpr std::array<MetricAmount, 2> kMetricAmounts = {{
+    {"mll", "ml", "ozl", 295735, 3, 3000},
+    {"gf", "g", "ozf", 283495, 3, 3000},
+}};
+
+// The whole number of units a metric field's value holds: digits alone (leading zeros
+// allowed) from `least` to `most`. None for anything else, the empty value too.
+std::optional<int> MetricUnits(const MetricAmount& amount, std::string_view value);
+// `units` in ounces to a tenth, halves up, without a ".0": 237 ml is "8", 150 ml "5.1".
+std::string OuncesOf(const MetricAmount& amount, int units);
 
 // The decoded value of the first "name=" in the query (a plain substring search, letter
 // case ignored, so it may match inside a longer name), cut at the next "&" before
 // decoding; empty when there is none.
 std::string GetFormField(std::string_view query, std::string_view name);
+
+// The decoded value of the field named exactly `name` (letter case ignored) of a form
+// query; empty when there is none. Unlike the transaction's fields, a name never matches
+// inside a longer one, so "corrects" is not found in "xcorrects=".
+std::string FormValue(std::string_view query, std::string_view name);
 
 // "+" becomes a blank and "%" with up to two hexadecimal digits the character of that code;
 // a code of 0 (%00, %zz, a lone "%") stays as written, and a decoded character is never
@@ -54,7 +95,8 @@ enum class CodeTable { Nurses, Patients, Services };
 std::vector<CodeTableRow> CodeTableRows(CodeTable table);
 
 // The transaction of a query as its report shows it: each field decoded and made plain text
-// (the year rule applied to Time), then By, For and Svc turned from codes into their texts.
+// (the year rule applied to Time), an ounce field given by its metric amount as both
+// ("8 (237 ml)"), then By, For and Svc turned from codes into their texts.
 Transaction ReadTransaction(std::string_view query);
 
 // The four-line report of the transaction in a request's query. Pauses three times first,

@@ -220,6 +220,30 @@ async function closePage(page) {
   await page.context().close();
 }
 
+// The cells of the CSV record that begins at `at`; quoted cells may hold line ends.
+function csvRecord(text, at) {
+  const cells = [];
+  let cell = '', quoted = false;
+  for (let i = at; i < text.length; i++) {
+    const c = text[i];
+    if (quoted) {
+      if (c !== '"') cell += c;
+      else if (text[i + 1] === '"') { cell += '"'; i++; } else quoted = false;
+    } else if (c === '"') {
+      quoted = true;
+    } else if (c === ',') {
+      cells.push(cell);
+      cell = '';
+    } else if (c === '\r' && text[i + 1] === '\n') {
+      break;
+    } else {
+      cell += c;
+    }
+  }
+  cells.push(cell);
+  return cells;
+}
+
 function localTime(d) {
   const two = (n) => String(n).padStart(2, '0');
   return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}T${two(d.getHours())}:${two(d.getMinutes())}`;
@@ -563,11 +587,79 @@ test('the form checks everything before it is sent, in the page language', async
   await closePage(page);
 });
 
+// Where the page's language measures in millilitres and grams the form asks for them first;
+// the report and the journal give the amount in ounces and in the unit it was given in.
+test('a German nurse gives liquid in millilitres and food in grams, and sees both units', async () => {
+  const english = await openPage('en-US');
+  await english.goto(site.base + '/trans.htm');
+  assert.equal(await english.locator('#c-ozl').inputValue(), 'oz', 'ounces first in English');
+  assert.equal(await english.locator('#f-mll').isVisible(), false);
+  await closePage(english);
+
+  const page = await openPage('de-DE');
+  await page.goto(site.base + '/trans.htm');
+  assert.equal(await page.locator('#c-ozl').inputValue(), 'ml');
+  assert.equal(await page.locator('#c-ozf').inputValue(), 'g');
+  assert.equal(await page.locator('#f-ozl').isVisible(), false, 'only the field of the unit chosen');
+  await page.getByLabel('Ola Brandt').check();
+  await page.getByLabel('Mr. T. Okafor').check();
+  const comment = 'Metrisch ' + Date.now();
+  await page.locator('#f-cmt').fill(comment);
+  // Checked in the unit chosen.
+  await page.getByRole('textbox', { name: 'Flüssigkeit ml' }).fill('5000');
+  await page.locator('#f-gf').fill('150,5');
+  await page.locator('button[type=submit]').click();
+  await page.waitForTimeout(200);
+  assert.match(page.url(), /trans\.htm$/);
+  assert.equal(await page.locator('#e-mll').innerText(), 'Geben Sie die Menge in Millilitern als ganze Zahl von 3 bis 3000 an, etwa 250.');
+  assert.equal(await page.locator('#e-gf').innerText(), 'Geben Sie das Gewicht in Gramm als ganze Zahl von 3 bis 3000 an, etwa 150.');
+  // A number typed before the unit is changed is meant in the new unit.
+  await page.locator('#f-gf').fill('4');
+  await page.getByRole('combobox', { name: 'Essen Einheit' }).selectOption('oz');
+  assert.equal(await page.locator('#f-ozf').inputValue(), '4');
+  assert.equal(await page.locator('#f-gf').isVisible(), false);
+  await page.locator('#c-ozf').selectOption('g');
+  await page.locator('#f-gf').fill('150');
+  await page.locator('#f-mll').fill('237');
+  await Promise.all([page.waitForURL(/report\.asp\?/), page.locator('button[type=submit]').click()]);
+
+  const query = new URL(page.url()).searchParams;
+  assert.deepEqual([query.get('mll'), query.get('ozl'), query.get('gf'), query.get('ozf')], ['237', '', '150', '']);
+  assert.equal(query.get('Svc'), 'OzLiquid OzFood Comment');
+  const report = await page.locator('.report').innerText();
+  assert.match(report, /Oz of Liquid provided: 8 \(237 ml\) Oz Food provided: 5\.3 \(150 g\)/);
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true, 'the journal kept it');
+  await page.screenshot({ path: path.join(screenshots, 'metric-report-de-DE.png'), fullPage: true });
+
+  await page.getByRole('link', { name: 'Heutige Einträge' }).click();
+  const row = page.locator('table.Journal tr', { hasText: comment });
+  assert.equal(await row.count(), 1);
+  const details = await row.locator('td:nth-child(6)').innerText();
+  assert.match(details, /Flüssigkeit: 8 oz \(237\sml\)/);
+  assert.match(details, /Essen: 5\.3 oz \(150\sg\)/);
+  const csv = await (await page.request.get(site.base + '/carelog.csv?for=2011')).text();
+  const header = csvRecord(csv.replace(/^\uFEFF/, ''), 0);
+  const entry = csvRecord(csv, csv.indexOf('"' + query.get('tid') + '"'));
+  const cell = (name) => entry[header.indexOf(name)];
+  assert.deepEqual(header.slice(-2), ['mll', 'gf'], 'the metric amounts in the last columns');
+  assert.deepEqual([cell('ozl'), cell('mll'), cell('ozf'), cell('gf')], ['8', '237', '5.3', '150']);
+
+  // Corrected, even from a form that starts in ounces, the entry's amounts are in the units
+  // they were given in.
+  await page.goto(site.base + '/en-US/trans.htm?corrects=' + query.get('tid'));
+  assert.equal(await page.locator('#correction').isVisible(), true);
+  assert.deepEqual([await page.locator('#c-ozl').inputValue(), await page.locator('#f-mll').inputValue()], ['ml', '237']);
+  assert.deepEqual([await page.locator('#c-ozf').inputValue(), await page.locator('#f-gf').inputValue()], ['g', '150']);
+  assert.equal(await page.locator('#f-ozl').isVisible(), false);
+  assert.equal(await page.locator('#f-ozl').inputValue(), '', 'the derived ounces are not sent back');
+  await closePage(page);
+});
+
 test('every field of the form has a label, and the keyboard reaches and ticks them', async () => {
   const page = await openPage('en-US');
   await page.goto(site.base + '/trans.htm');
   const unlabelled = await page.evaluate(() =>
-    Array.from(document.querySelectorAll('#trans input:not([type=hidden]), #trans textarea'))
+    Array.from(document.querySelectorAll('#trans input:not([type=hidden]), #trans textarea, #trans select'))
       .filter((e) => e.labels.length === 0 && !e.getAttribute('aria-labelledby'))
       .map((e) => e.id));
   assert.deepEqual(unlabelled, []);

@@ -200,6 +200,87 @@ TEST_F(Journal, RefusesBadInputWithOneErrorAndNoRow) {
     EXPECT_TRUE(Entries().empty());
 }
 
+// An amount given in millilitres or grams is kept with its unit: the whole number in its own
+// field, its ounces derived as the report shows them, both on the journal page and in the
+// spreadsheet file. A metric value the report could not show is not recorded.
+TEST_F(Journal, KeepsAnAmountGivenInMillilitresOrGramsWithItsUnit) {
+    struct Case {
+        const char* name;
+        std::string fields;
+        std::string refused{};                 // why, when not recorded
+        std::string mll{}, ozl{}, gf{}, ozf{}; // as kept
+        std::string details{};                 // the journal page's line
+    };
+    const std::string notWholeMl = "the amount in ml must be a whole number from 3 to 3000";
+    const Case cases[] = {
+        {.name = "ounces alone",
+         .fields = "ozl=8&mll=&lunit=oz",
+         .ozl = "8",
+         .details = "Liquid: 8 oz"},
+        {.name = "millilitres",
+         .fields = "ozl=&mll=237&lunit=ml",
+         .mll = "237",
+         .ozl = "8",
+         .details = "Liquid: 8 oz (237&nbsp;ml)"},
+        {.name = "grams",
+         .fields = "ozf=&gf=0150&funit=g",
+         .gf = "150",
+         .ozf = "5.3",
+         .details = "Food: 5.3 oz (150&nbsp;g)"},
+        {.name = "both given",
+         .fields = "ozl=4&mll=250",
+         .mll = "250",
+         .ozl = "8.5",
+         .details = "Liquid: 8.5 oz (250&nbsp;ml)"},
+        {.name = "a metric name in another field's value",
+         .fields = "ozf=4&vis=gf=100",
+         .ozf = "4",
+         .details = "Food: 4 oz<"},
+        {.name = "millilitres below the least", .fields = "mll=2", .refused = notWholeMl},
+        {.name = "words for millilitres", .fields = "mll=%3Cb%3E", .refused = notWholeMl},
+        {.name = "grams with a fraction",
+         .fields = "ozf=5&gf=150.5",
+         .refused = "the amount in g must be a whole number from 3 to 3000"},
+        {.name = "millilitres longer than the form sends",
+         .fields = "mll=" + std::string(13, '0') + "5",
+         .refused = "the liquid amount in ml is longer than 12 characters"},
+    };
+    StartJournal();
+    for (const Case& c : cases) {
+        const std::string tid = "m" + std::to_string(&c - cases);
+        const std::string reply =
+            Reply("/report.asp?tid=" + tid + "&By=JD1&For=2011&Svc=OzLiquid+OzFood&" + c.fields);
+        const Result<std::optional<JournalEntry>> found = journal::CurrentStore()->Find(tid);
+        ASSERT_TRUE(found.ok()) << c.name;
+        if (!c.refused.empty()) {
+            EXPECT_NE(reply.find(std::string(kNotRecorded) + c.refused), std::string::npos)
+                << c.name << ": " << reply;
+            EXPECT_FALSE(found->has_value()) << c.name;
+            continue;
+        }
+        EXPECT_NE(reply.find(kRecorded), std::string::npos) << c.name << ": " << reply;
+        ASSERT_TRUE(found->has_value()) << c.name;
+        const JournalEntry& e = **found;
+        EXPECT_EQ(e.mll, c.mll) << c.name;
+        EXPECT_EQ(e.ozl, c.ozl) << c.name;
+        EXPECT_EQ(e.gf, c.gf) << c.name;
+        EXPECT_EQ(e.ozf, c.ozf) << c.name;
+        // The report kept is the one the page showed.
+        EXPECT_NE(reply.find(e.report), std::string::npos) << c.name;
+        const std::string page = Reply("/journal.htm?for=2011");
+        const size_t row = page.find("report.asp?entry=" + tid + "\"");
+        ASSERT_NE(row, std::string::npos) << c.name;
+        EXPECT_NE(page.substr(row, page.find("</tr>", row) - row).find(c.details),
+                  std::string::npos)
+            << c.name << ": " << page;
+    }
+    // The spreadsheet file has the metric amounts in columns of their own at the end.
+    const std::string csv = Reply("/carelog.csv");
+    EXPECT_NE(csv.find(",\"service_at\",\"mll\",\"gf\"\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",,,,,237,\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",,,,,,150\r\n"), std::string::npos) << csv;
+}
+
 TEST_F(Journal, KeepsQuotesAndStatementTextOfFieldsAsData) {
     StartJournal();
     const std::string cmt = "It's \"x\"; DROP TABLE transactions; --";
@@ -537,17 +618,17 @@ TEST_F(Journal, ExportsTheSameFiltersAsCsvInUtf8) {
         "\xEF\xBB\xBF\"tid\",\"recorded_at\",\"remote_address\",\"time\",\"by_codes\","
         "\"for_codes\",\"svc_codes\",\"cmt\",\"ozl\",\"ozf\",\"vis\",\"nm\",\"trm\",\"tlcm\","
         "\"report\",\"signed_by\",\"workstation\",\"corrects\",\"reason\",\"void\",\"service_"
-        "at\"\r\n";
+        "at\",\"mll\",\"gf\"\r\n";
     EXPECT_EQ(
         csv,
         header +
-            "\"row2\",\"2026-12-03 10:00:00\",,,\"JD1\",\"2031 2052\",,,,,,,,,\"r2\",,,,,,\r\n" +
+            "\"row2\",\"2026-12-03 10:00:00\",,,\"JD1\",\"2031 2052\",,,,,,,,,\"r2\",,,,,,,,\r\n" +
             "\"row0\",\"2026-12-01 10:00:00\",,,\"JD1\",\"2011 2052\",,\"<b>bold</b> & "
-            "\"\"q\"\", \xC3\xB6\r\nnext\",,,,,,,\"r0\",,,,,,\r\n");
+            "\"\"q\"\", \xC3\xB6\r\nnext\",,,,,,,\"r0\",,,,,,,,\r\n");
     EXPECT_EQ(
         Reply("/CARELOG.CSV?day=2026-12-02"),
         header +
-            "\"row1\",\"2026-12-02 10:00:00\",,,\"rh1\",\"2021 2052\",,,,,,,,,\"r1\",,,,,,\r\n");
+            "\"row1\",\"2026-12-02 10:00:00\",,,\"rh1\",\"2021 2052\",,,,,,,,,\"r1\",,,,,,,,\r\n");
     EXPECT_NE(Reply("/carelog.csv?day=x").find("the day must be written YYYY-MM-DD"),
               std::string::npos);
     EXPECT_EQ(Reply("/other.csv"), ""); // only the journal's file

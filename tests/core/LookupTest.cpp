@@ -178,6 +178,58 @@ TEST(PostTrans, ReadsEachFieldAsItsReportShowsIt) {
     EXPECT_EQ(t.For, "");
 }
 
+// Liquid in millilitres and food in grams: the line keeps its ounces, derived to a tenth
+// from the metric amount, which follows them. Without a well-formed metric amount the line
+// is what the ounce fields alone give.
+TEST(PostTrans, ShowsAMetricAmountAfterTheOuncesDerivedFromIt) {
+    struct Case {
+        const char* query;
+        const char* services;
+    };
+    const Case cases[] = {
+        // Ounces alone, as the form of any language may send them.
+        {"Svc=OzLiquid&ozl=8", "Oz of Liquid provided: 8 "},
+        {"Svc=OzFood&ozf=4.5", "Oz Food provided: 4.5 "},
+        {"Svc=OzLiquid&ozl=8&mll=&lunit=oz", "Oz of Liquid provided: 8 "},
+        // Given in millilitres or grams.
+        {"Svc=OzLiquid&mll=237", "Oz of Liquid provided: 8 (237 ml) "},
+        {"Svc=OzLiquid&ozl=&mll=250&lunit=ml", "Oz of Liquid provided: 8.5 (250 ml) "},
+        {"Svc=OzLiquid&mll=150", "Oz of Liquid provided: 5.1 (150 ml) "},
+        {"Svc=OzFood&gf=150", "Oz Food provided: 5.3 (150 g) "},
+        {"Svc=OzLiquid&mll=3", "Oz of Liquid provided: 0.1 (3 ml) "},
+        {"Svc=OzLiquid&mll=3000", "Oz of Liquid provided: 101.4 (3000 ml) "},
+        {"Svc=OzFood&gf=3000", "Oz Food provided: 105.8 (3000 g) "},
+        {"Svc=OzLiquid&mll=0250", "Oz of Liquid provided: 8.5 (250 ml) "},
+        {"Svc=OzLiquid+OzFood&ozl=8&gf=150",
+         "Oz of Liquid provided: 8 Oz Food provided: 5.3 (150 g) "},
+        // Both given: the metric amount is the amount, and the figures agree.
+        {"Svc=OzLiquid&ozl=4&mll=237", "Oz of Liquid provided: 8 (237 ml) "},
+        {"Svc=OzLiquid&mll=237&ozl=4", "Oz of Liquid provided: 8 (237 ml) "},
+        // A metric value that is no whole number in range is left out.
+        {"Svc=OzLiquid&ozl=4&mll=2", "Oz of Liquid provided: 4 "},
+        {"Svc=OzLiquid&ozl=4&mll=3001", "Oz of Liquid provided: 4 "},
+        {"Svc=OzLiquid&ozl=4&mll=23.5", "Oz of Liquid provided: 4 "},
+        {"Svc=OzLiquid&ozl=4&mll=-5", "Oz of Liquid provided: 4 "},
+        {"Svc=OzLiquid&ozl=4&mll=+237", "Oz of Liquid provided: 4 "},
+        {"Svc=OzLiquid&ozl=4&mll=237ml", "Oz of Liquid provided: 4 "},
+        {"Svc=OzLiquid&ozl=4&mll=%3Cb%3E", "Oz of Liquid provided: 4 "},
+        {"Svc=OzLiquid&mll=99999999999999999999237", "Oz of Liquid provided:  "},
+        {"Svc=OzFood&ozf=%3Cb%3E&gf=x", "Oz Food provided: &lt;b&gt; "},
+        // Found by the whole name alone, letter case ignored, not as the eleven are.
+        {"Svc=OzLiquid&MLL=237", "Oz of Liquid provided: 8 (237 ml) "},
+        {"Svc=OzLiquid&ozl=4&xmll=237", "Oz of Liquid provided: 4 "},
+        {"Svc=OzFood&ozf=4&vis=gf=100", "Oz Food provided: 4 "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PostTrans(c.query), Report("", "", "", c.services)) << c.query;
+
+    const Transaction t = ReadTransaction("mll=0237&ozl=4&gf=2&ozf=3");
+    EXPECT_EQ(t.mll, "237");
+    EXPECT_EQ(t.ozl, "8 (237 ml)");
+    EXPECT_EQ(t.gf, "");
+    EXPECT_EQ(t.ozf, "3");
+}
+
 TEST(PostTrans, PausesThreeTimesBeforeReadingItsFields) {
     int pumps = 0;
     std::string inner;

@@ -169,6 +169,54 @@ TEST_P(JournalSchema, BringsAnOlderJournalUpToDateConvertingItsRows) {
     }
 }
 
+// A journal of version 3 gains the columns of the metric amounts in place, its entries
+// reading as ounces as they always did; an entry given in millilitres or grams afterwards
+// reads back with its unit.
+TEST_P(JournalSchema, KeepsTheOuncesOfAVersion3JournalAndTheUnitOfLaterAmounts) {
+    ASSERT_TRUE(NewStore()->Open().ok());
+    // Version 3 had every column but those of the metric amounts.
+    std::string columns, values;
+    for (const journal::JournalColumn& c : journal::kJournalColumns) {
+        if (c.since > 3) continue;
+        columns += (columns.empty() ? "" : ", ") + std::string(c.name);
+        values += std::string(values.empty() ? "" : ", ") + (c.name == "tid"   ? "'old'"
+                                                             : c.name == "ozl" ? "'8'"
+                                                             : c.name == "ozf" ? "'4.5'"
+                                                                               : "''");
+    }
+    Execute({"ALTER TABLE transactions DROP COLUMN gf", "ALTER TABLE transactions DROP COLUMN mll",
+             "UPDATE journal_schema SET version = 3",
+             "INSERT INTO transactions (" + columns + ") VALUES (" + values + ")"});
+
+    auto store = NewStore();
+    ASSERT_TRUE(store->Open().ok());
+    EXPECT_EQ(reader_->FirstColumn("SELECT version FROM journal_schema"),
+              std::vector<std::string>{std::to_string(journal::kJournalSchemaVersion)});
+    Result<std::optional<JournalEntry>> old = store->Find("old");
+    ASSERT_TRUE(old.ok() && old->has_value());
+    EXPECT_EQ((*old)->ozl, "8");
+    EXPECT_EQ((*old)->ozf, "4.5");
+    EXPECT_EQ((*old)->mll, "");
+    EXPECT_EQ((*old)->gf, "");
+
+    JournalEntry given;
+    given.tid = "metric";
+    given.ozl = "8";
+    given.mll = "237";
+    given.ozf = "5.3";
+    given.gf = "150";
+    ASSERT_TRUE(store->Record(given).ok());
+    EXPECT_EQ(reader_->Column("metric", "mll"), "237");
+    EXPECT_EQ(reader_->Column("metric", "gf"), "150");
+    EXPECT_EQ(reader_->Column("metric", "ozl"), "8");
+    Result<std::optional<JournalEntry>> metric = store->Find("metric");
+    ASSERT_TRUE(metric.ok() && metric->has_value());
+    EXPECT_EQ((*metric)->mll, "237");
+    EXPECT_EQ((*metric)->ozl, "8");
+    EXPECT_EQ((*metric)->gf, "150");
+    EXPECT_EQ((*metric)->ozf, "5.3");
+}
+
 JournalEntry At(const std::string& tid, const std::string& recorded, const std::string& time,
                 const std::string& by, const std::string& forCodes) {
     JournalEntry e;

@@ -1,11 +1,13 @@
 // Arbitrary transaction queries through form-value decoding and the code tables, as the
 // transaction report reads them: each field found by name and decoded, the code lists
 // turned into their texts. Checks that decoding never lengthens a value, leaves a value
-// without "+" and "%" as it is, and that a field's value is the decoding of its raw text.
+// without "+" and "%" as it is, that a field's value is the decoding of its raw text, and
+// that a metric amount is shown only as a whole number in range beside its ounces.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/Text.h"
 #include "server/transactions/modLookup.h"
@@ -49,5 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)pelmora::NurseNames(t.By);
     (void)pelmora::PatientNames(t.For);
     (void)pelmora::ServiceTexts(t.Svc, t);
+
+    // A metric amount is shown only as the whole number it is, within its limits, after the
+    // ounces derived from it.
+    const pelmora::Transaction shown = pelmora::ReadTransaction(query);
+    const std::pair<const std::string*, const std::string*> metric[] = {{&shown.mll, &shown.ozl},
+                                                                        {&shown.gf, &shown.ozf}};
+    for (size_t i = 0; i < std::size(metric); ++i) {
+        const pelmora::MetricAmount& m = pelmora::kMetricAmounts[i];
+        const std::string& units = *metric[i].first;
+        if (units.empty()) continue;
+        const std::optional<int> read = pelmora::MetricUnits(m, units);
+        Require(read && std::to_string(*read) == units,
+                "a metric amount is a whole number in range");
+        Require(*metric[i].second ==
+                    pelmora::OuncesOf(m, *read) + " (" + units + " " + std::string(m.unit) + ")",
+                "the ounces of a metric amount are derived from it");
+    }
     return 0;
 }

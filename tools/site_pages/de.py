@@ -41,6 +41,9 @@ TEXT = {
     "services": "Leistungen",
     "unit_oz": "oz",
     "unit_min": "Min.",
+    "unit_ml": "ml",
+    "unit_g": "g",
+    "unit_choice": "Einheit",
     "oz_hint": "Unzen: 1 oz sind etwa 30 ml",
     "submit": "Eintragen",
     "reset": "Formular leeren",
@@ -54,6 +57,9 @@ TEXT = {
     "err_old": "Dieser Zeitpunkt liegt mehr als 31 Tage zurück.",
     "err_oz": "Geben Sie die Unzen als Zahl über 0 und höchstens 100 an, etwa 8 oder 4,5.",
     "err_min": "Geben Sie ganze Minuten von 1 bis 480 an.",
+    "err_ml": "Geben Sie die Menge in Millilitern als ganze Zahl von {min} bis {max} an, etwa "
+              "250.",
+    "err_g": "Geben Sie das Gewicht in Gramm als ganze Zahl von {min} bis {max} an, etwa 150.",
     "err_missing": "Tragen Sie hier einen Wert ein oder nehmen Sie das Häkchen der Leistung "
                    "weg.",
     "err_unticked": "Kreuzen Sie die Leistung zu diesem Wert an oder leeren Sie das Feld.",
@@ -241,8 +247,10 @@ geben Namen und Passwort ein: Ohne Anmeldung wird nichts eingetragen.</p>
 wurde.</li>
 <li>Kreuzen Sie die Pflegekräfte an, die die Leistung erbracht haben, und die Bewohner, die
 sie erhalten haben.</li>
-<li>Kreuzen Sie die Leistungen an. Sobald Sie eine Menge eintragen (Unzen, Minuten, Besuch
-oder einen Kommentar), wird die zugehörige Leistung für Sie angekreuzt.</li>
+<li>Kreuzen Sie die Leistungen an. Sobald Sie eine Menge eintragen (Milliliter, Gramm, Minuten,
+Besuch oder einen Kommentar), wird die zugehörige Leistung für Sie angekreuzt. Flüssigkeit und
+Essen tragen Sie in Milliliter und Gramm ein oder, nach Wahl der Einheit neben der Menge, in
+Unzen. Bericht und Journal nennen die Menge in Unzen und in der gewählten Einheit.</li>
 <li>Drücken Sie <b>Eintragen</b>. Das Formular prüft vorher jedes Feld und schreibt daneben,
 was fehlt; abgeschickt wird erst, wenn alles stimmt.</li>
 </ol>

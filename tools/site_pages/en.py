@@ -41,6 +41,9 @@ TEXT = {
     "services": "Services",
     "unit_oz": "oz",
     "unit_min": "min",
+    "unit_ml": "ml",
+    "unit_g": "g",
+    "unit_choice": "unit",
     "oz_hint": "",
     "submit": "Record",
     "reset": "Clear the form",
@@ -54,6 +57,8 @@ TEXT = {
     "err_old": "This time lies more than 31 days back.",
     "err_oz": "Enter the ounces as a number above 0 and at most 100, for example 8 or 4.5.",
     "err_min": "Enter whole minutes from 1 to 480.",
+    "err_ml": "Enter the millilitres as a whole number from {min} to {max}, for example 250.",
+    "err_g": "Enter the grams as a whole number from {min} to {max}, for example 150.",
     "err_missing": "Enter a value here, or untick the service.",
     "err_unticked": "Tick the service of this value, or clear the field.",
     "err_long": "This text is too long: at most {max} characters.",
@@ -237,7 +242,8 @@ and password: without it nothing is recorded.</p>
 <li>Check the time: the form fills in the moment it was opened.</li>
 <li>Tick the nurses who gave the service and the residents who received it.</li>
 <li>Tick the services. Typing an amount (ounces, minutes, visitors or a comment) ticks its
-service for you.</li>
+service for you. Liquid and food can also be given in millilitres and grams: choose the unit
+beside the amount. The report and the journal then show it in ounces and in that unit.</li>
 <li>Press <b>Record</b>. The form checks every field first and says next to it what is
 missing; nothing is sent until everything is right.</li>
 </ol>

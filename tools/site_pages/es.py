@@ -41,6 +41,9 @@ TEXT = {
     "services": "Cuidados",
     "unit_oz": "oz",
     "unit_min": "min",
+    "unit_ml": "ml",
+    "unit_g": "g",
+    "unit_choice": "unidad",
     "oz_hint": "Onzas: 1 oz equivale a unos 30 ml",
     "submit": "Registrar",
     "reset": "Vaciar el formulario",
@@ -55,6 +58,8 @@ TEXT = {
     "err_oz": "Indique las onzas con un número mayor que 0 y como mucho 100, por ejemplo 8 o "
               "4,5.",
     "err_min": "Indique minutos enteros de 1 a 480.",
+    "err_ml": "Indique los mililitros con un número entero de {min} a {max}, por ejemplo 250.",
+    "err_g": "Indique los gramos con un número entero de {min} a {max}, por ejemplo 150.",
     "err_missing": "Escriba aquí un valor o desmarque el cuidado.",
     "err_unticked": "Marque el cuidado de este valor o vacíe el campo.",
     "err_long": "Este texto es demasiado largo: como mucho {max} caracteres.",
@@ -242,8 +247,10 @@ nada.</p>
 <li>Compruebe la hora: el formulario anota el momento en que se abrió.</li>
 <li>Marque a los cuidadores que prestaron el cuidado y a los residentes que lo
 recibieron.</li>
-<li>Marque los cuidados. En cuanto escriba una cantidad (onzas, minutos, visitas o un
-comentario), su cuidado queda marcado.</li>
+<li>Marque los cuidados. En cuanto escriba una cantidad (mililitros, gramos, minutos,
+visitas o un comentario), su cuidado queda marcado. El líquido y la comida se indican en
+mililitros y gramos o, eligiendo la unidad junto a la cantidad, en onzas. El informe y el
+diario dan la cantidad en onzas y en la unidad elegida.</li>
 <li>Pulse <b>Registrar</b>. El formulario comprueba antes cada campo y dice a su lado lo que
 falta; no se envía nada hasta que todo esté bien.</li>
 </ol>

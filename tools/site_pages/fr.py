@@ -41,6 +41,9 @@ TEXT = {
     "services": "Soins",
     "unit_oz": "oz",
     "unit_min": "min",
+    "unit_ml": "ml",
+    "unit_g": "g",
+    "unit_choice": "unité",
     "oz_hint": "Onces : 1 oz vaut environ 30 ml",
     "submit": "Enregistrer",
     "reset": "Vider le formulaire",
@@ -55,6 +58,8 @@ TEXT = {
     "err_oz": "Indiquez les onces par un nombre supérieur à 0 et d'au plus 100, par exemple "
               "8 ou 4,5.",
     "err_min": "Indiquez un nombre entier de minutes, de 1 à 480.",
+    "err_ml": "Indiquez les millilitres par un nombre entier de {min} à {max}, par exemple 250.",
+    "err_g": "Indiquez les grammes par un nombre entier de {min} à {max}, par exemple 150.",
     "err_missing": "Saisissez une valeur ici, ou décochez le soin.",
     "err_unticked": "Cochez le soin de cette valeur, ou videz le champ.",
     "err_long": "Ce texte est trop long : {max} caractères au plus.",
@@ -240,8 +245,11 @@ donnez votre nom et votre mot de passe : sans connexion, rien n'est enregistré.
 <li>Choisissez <a href="{trans}">Saisir</a> dans le menu.</li>
 <li>Vérifiez l'heure : le formulaire inscrit le moment où il a été ouvert.</li>
 <li>Cochez les soignants qui ont donné le soin et les résidents qui l'ont reçu.</li>
-<li>Cochez les soins. Dès que vous tapez une quantité (onces, minutes, visiteurs ou un
-commentaire), le soin correspondant est coché pour vous.</li>
+<li>Cochez les soins. Dès que vous tapez une quantité (millilitres, grammes, minutes,
+visiteurs ou un commentaire), le soin correspondant est coché pour vous. Le liquide et la
+nourriture se saisissent en millilitres et en grammes ou, en choisissant l'unité à côté de la
+quantité, en onces. Le compte rendu et le journal donnent la quantité en onces et dans l'unité
+choisie.</li>
 <li>Appuyez sur <b>Enregistrer</b>. Le formulaire vérifie d'abord chaque champ et indique à
 côté ce qui manque ; rien n'est envoyé tant que tout n'est pas correct.</li>
 </ol>

@@ -41,6 +41,9 @@ TEXT = {
     "services": "Prestazioni",
     "unit_oz": "oz",
     "unit_min": "min",
+    "unit_ml": "ml",
+    "unit_g": "g",
+    "unit_choice": "unità",
     "oz_hint": "Once: 1 oz corrisponde a circa 30 ml",
     "submit": "Registra",
     "reset": "Svuota il modulo",
@@ -55,6 +58,8 @@ TEXT = {
     "err_oz": "Indicate le once con un numero maggiore di 0 e al massimo 100, per esempio 8 "
               "o 4,5.",
     "err_min": "Indicate minuti interi da 1 a 480.",
+    "err_ml": "Indicate i millilitri con un numero intero da {min} a {max}, per esempio 250.",
+    "err_g": "Indicate i grammi con un numero intero da {min} a {max}, per esempio 150.",
     "err_missing": "Inserite qui un valore, oppure togliete la spunta alla prestazione.",
     "err_unticked": "Spuntate la prestazione di questo valore, oppure svuotate il campo.",
     "err_long": "Questo testo è troppo lungo: al massimo {max} caratteri.",
@@ -236,8 +241,10 @@ password: senza accesso non si registra nulla.</p>
 <li>Controllate l'ora: il modulo inserisce il momento in cui è stato aperto.</li>
 <li>Spuntate gli operatori che hanno svolto la prestazione e gli ospiti che l'hanno
 ricevuta.</li>
-<li>Spuntate le prestazioni. Appena scrivete una quantità (once, minuti, visitatori o un
-commento), la prestazione corrispondente viene spuntata per voi.</li>
+<li>Spuntate le prestazioni. Appena scrivete una quantità (millilitri, grammi, minuti,
+visitatori o un commento), la prestazione corrispondente viene spuntata per voi. Liquidi e cibo
+si indicano in millilitri e grammi oppure, scegliendo l'unità accanto alla quantità, in once.
+Il resoconto e il diario riportano la quantità in once e nell'unità scelta.</li>
 <li>Premete <b>Registra</b>. Il modulo controlla prima ogni campo e scrive accanto che cosa
 manca; non si invia nulla finché tutto non è corretto.</li>
 </ol>

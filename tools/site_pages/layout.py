@@ -29,16 +29,24 @@ SERVICE_GROUPS = [
 ]
 
 # How the form takes the value of each field that a service row shows. kind: "oz" a number
-# of ounces, "min" whole minutes, "text" one line, "note" several lines.
+# of ounces, "min" whole minutes, "text" one line, "note" several lines. An ounce field that
+# the server also takes in a metric unit (print_code_tables says which, in which field and
+# within which limits) gets that field beside it and a choice of unit, sent as unit_choice.
+# The server finds a field by a plain search for its name and "=", so no name the form sends
+# may end in the name of another field: "x-ozl" would be found when ozl is asked for.
 FIELDS = {
-    "ozl": {"kind": "oz", "min": 0.1, "max": 100},
-    "ozf": {"kind": "oz", "min": 0.1, "max": 100},
+    "ozl": {"kind": "oz", "min": 0.1, "max": 100, "unit_choice": "lunit"},
+    "ozf": {"kind": "oz", "min": 0.1, "max": 100, "unit_choice": "funit"},
     "nm": {"kind": "min", "min": 1, "max": 480},
     "trm": {"kind": "min", "min": 1, "max": 480},
     "tlcm": {"kind": "min", "min": 1, "max": 480},
     "vis": {"kind": "text", "max": 200},
     "cmt": {"kind": "note", "max": 1000},
 }
+
+# The languages whose people measure liquid and food in millilitres and grams: their form
+# offers those first.
+METRIC_LANGUAGES = {"de-DE", "fr-FR", "it-IT", "es-ES"}
 
 # The language folders the server chooses from a browser's Accept-Language, in the order of
 # the language switch. The top folder holds the English pages as well.
