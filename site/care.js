@@ -581,28 +581,33 @@
   // A table the server writes as rows only, headings first: the headings go into a thead,
   // so a printout repeats them on every sheet, and each cell gets the heading of its column
   // (by then in the page's language) in data-label, under which a phone shows it. The roles
-  // keep the table a table for screen readers when a phone shows its rows as blocks.
+  // keep the table a table for screen readers where a small screen shows its rows as blocks.
   function labelColumns(table) {
     var first = table.rows[0];
     if (!table.tHead && first && first.cells.length && first.cells[0].tagName === 'TH')
       table.createTHead().appendChild(first);
     if (!table.tHead) return;
     var headings = Array.prototype.map.call(table.tHead.rows[0].cells, function (th) {
-      th.setAttribute('role', 'columnheader');
       return th.textContent.trim();
     });
+    keepTableRoles(table);
+    all(table, 'tbody td').forEach(function (cell) {
+      if (headings[cell.cellIndex]) cell.dataset.label = headings[cell.cellIndex];
+      if (!cell.textContent.trim()) cell.classList.add('blank');
+    });
+    table.classList.add('labelled');
+  }
+
+  function keepTableRoles(table) {
     table.setAttribute('role', 'table');
     all(table, 'thead, tbody').forEach(function (group) { group.setAttribute('role', 'rowgroup'); });
     Array.prototype.forEach.call(table.rows, function (row) {
       row.setAttribute('role', 'row');
-      Array.prototype.forEach.call(row.cells, function (cell, i) {
-        if (cell.tagName !== 'TD') return;
-        cell.setAttribute('role', 'cell');
-        if (headings[i]) cell.dataset.label = headings[i];
-        if (!cell.textContent.trim()) cell.classList.add('blank');
+      Array.prototype.forEach.call(row.cells, function (cell) {
+        var header = cell.tagName === 'TH';
+        cell.setAttribute('role', !header ? 'cell' : cell.scope === 'rowgroup' ? 'rowheader' : 'columnheader');
       });
     });
-    table.classList.add('labelled');
   }
 
   // A printout says when it was printed: the words of data-printed, the date as the page's
@@ -626,6 +631,7 @@
     var bar = document.querySelector('#trans .actions');
     if (bar) trackRecordBar(bar);
     all(document, 'table.Journal').forEach(labelColumns);
+    all(document, 'table.services').forEach(keepTableRoles);
     all(document, '.printed[data-printed]').forEach(printDate);
   });
 })();
