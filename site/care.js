@@ -820,4 +820,80 @@
       else toChosenLanguage(care ? care.saveState() : null);
     });
   });
+
+  // ---- How the pages lay out on a screen and on paper ----------------------------------
+
+  // The Record bar stands over the foot of the screen; its height, kept in --record-bar,
+  // sizes the scroll padding that keeps a field reached with the keyboard above it.
+  function trackRecordBar(bar) {
+    var root = document.documentElement;
+    var set = function () { root.style.setProperty('--record-bar', bar.offsetHeight + 'px'); };
+    set();
+    if (window.ResizeObserver) new ResizeObserver(set).observe(bar);
+    // Chromium leaves a tall field that is partly on the screen already where it is, even
+    // when the rest lies under the bar; the page moves it up the rest of the way.
+    var form = bar.closest('form');
+    form.addEventListener('focusin', function (event) {
+      if (bar.contains(event.target)) return;
+      var under = event.target.getBoundingClientRect().bottom + 8 - bar.getBoundingClientRect().top;
+      if (under > 0) window.scrollBy(0, under);
+    });
+  }
+
+  // A table the server writes as rows only, headings first: the headings go into a thead,
+  // so a printout repeats them on every sheet, and each cell gets the heading of its column
+  // (by then in the page's language) in data-label, under which a phone shows it. The roles
+  // keep the table a table for screen readers where a small screen shows its rows as blocks.
+  function labelColumns(table) {
+    var first = table.rows[0];
+    if (!table.tHead && first && first.cells.length && first.cells[0].tagName === 'TH')
+      table.createTHead().appendChild(first);
+    if (!table.tHead) return;
+    var headings = Array.prototype.map.call(table.tHead.rows[0].cells, function (th) {
+      return th.textContent.trim();
+    });
+    keepTableRoles(table);
+    all(table, 'tbody td').forEach(function (cell) {
+      if (headings[cell.cellIndex]) cell.dataset.label = headings[cell.cellIndex];
+      if (!cell.textContent.trim()) cell.classList.add('blank');
+    });
+    table.classList.add('labelled');
+  }
+
+  function keepTableRoles(table) {
+    table.setAttribute('role', 'table');
+    all(table, 'thead, tbody').forEach(function (group) { group.setAttribute('role', 'rowgroup'); });
+    Array.prototype.forEach.call(table.rows, function (row) {
+      row.setAttribute('role', 'row');
+      Array.prototype.forEach.call(row.cells, function (cell) {
+        var header = cell.tagName === 'TH';
+        cell.setAttribute('role', !header ? 'cell' : cell.scope === 'rowgroup' ? 'rowheader' : 'columnheader');
+      });
+    });
+  }
+
+  // A printout says when it was printed: the words of data-printed, the date as the page's
+  // language writes it. Written at once, for a print preview, and again just before printing.
+  function printDate(p) {
+    var write = function () {
+      var now = new Date(), when;
+      try {
+        when = now.toLocaleString(document.documentElement.lang, { dateStyle: 'long', timeStyle: 'short' });
+      } catch (e) {
+        when = now.toLocaleString();
+      }
+      p.textContent = p.dataset.printed.replace('{date}', when);
+    };
+    write();
+    window.addEventListener('beforeprint', write);
+  }
+
+  // After the page's own start, so that the journal's headings are in its language already.
+  document.addEventListener('DOMContentLoaded', function () {
+    var bar = document.querySelector('#trans .actions');
+    if (bar) trackRecordBar(bar);
+    all(document, 'table.Journal').forEach(labelColumns);
+    all(document, 'table.services').forEach(keepTableRoles);
+    all(document, '.printed[data-printed]').forEach(printDate);
+  });
 })();

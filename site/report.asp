@@ -12,6 +12,7 @@
 <a class="skip" href="#main">Skip to the content</a>
 <header class="banner">
 <a class="brand" href="/en-US/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Care Log</a>
+<p class="printed" data-printed="Printed {date}"></p>
 <nav class="menu" aria-label="Main menu"><ul>
 <li><a href="/en-US/index.htm">Home</a></li>
 <li><a href="/en-US/trans.htm">Record</a></li>

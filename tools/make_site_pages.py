@@ -221,6 +221,7 @@ class Page:
 <a class="skip" href="#main">{self.t("skip")}</a>
 <header class="banner">
 <a class="brand" href="{self.url("home")}"><img src="{self.asset("img/logo.gif")}" alt="" width="48" height="48"> {self.t("site")}</a>
+<p class="printed" data-printed="{self.t("printed")}"></p>
 <nav class="menu" aria-label="{self.t("nav")}"><ul>
 {menu}
 </ul></nav>

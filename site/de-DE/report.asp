@@ -12,6 +12,7 @@
 <a class="skip" href="#main">Zum Inhalt springen</a>
 <header class="banner">
 <a class="brand" href="/de-DE/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Pflegeprotokoll</a>
+<p class="printed" data-printed="Gedruckt am {date}"></p>
 <nav class="menu" aria-label="Hauptmenü"><ul>
 <li><a href="/de-DE/index.htm">Start</a></li>
 <li><a href="/de-DE/trans.htm">Erfassen</a></li>

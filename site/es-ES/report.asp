@@ -12,6 +12,7 @@
 <a class="skip" href="#main">Ir al contenido</a>
 <header class="banner">
 <a class="brand" href="/es-ES/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Registro de cuidados</a>
+<p class="printed" data-printed="Impreso el {date}"></p>
 <nav class="menu" aria-label="Menú principal"><ul>
 <li><a href="/es-ES/index.htm">Inicio</a></li>
 <li><a href="/es-ES/trans.htm">Registrar</a></li>

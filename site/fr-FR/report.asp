@@ -12,6 +12,7 @@
 <a class="skip" href="#main">Aller au contenu</a>
 <header class="banner">
 <a class="brand" href="/fr-FR/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Journal de soins</a>
+<p class="printed" data-printed="Imprimé le {date}"></p>
 <nav class="menu" aria-label="Menu principal"><ul>
 <li><a href="/fr-FR/index.htm">Accueil</a></li>
 <li><a href="/fr-FR/trans.htm">Saisir</a></li>

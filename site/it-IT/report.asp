@@ -12,6 +12,7 @@
 <a class="skip" href="#main">Vai al contenuto</a>
 <header class="banner">
 <a class="brand" href="/it-IT/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Diario assistenziale</a>
+<p class="printed" data-printed="Stampato il {date}"></p>
 <nav class="menu" aria-label="Menu principale"><ul>
 <li><a href="/it-IT/index.htm">Inizio</a></li>
 <li><a href="/it-IT/trans.htm">Registra</a></li>

@@ -18,6 +18,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
@@ -247,6 +248,23 @@ function csvRecord(text, at) {
 function localTime(d) {
   const two = (n) => String(n).padStart(2, '0');
   return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}T${two(d.getHours())}:${two(d.getMinutes())}`;
+}
+
+// Entries as the form sends them without sign-in, each with a comment of ordinary words as
+// long as the journal shows one, so that a page of the journal has entries that fill it.
+async function recordEntries(page, count, forCodes) {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const time = `${now.getFullYear() - 1900}/${two(now.getMonth() + 1)}/${two(now.getDate())} ${two(now.getHours())}:${two(now.getMinutes())}`;
+  for (let i = 0; i < count; i++) {
+    const query = new URLSearchParams({
+      Time: time, By: 'JD1 RH1', For: forCodes, Svc: 'Signl OzLiquid Comment NursingMin',
+      cmt: `Asked about the physiotherapist's appointment and wanted her daughter told ${i}`,
+      ozl: '8', nm: '15', tid: crypto.randomBytes(16).toString('hex'),
+    });
+    const reply = await page.request.get(site.base + '/report.asp?' + query);
+    assert.equal(reply.status(), 200);
+  }
 }
 
 test('a nurse records a transaction from the home page and reads the report', async () => {
@@ -678,6 +696,45 @@ test('every field of the form has a label, and the keyboard reaches and ticks th
   await closePage(page);
 });
 
+// The Record bar stays at the foot of the screen over the form; every field the keyboard
+// reaches must come to rest wholly on the screen and clear of the bar, in languages whose
+// buttons take one row and two.
+test('no field reached with Tab is hidden under the Record bar', async () => {
+  const problems = [];
+  for (const language of ['en-US', 'de-DE']) {
+    for (const screen of [SCREENS[0], PHONE]) {
+      const page = await openPage(language, screen);
+      await page.goto(site.base + '/trans.htm');
+      let stops = 0, last = '';
+      for (let i = 0; i < 400 && last !== 'reset'; i++) {
+        await page.keyboard.press('Tab');
+        const at = await page.evaluate(() => {
+          const e = document.activeElement, bar = document.querySelector('#trans .actions');
+          if (!e || !e.closest('#trans')) return null;
+          const r = e.getBoundingClientRect(), b = bar.getBoundingClientRect();
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+          return {
+            name: e.id || e.type, inBar: bar.contains(e),
+            onScreen: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth,
+            clear: bar.contains(e) || r.bottom <= b.top || r.top >= b.bottom,
+            seen: hit === e || e.contains(hit),
+          };
+        });
+        if (!at) continue;
+        stops++;
+        last = at.inBar && at.name === 'reset' ? 'reset' : at.name;
+        if (!at.onScreen || !at.clear || !at.seen)
+          problems.push(`${language} ${screen.width} px: ${at.name}` + (at.onScreen ? '' : ' off the screen') +
+                        (at.clear ? '' : ' under the bar') + (at.seen ? '' : ' covered'));
+      }
+      assert.equal(last, 'reset', `${language} ${screen.width} px: Tab reaches the end of the form`);
+      assert.ok(stops > 100, `${language} ${screen.width} px: only ${stops} stops in the form`);
+      await closePage(page);
+    }
+  }
+  assert.deepEqual(problems, []);
+});
+
 test('the language follows Accept-Language, and the switch changes it', async () => {
   for (const lang of LANGUAGES) {
     const page = await openPage(lang.folder);
@@ -708,17 +765,69 @@ test('a missing page shows the error page in the browser language', async () => 
   }
 });
 
-test('every page in every language fits the workstation and the tablet', async () => {
+// Nine columns fit neither a phone nor a tablet upright: each entry is a block, each cell
+// under the heading of its column in the page's language, and a word breaks only where a
+// line ends between words.
+test('on a phone and a tablet the journal is a list of entries, each cell under its heading, no word broken', async () => {
+  const setup = await openPage('en-US');
+  await recordEntries(setup, 6, '2052 2011');
+  await closePage(setup);
+  const problems = [];
+  for (const lang of LANGUAGES) for (const screen of [PHONE, SCREENS[1]]) {
+    const page = await openPage(lang.folder, screen);
+    await page.goto(`${site.base}/${lang.folder}/journal.htm`);
+    const found = await page.evaluate(() => {
+      const table = document.querySelector('table.Journal');
+      const headings = Array.from(table.querySelectorAll('thead th'), (th) => th.textContent.trim());
+      const out = { headings, rows: 0, wrong: [], broken: [], wide: [] };
+      for (const tr of table.tBodies[0].rows) {
+        out.rows++;
+        if (getComputedStyle(tr).display.startsWith('table')) out.wrong.push('a row is a table row');
+        if (tr.getBoundingClientRect().right > document.documentElement.clientWidth) out.wide.push(tr.textContent.slice(0, 40));
+        Array.from(tr.cells).forEach((td, i) => {
+          const label = getComputedStyle(td, '::before').content;
+          if (td.textContent.trim() && label !== JSON.stringify(headings[i]))
+            out.wrong.push(`cell ${i + 1} labelled ${label}, not ${headings[i]}`);
+          const walker = document.createTreeWalker(td, NodeFilter.SHOW_TEXT);
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            for (const m of node.textContent.matchAll(/\S+/g)) {
+              const range = document.createRange();
+              range.setStart(node, m.index);
+              range.setEnd(node, m.index + m[0].length);
+              const lines = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));
+              if (lines.size > 1) out.broken.push(m[0]);
+            }
+          }
+        });
+      }
+      out.fits = document.documentElement.scrollWidth <= document.documentElement.clientWidth;
+      return out;
+    });
+    const at = `${lang.folder}/journal.htm at ${screen.width} px`;
+    if (found.rows < 6) problems.push(`${at}: ${found.rows} entries`);
+    if (!found.fits) problems.push(`${at} scrolls sideways`);
+    if (found.headings.length < 7) problems.push(`${at}: headings ${found.headings}`);
+    problems.push(...new Set(found.wrong.map((w) => `${at}: ${w}`)));
+    problems.push(...new Set(found.broken.map((w) => `${at}: "${w}" broken across lines`)));
+    problems.push(...found.wide.map((w) => `${at}: entry wider than the screen: ${w}`));
+    await page.screenshot({ path: path.join(screenshots, `journal-entries-${lang.folder}-${screen.width}.png`) });
+    await closePage(page);
+  }
+  assert.deepEqual(problems, []);
+});
+
+test('every page in every language fits the workstation, the tablet and the phone', async () => {
   const problems = [];
   for (const lang of LANGUAGES) {
     for (const name of PAGES) {
       const at = name.includes('/') ? '/' + name.replace('/', '/' + lang.folder + '/') : `/${lang.folder}/${name}`;
-      for (const screen of SCREENS) {
+      for (const screen of [...SCREENS, PHONE]) {
         const page = await openPage(lang.folder, screen);
         const reply = await page.goto(site.base + at + (name === 'report.asp' ? reportQuery : ''));
         if (reply.status() !== 200) problems.push(`${at}: status ${reply.status()}`);
-        const width = await page.evaluate(() => document.documentElement.scrollWidth);
-        if (width > screen.width) problems.push(`${at} at ${screen.width} px is ${width} px wide`);
+        const [width, room] = await page.evaluate(() => [document.documentElement.scrollWidth,
+                                                         document.documentElement.clientWidth]);
+        if (width > room) problems.push(`${at} at ${screen.width} px is ${width} px wide`);
         if (await page.locator('header.banner a[href$="index.htm"]').count() === 0)
           problems.push(`${at}: no way home in the header`);
         if (await page.locator('.languages a').count() !== LANGUAGES.length)
@@ -731,6 +840,49 @@ test('every page in every language fits the workstation and the tablet', async (
     }
   }
   assert.deepEqual(problems, []);
+});
+
+// On paper a page keeps what was recorded and whose printout it is (the facility, the filter
+// in force, when it was printed), without what only works on a screen; a journal of more
+// entries than a sheet holds goes on to further sheets, each with the table's headings.
+test('a printed journal and form leave out menus, filter and buttons, and say whose and when', async () => {
+  const cases = [
+    { language: 'en-US', site: 'Linden House · Care Log', printed: /^Printed \S/ },
+    { language: 'de-DE', site: 'Linden House · Pflegeprotokoll', printed: /^Gedruckt am \S/ },
+  ];
+  const setup = await openPage('en-US');
+  await recordEntries(setup, 24, '2011');
+  await closePage(setup);
+  const year = String(new Date().getFullYear());
+  for (const c of cases) {
+    for (const name of ['journal.htm?for=2011', 'trans.htm']) {
+      const page = await openPage(c.language);
+      await page.goto(`${site.base}/${c.language}/${name}`);
+      await page.emulateMedia({ media: 'print' });
+      const at = `${c.language}/${name} in print`;
+      for (const hidden of ['.skip', 'nav.menu', 'nav.languages', 'form.filter', 'ul.quick', 'button', '.actions', 'footer'])
+        for (const e of await page.locator(hidden).all())
+          assert.equal(await e.isVisible(), false, `${at}: ${hidden} shows`);
+      assert.equal(await page.locator('.brand').innerText(), c.site, `${at}: the facility`);
+      const printed = page.locator('.printed');
+      assert.equal(await printed.isVisible(), true, `${at}: when it was printed`);
+      assert.match(await printed.innerText(), c.printed);
+      assert.match(await printed.innerText(), new RegExp(year));
+      if (name.startsWith('journal')) {
+        const summary = page.locator('.JournalSummary');
+        assert.equal(await summary.isVisible(), true, `${at}: the summary`);
+        assert.match(await summary.innerText(), /2011/, `${at}: the filter in the summary`);
+        assert.equal(await page.locator('table.Journal thead th').first().evaluate((th) =>
+          getComputedStyle(th.closest('thead')).display), 'table-header-group', `${at}: headings on every sheet`);
+        const pdf = await page.pdf({ format: 'A4' });
+        fs.writeFileSync(path.join(screenshots, `print-journal-${c.language}.pdf`), pdf);
+        const sheets = pdf.toString('latin1').match(/\/Type\s*\/Page\b/g) || [];
+        assert.ok(sheets.length >= 2, `${at}: ${sheets.length} sheet(s) for 24 entries and more`);
+      }
+      await page.screenshot({ path: path.join(screenshots, `print-${name.split('.')[0]}-${c.language}.png`), fullPage: true });
+      await closePage(page);
+    }
+  }
 });
 
 // A signed-in nurse's way: sign in, record (the form goes by post, so nothing of the

@@ -12,6 +12,7 @@ TEXT = {
     "languages": "Sprache",
     "foot_home": "Zurück zur Startseite",
     "foot_admin": "Verwaltung",
+    "printed": "Gedruckt am {date}",
     "noscript": "Dieses Formular braucht JavaScript. Bitte schalten Sie es im Browser ein.",
 
     "welcome": "Willkommen im Pflegeprotokoll von Linden House. Tragen Sie jede Leistung "

@@ -14,6 +14,7 @@ TEXT = {
     "languages": "Language",
     "foot_home": "Back to the home page",
     "foot_admin": "Administration",
+    "printed": "Printed {date}",
     "noscript": "This form needs JavaScript. Please switch it on in the browser.",
 
     "welcome": "Welcome to the care log of Linden House. Record each service as you give it.",

@@ -12,6 +12,7 @@ TEXT = {
     "languages": "Idioma",
     "foot_home": "Volver a la página de inicio",
     "foot_admin": "Administración",
+    "printed": "Impreso el {date}",
     "noscript": "Este formulario necesita JavaScript. Actívelo en el navegador.",
 
     "welcome": "Bienvenido al registro de cuidados de Linden House. Anote cada cuidado en "

@@ -12,6 +12,7 @@ TEXT = {
     "languages": "Langue",
     "foot_home": "Retour à l'accueil",
     "foot_admin": "Administration",
+    "printed": "Imprimé le {date}",
     "noscript": "Ce formulaire a besoin de JavaScript. Activez-le dans le navigateur.",
 
     "welcome": "Bienvenue dans le journal de soins de Linden House. Notez chaque soin dès "

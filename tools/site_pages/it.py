@@ -12,6 +12,7 @@ TEXT = {
     "languages": "Lingua",
     "foot_home": "Torna alla pagina iniziale",
     "foot_admin": "Amministrazione",
+    "printed": "Stampato il {date}",
     "noscript": "Questo modulo richiede JavaScript. Attivatelo nel browser.",
 
     "welcome": "Benvenuti nel diario assistenziale di Linden House. Registrate ogni "
