@@ -402,7 +402,7 @@ test('a half-filled form switched to another language keeps what was entered', a
   await page.goto(site.base + '/trans.htm');
   await page.locator('#n-NF1').check();
   await page.locator('#r-2081').check();
-  await page.locator('#f-ozl').fill('4');
+  await page.locator('#f-mll').fill('120');
   await page.locator('#f-cmt').fill('Möchte Tee statt Kaffee');
   const entered = await formFields(page);
   const tid = await page.locator('input[name=tid]').inputValue();
@@ -871,7 +871,7 @@ test('a printed journal and form leave out menus, filter and buttons, and say wh
       if (name.startsWith('journal')) {
         const summary = page.locator('.JournalSummary');
         assert.equal(await summary.isVisible(), true, `${at}: the summary`);
-        assert.match(await summary.innerText(), /2011/, `${at}: the filter in the summary`);
+        assert.match(await summary.innerText(), /201-1/, `${at}: the filter in the summary`);
         assert.equal(await page.locator('table.Journal thead th').first().evaluate((th) =>
           getComputedStyle(th.closest('thead')).display), 'table-header-group', `${at}: headings on every sheet`);
         const pdf = await page.pdf({ format: 'A4' });
