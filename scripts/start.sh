@@ -68,9 +68,12 @@ tell_where() {
   [ "$port" = 80 ] || suffix=":$port"
   echo
   echo "The care log: http://$host$suffix/index.htm (on this machine also http://127.0.0.1$suffix/)"
-  # Tablets on the ward seldom know the workstation's name.
-  for address in $(hostname -I 2>/dev/null || true); do
-    case "$address" in *:*) address="[$address]" ;; esac
+  # Tablets on the ward seldom know the workstation's name. The server listens on IPv4
+  # only, on the address LISTEN= names or on all of them.
+  local listen
+  listen=$(grep -ia '^LISTEN=' "$config" | head -n 1 | sed -E 's/^[^=]*=[[:space:]]*([0-9.]*).*/\1/' || true)
+  for address in ${listen:-$(hostname -I 2>/dev/null || true)}; do
+    case "$address" in *:* | 127.*) continue ;; esac
     echo "  from another machine of the network also: http://$address$suffix/index.htm"
   done
   echo "The server's own messages: $folder/server-output.log"
