@@ -465,6 +465,9 @@ der Server mit seinem alten Programm weiter.</p>
 es zum ersten Mal öffnet; bei einem großen Journal dauert das eine Minute oder länger, und so
 lange werden Berichte nicht eingetragen. Aktualisieren Sie, wenn auf der Station Ruhe
 ist.</li>
+<li>Bei einem über PostgreSQL geteilten Journal alle Arbeitsplätze zusammen aktualisieren:
+Der erste aktualisierte bringt das gemeinsame Journal auf den neuen Stand, und ältere
+Programme weisen es danach als neuer zurück.</li>
 <li>Die Seiten im Installationsordner wurden beim ersten Start kopiert; eine Aktualisierung
 lässt sie unverändert. Die neuen Seiten übernehmen Sie mit
 <code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (von Hand geänderte Seiten

@@ -440,6 +440,9 @@ server keeps its old program.</p>
 <li>A journal of an older version is brought up to date when the new server first opens it;
 with a large journal that takes a minute or more, during which reports are not recorded.
 Update when the ward is quiet.</li>
+<li>With a journal shared through PostgreSQL, update every workstation together: the first
+updated one brings the shared journal up to date, and older programs then refuse it as newer
+than theirs.</li>
 <li>The pages of the install folder were copied at the first start, and an update leaves
 them alone. To take the new pages:
 <code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (pages changed by hand are

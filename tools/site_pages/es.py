@@ -461,6 +461,9 @@ entonces, el servidor en marcha sigue con su programa antiguo.</p>
 <li>Un diario de una versión anterior se pone al día cuando el servidor nuevo lo abre por
 primera vez; con un diario grande tarda un minuto o más, durante el cual los informes no se
 registran. Actualice cuando haya calma en la planta.</li>
+<li>Con un diario compartido a través de PostgreSQL, actualice todos los puestos a la vez:
+el primero actualizado pone al día el diario compartido, y los programas más antiguos lo
+rechazan después por ser más reciente.</li>
 <li>Las páginas de la carpeta de instalación se copiaron en el primer arranque, y una
 actualización no las toca. Para tomar las páginas nuevas:
 <code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (las páginas cambiadas a

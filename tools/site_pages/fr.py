@@ -466,6 +466,9 @@ jusque-là, le serveur en marche garde son ancien programme.</p>
 pour la première fois ; pour un gros journal, cela prend une minute ou plus, pendant
 lesquelles les comptes rendus ne sont pas enregistrés. Faites la mise à jour aux heures
 calmes.</li>
+<li>Avec un journal partagé par PostgreSQL, mettez à jour tous les postes ensemble : le
+premier poste mis à jour met le journal partagé à niveau, et les programmes plus anciens le
+refusent ensuite comme plus récent qu'eux.</li>
 <li>Les pages du dossier d'installation ont été copiées au premier démarrage, et une mise à
 jour n'y touche pas. Pour prendre les nouvelles pages :
 <code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (les pages modifiées à la

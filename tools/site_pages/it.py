@@ -455,6 +455,9 @@ allora il server in funzione tiene il vecchio programma.</p>
 <li>Un diario di una versione precedente viene aggiornato quando il nuovo server lo apre per
 la prima volta; con un diario grande ci vuole un minuto o più, durante il quale i resoconti
 non vengono registrati. Aggiornate quando in reparto c'è calma.</li>
+<li>Con un diario condiviso tramite PostgreSQL, aggiornate tutte le postazioni insieme: la
+prima aggiornata porta il diario condiviso alla nuova versione, e i programmi più vecchi poi
+lo rifiutano perché più recente.</li>
 <li>Le pagine della cartella di installazione sono state copiate al primo avvio, e un
 aggiornamento non le tocca. Per prendere le pagine nuove:
 <code>cp -R /usr/share/pelmora/site/. "$(pelmora --folder)"</code> (le pagine modificate a mano
