@@ -31,6 +31,7 @@
 #include "server/journal/Journal.h"
 #include "server/localization/Languages.h"
 #include "server/localization/LocalizeForm.h"
+#include "server/methods/ServerMethods.h"
 #include "server/pages/modAspServer.h"
 #include "server/status/OptionButton.h"
 
@@ -134,6 +135,8 @@ frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this) {
     CreatePortLine();
     CreateLogControls();
     WatchKeysOfEveryControl();
+    // The page server answers with the server's own methods.
+    RegisterServerMethods();
     connections_.SetRequestHandler(HandleRequest);
     connections_.SetPauseTest(RequestMayPause);
 
