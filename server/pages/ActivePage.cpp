@@ -23,9 +23,6 @@ namespace pelmora {
 
 namespace {
 
-// A page only grows while it stays below this length; what would cross it becomes the
-// too-large marker.
-constexpr long kPageLimit = 32000;
 // At most this many include directives are expanded in one page, those of included texts
 // counted with the rest; later ones stay in the page as written. It is what ends a file
 // that includes itself, and keeps one request from reading more than a few files.
@@ -116,10 +113,10 @@ std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest&
 // the commit is done before the reply.
 std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
-    std::string report = PostTrans(request.Query);
+    PostedTransaction posted = PostTransaction(request.Query);
     const size_t limit = static_cast<size_t>(kPageLimit), used = page.size() + 1;
-    return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
-                                 std::move(report), used < limit ? limit - used : 0);
+    return journal::RecordAround(request, posted.fields, sockets.RemoteHostIP(request.SocketIndex),
+                                 std::move(posted.report), used < limit ? limit - used : 0);
 }
 // The journal's table takes no more room than the page has left below its limit.
 std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
