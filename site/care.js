@@ -341,17 +341,20 @@
     localizeServices(section, words.services);
     // A details cell holds lines "Label: value", a unit after amounts, and "Void" alone on
     // the line of an entry that voids another; a comment's own text is never read as a
-    // label, since only the start of each line is.
-    var written = { Comment: true, Visitors: true, Reason: true };
+    // label, since only the start of each line is. The labels are the server's, and so are
+    // the units in words.units, which the page's word for minutes replaces.
     all(section, 'table.Journal td:nth-child(6)').forEach(function (cell) {
       cellTexts(cell).forEach(function (node) {
         if (node.textContent === 'Void') {
           node.textContent = words.details.Void;
           return;
         }
-        var m = /^([A-Za-z-]+): ([\s\S]*)$/.exec(node.textContent);
-        if (!m || !words.details[m[1]]) return;
-        var value = written[m[1]] ? m[2] : m[2].replace(/ min$/, ' ' + words.min);
+        var m = /^([^:]+): ([\s\S]*)$/.exec(node.textContent);
+        if (!m || !Object.prototype.hasOwnProperty.call(words.details, m[1]) ||
+            !words.details[m[1]]) return;
+        var unit = (words.units || {})[m[1]], value = m[2];
+        if (unit && value.slice(-unit.length) === unit)
+          value = value.slice(0, -unit.length) + ' ' + words.min;
         node.textContent = words.details[m[1]] + ': ' + value;
       });
     });
@@ -491,8 +494,9 @@
     this.generation = signInGeneration();
   }
 
-  // The fields an entry keeps besides its codes, by the names the form sends them under.
-  var AMOUNTS = ['cmt', 'ozl', 'ozf', 'vis', 'nm', 'trm', 'tlcm', 'mll', 'gf'];
+  // The fields an entry keeps besides its id, time and codes, by the names the form sends
+  // them under: the server's list, in the form's data-values.
+  function valueFields(form) { return (form.dataset.values || '').split(' ').filter(Boolean); }
 
   // Liquid and food may be given in ounces or in millilitres and grams, each unit in a field
   // of its own (the server derives the ounces of a metric amount); the choice of unit beside
@@ -654,7 +658,7 @@
     tick('n-', d.by);
     tick('r-', d['for']);
     tick('s-', d.svc);
-    AMOUNTS.forEach(function (name) {
+    valueFields(form).forEach(function (name) {
       var field = form.elements[name];
       if (field && d[name]) field.value = field.defaultValue = d[name];
     });

@@ -22,22 +22,34 @@ sys.dont_write_bytecode = True  # nothing to clean up in tools/ after a run
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from site_pages import layout  # noqa: E402
 
-# Active pages are expanded only below this many characters (includes and method results
-# count), so a page must leave room for what its method blocks insert.
-PAGE_LIMIT = 32000
 ROOM_TEXT = re.compile(r"^Room (\d{3})-(\d) (.+) $")
 
 
 class Tables:
     def __init__(self, lines):
+        self.lines = list(lines)
         self.rows = {"nurse": [], "resident": [], "service": []}
         # The amounts the server takes in a metric unit, by the ounce field they stand for.
         self.metric = {}
+        # The transaction's fields in the server's order: the form's key, the journal's column,
+        # the kind, the most characters the journal takes, the journal page's label and unit.
+        self.fields = []
+        # Active pages are expanded only below this many characters (includes and method
+        # results count), so a page must leave room for what its method blocks insert.
+        self.page_limit = None
         for line in lines:
             if line.startswith("metric\t"):
                 _, field, unit, ounces, least, most = line.split("\t")
                 self.metric[ounces] = {"field": field, "unit": unit, "min": int(least),
                                        "max": int(most)}
+                continue
+            if line.startswith("field\t"):
+                _, key, column, kind, longest, label, unit = line.split("\t")
+                self.fields.append({"key": key, "column": column, "kind": kind,
+                                    "longest": int(longest), "label": label, "unit": unit})
+                continue
+            if line.startswith("limit\tpage\t"):
+                self.page_limit = int(line.split("\t")[2])
                 continue
             table, code, text, field, after = line.split("\t")
             self.rows[table].append({"code": code, "text": text, "field": field,
@@ -45,6 +57,8 @@ class Tables:
         for table, rows in self.rows.items():
             if not rows:
                 raise SystemExit(f"the code tables printed no {table} rows")
+        if not self.fields or not self.page_limit:
+            raise SystemExit("the code tables printed no transaction fields or no page limit")
 
     @classmethod
     def from_tool(cls, tool):
@@ -70,6 +84,31 @@ class Tables:
     def services(self):
         return {r["code"]: r for r in self.rows["service"]}
 
+    def field(self, key):
+        return next((f for f in self.fields if f["key"] == key), None)
+
+    def values(self):
+        """The keys of the fields the form takes besides the id, the time and the codes."""
+        return [f["key"] for f in self.fields if f["kind"] == "value"]
+
+    def labelled(self):
+        """(label, service code, field) of each field the journal's details name, in the
+        server's order; the service is the one whose row shows the field."""
+        out = []
+        for f in self.fields:
+            if f["label"]:
+                codes = [c for c, r in self.services().items() if r["field"] == f["key"]]
+                out.append((f["label"], codes[0] if len(codes) == 1 else None, f))
+        return out
+
+    def field_spec(self, key):
+        """How the form takes a field (site_pages/layout.py), a text's length limit the
+        journal's."""
+        spec = dict(layout.FIELDS[key])
+        if spec["kind"] in ("note", "text"):
+            spec["max"] = self.field(key)["longest"]
+        return spec
+
 
 def check_layout(tables, catalogs):
     """Every service in exactly one group, every field known, every text in every language."""
@@ -88,6 +127,13 @@ def check_layout(tables, catalogs):
         if row["field"] and row["field"] not in layout.FIELDS:
             problems.append(f"service {code!r} shows field {row['field']!r}, which "
                             "site_pages/layout.py does not describe")
+        if row["field"] and not tables.field(row["field"]):
+            problems.append(f"service {code!r} shows field {row['field']!r}, which is no "
+                            "field of the server's transaction")
+    for label, code, field in tables.labelled():
+        if not code:
+            problems.append(f"the journal names the field {field['key']!r} {label!r}, and no "
+                            "single service row shows it, whose label the page could use")
     for ounces in tables.metric:
         if layout.FIELDS.get(ounces, {}).get("kind") != "oz" or \
                 not layout.FIELDS[ounces].get("unit_choice"):
@@ -284,7 +330,7 @@ def field_input(code, field, spec, kind, labelled):
 
 
 def amount_input(p, code, field, tables):
-    spec = layout.FIELDS[field]
+    spec = tables.field_spec(field)
     kind = spec["kind"]
     metric = tables.metric.get(field) if kind == "oz" else None
     error = f'<span class="error" id="e-{field}"></span>'
@@ -348,7 +394,7 @@ def form_page(p, tables):
     # script does, and only to the sign-in that entered them.
     main = f"""<p>{p.t("trans_intro")}</p>
 <noscript><p class="problem">{p.t("noscript")}</p></noscript>
-<form id="trans" action="{p.url("report")}" method="get" novalidate autocomplete="off" {messages} data-correct-title="{p.t("correct_title")}" data-correct-refused="{p.t("correct_refused")}">
+<form id="trans" action="{p.url("report")}" method="get" novalidate autocomplete="off" {messages} data-correct-title="{p.t("correct_title")}" data-correct-refused="{p.t("correct_refused")}" data-values="{" ".join(tables.values())}">
 <section class="problem" id="summary" role="alert" hidden></section>
 <input type="hidden" name="Time" value="">
 <input type="hidden" name="By" value="">
@@ -450,12 +496,13 @@ def journal_page(p, tables):
     words["signin_first"] = p.cat.TEXT["signin_required"]
     # The services column: each code by the form's label, as the codes page lists them.
     words["services"] = dict(p.cat.SERVICES)
-    # The server names the amounts of a row as the form does not; the form's labels stand in.
-    details = {"Comment": "Comment", "Liquid": "OzLiquid", "Food": "OzFood",
-               "Visitors": "Visitor", "Nursing": "NursingMin", "Training": "TrainingMin",
-               "Non-nursing": "TLCMin"}
-    words["details"] = {k: p.cat.SERVICES[c] for k, c in details.items()}
+    # The server names the amounts of a row by its own labels; the form's labels of the
+    # services that show them stand in.
+    words["details"] = {label: p.cat.SERVICES[code] for label, code, _ in tables.labelled()}
     words["details"].update({k: j[k] for k in ("Corrects", "Reason", "Void")})
+    # The unit the server writes after a time in minutes, which the page's word replaces.
+    words["units"] = {label: f["unit"] for label, _, f in tables.labelled()
+                      if layout.FIELDS.get(f["key"], {}).get("kind") == "min"}
     words["min"] = p.cat.TEXT["unit_min"]
     main = f"""<p>{esc(j["intro"])}</p>
 <form id="filter" class="filter" action="{p.url("journal")}" method="get">
@@ -791,7 +838,7 @@ SUB_PAGES = [("help", "index.htm", help_page), ("help", "er0010.htm", port_page)
 LAST_BLOCKS = ("Correcting",)
 
 
-def check_page(name, text):
+def check_page(name, text, page_limit):
     """What the page engine needs: a method block scan ends at the first other div tag (also
     one that a block's result puts in), an include directive is expanded wherever it stands,
     and the page must fit the limit."""
@@ -807,8 +854,8 @@ def check_page(name, text):
     if "<!--#include " in text.lower():
         problems.append("an include directive")
     room = 8000 if "<div method=" in text else 1000
-    if len(text) > PAGE_LIMIT - room:
-        problems.append(f"{len(text)} characters leave less than {room} below {PAGE_LIMIT}")
+    if len(text) > page_limit - room:
+        problems.append(f"{len(text)} characters leave less than {room} below {page_limit}")
     return [f"{name}: {p}" for p in problems]
 
 
@@ -846,7 +893,7 @@ def make_pages(tables):
             pages[f"{folder}/{code}/{name}"] = make(p, tables)
             if code == "en-US":
                 pages[f"{folder}/{name}"] = make(Page(code, catalogs[code], folder), tables)
-    problems = [p for name, text in pages.items() for p in check_page(name, text)]
+    problems = [p for name, text in pages.items() for p in check_page(name, text, tables.page_limit)]
     mains = {code: {f"{folder}/{name}": main_part(pages[f"{folder}/{code}/{name}"])
                     for folder, name, _ in SUB_PAGES} for code, _, _ in layout.LANGUAGES}
     if problems:
@@ -858,6 +905,60 @@ def make_pages(tables):
     return {name: text.encode("cp1252") for name, text in pages.items()}
 
 
+# The kinds of file in site/ that are pages; the generator makes every one of them.
+PAGE_SUFFIXES = (".htm", ".asp")
+
+
+def site_drift(pages, site):
+    """The pages of `site` that differ from `pages` or are missing, and those the generator
+    does not make (site/bin/ receives the programs and holds no page)."""
+    differ = [name for name, data in sorted(pages.items())
+              if not (site / name).exists() or (site / name).read_bytes() != data]
+    orphans = sorted(path.relative_to(site).as_posix() for path in site.rglob("*")
+                     if path.suffix.lower() in PAGE_SUFFIXES and path.is_file()
+                     and path.relative_to(site).parts[0] != "bin")
+    return differ, [name for name in orphans if name not in pages]
+
+
+def self_test_drift(tables):
+    """The check of the committed pages finds a page that differs after a field's label was
+    renamed in the server's table, and a page that the generator does not make."""
+    import tempfile
+    pages = make_pages(tables)
+    failed = 0
+
+    def expect(name, got, want):
+        nonlocal failed
+        if got != want:
+            failed += 1
+            print(f"FAIL {name}: found {got}, expected {want}", file=sys.stderr)
+        else:
+            print(f"ok   {name}")
+
+    with tempfile.TemporaryDirectory() as folder:
+        site = Path(folder)
+        for name, data in pages.items():
+            (site / name).parent.mkdir(parents=True, exist_ok=True)
+            (site / name).write_bytes(data)
+        (site / "bin").mkdir()
+        (site / "bin" / "notes.htm").write_bytes(b"")
+        expect("pages as made", site_drift(pages, site), ([], []))
+
+        # The server's table as print_code_tables would print it with one label renamed.
+        label = next(f["label"] for f in tables.fields if f["label"])
+        lines = [line.replace(f"\t{label}\t", f"\t{label}s\t") if line.startswith("field\t")
+                 else line for line in tables.lines]
+        journals = sorted(n for n in pages if n.endswith("journal.htm"))
+        expect(f"label {label!r} renamed", site_drift(make_pages(Tables(lines)), site),
+               (journals, []))
+
+        (site / "de-DE" / "old.htm").write_bytes(pages["de-DE/trans.htm"])
+        (site / "help" / "ER0011.ASP").write_bytes(b"")
+        expect("pages the generator does not make", site_drift(pages, site),
+               ([], ["de-DE/old.htm", "help/ER0011.ASP"]))
+    return 1 if failed else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--tables", help="the print_code_tables program")
@@ -866,30 +967,37 @@ def main():
                     help="write nothing; fail when a committed page differs")
     ap.add_argument("--self-test", action="store_true",
                     help="check that the check of the help pages finds made-up faults")
+    ap.add_argument("--self-test-drift", action="store_true",
+                    help="with --tables: check that the check of the committed pages finds a "
+                    "renamed label and a page the generator does not make")
     args = ap.parse_args()
     if args.self_test:
         return self_test()
     if not args.tables:
         ap.error("--tables is required")
-    pages = make_pages(Tables.from_tool(args.tables))
+    tables = Tables.from_tool(args.tables)
+    if args.self_test_drift:
+        return self_test_drift(tables)
+    pages = make_pages(tables)
     site = Path(args.site)
-    stale = []
-    for name, data in sorted(pages.items()):
-        path = site / name
-        if path.exists() and path.read_bytes() == data:
-            continue
-        if args.check:
-            stale.append(name)
-        else:
+    stale, orphans = site_drift(pages, site)
+    if not args.check:
+        for name in stale:
+            path = site / name
             path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
+            path.write_bytes(pages[name])
             print("wrote", path)
+        stale = []
     if stale:
         print("These pages differ from what the code tables and tools/site_pages make:\n  " +
               "\n  ".join(stale) + "\nRun: cmake --build <build folder> --target site_pages",
               file=sys.stderr)
-        return 1
-    return 0
+    if orphans:
+        # A page left behind would still be served, with fields or texts the server no longer
+        # has; only its author knows whether it should go or be made by the generator.
+        print("These pages of site/ are not made by tools/make_site_pages.py; remove them "
+              "(git rm) or make them there:\n  " + "\n  ".join(orphans), file=sys.stderr)
+    return 1 if stale or orphans else 0
 
 
 if __name__ == "__main__":

@@ -1,12 +1,16 @@
 // Prints the server's code tables, one row a line: table, code, text, field and the text after
 // the field, separated by tabs (no text of the tables holds a tab); then the amounts the form
-// may give in metric units: "metric", field, unit, ounce field, least and most. The page
+// may give in metric units: "metric", field, unit, ounce field, least and most; then the
+// transaction's fields: "field", form key, journal column, kind (id, time, codes or value), the
+// most characters the journal takes, the journal page's label and the unit after the value;
+// last "limit", "page" and the length below which an active page is expanded. The page
 // generator reads this instead of the C++ source, so the pages list exactly the rows the
-// server looks up and check the metric amounts as the server does.
+// server looks up, check the amounts as the server does, and name the fields as it does.
 
 #include <cstdio>
 #include <string_view>
 
+#include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
 
 namespace {
@@ -19,6 +23,20 @@ void Print(std::string_view name, pelmora::CodeTable table) {
                     row.afterField.data());
 }
 
+std::string_view KindName(pelmora::FieldKind kind) {
+    switch (kind) {
+    case pelmora::FieldKind::kId:
+        return "id";
+    case pelmora::FieldKind::kTime:
+        return "time";
+    case pelmora::FieldKind::kCodes:
+        return "codes";
+    case pelmora::FieldKind::kValue:
+        break;
+    }
+    return "value";
+}
+
 } // namespace
 
 int main() {
@@ -29,5 +47,12 @@ int main() {
         std::printf("metric\t%.*s\t%.*s\t%.*s\t%d\t%d\n", int(m.field.size()), m.field.data(),
                     int(m.unit.size()), m.unit.data(), int(m.ounceField.size()),
                     m.ounceField.data(), m.least, m.most);
+    for (const pelmora::TransactionField& f : pelmora::kTransactionFields) {
+        const std::string_view kind = KindName(f.kind);
+        std::printf("field\t%.*s\t%.*s\t%.*s\t%zu\t%.*s\t%.*s\n", int(f.key.size()), f.key.data(),
+                    int(f.column.size()), f.column.data(), int(kind.size()), kind.data(), f.longest,
+                    int(f.label.size()), f.label.data(), int(f.unit.size()), f.unit.data());
+    }
+    std::printf("limit\tpage\t%ld\n", pelmora::kPageLimit);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

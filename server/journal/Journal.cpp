@@ -18,39 +18,11 @@ namespace pelmora::journal {
 
 namespace {
 
-constexpr size_t kLongestTid = 64;
+constexpr size_t kLongestTid = FieldOf("tid")->longest;
 constexpr size_t kLongestReason = 500;
 
-// `longest`: the most characters the record form lets through (a character the browser
-// sent as a reference counts once); a request that sends more did not come from the form.
-// `read`: how the report finds the field, so that the entry keeps what the report showed.
-struct FormField {
-    std::string_view name;
-    std::string JournalEntry::*field;
-    size_t longest;
-    std::string_view what;
-    std::string (*read)(std::string_view query, std::string_view name) = GetFormField;
-};
-constexpr FormField kFormFields[] = {
-    {"Time", &JournalEntry::time, 32, "time"},
-    {"By", &JournalEntry::byCodes, 200, "list of nurses"},
-    {"For", &JournalEntry::forCodes, 400, "list of residents"},
-    {"Svc", &JournalEntry::svcCodes, 400, "list of services"},
-    {"cmt", &JournalEntry::cmt, 1000, "comment"},
-    {"ozl", &JournalEntry::ozl, 12, "liquid amount"},
-    {"ozf", &JournalEntry::ozf, 12, "food amount"},
-    {"vis", &JournalEntry::vis, 200, "list of visitors"},
-    {"nm", &JournalEntry::nm, 12, "nursing time"},
-    {"trm", &JournalEntry::trm, 12, "training time"},
-    {"tlcm", &JournalEntry::tlcm, 12, "TLC time"},
-    {"mll", &JournalEntry::mll, 12, "liquid amount in ml", FormValue},
-    {"gf", &JournalEntry::gf, 12, "food amount in g", FormValue},
-};
-
-std::string JournalEntry::*FieldNamed(std::string_view name) {
-    for (const FormField& f : kFormFields)
-        if (f.name == name) return f.field;
-    return nullptr;
+std::string JournalEntry::*FieldNamed(std::string_view key) {
+    return FieldOf(key)->member;
 }
 
 // An amount given in a metric unit is kept as the whole number the report showed, with the
@@ -102,18 +74,18 @@ std::string LocalTimeNow() {
     return text;
 }
 
-Result<JournalEntry> EntryFor(const PageRequest& request, const std::string& tid,
+Result<JournalEntry> EntryFor(const PageRequest& request, const TransactionFields& fields,
                               const std::string& remoteAddress, const std::string& report) {
-    if (!IsValidTid(tid))
+    if (!IsValidTid(fields.tid))
         return Failure{0, "the transaction id is not valid (it must be 1 to " +
                               std::to_string(kLongestTid) + " letters, digits, \"-\" or \"_\")"};
     JournalEntry entry;
-    entry.tid = tid;
+    static_cast<TransactionFields&>(entry) = fields;
     entry.recordedAt = LocalTimeNow();
     entry.remoteAddress = remoteAddress;
-    for (const FormField& f : kFormFields) {
-        entry.*f.field = f.read(request.Query, f.name);
-        if (Characters(entry.*f.field) > f.longest)
+    for (const TransactionField& f : kTransactionFields) {
+        if (f.kind == FieldKind::kId) continue; // IsValidTid, above
+        if (Characters(entry.*f.member) > f.longest)
             return Failure{0, "the " + std::string(f.what) + " is longer than " +
                                   std::to_string(f.longest) + " characters"};
     }
@@ -237,10 +209,10 @@ std::string OutcomeOf(Recorded how) {
 
 } // namespace
 
-std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
-                         std::string report, size_t room) {
+std::string RecordAround(const PageRequest& request, const TransactionFields& fields,
+                         const std::string& remoteAddress, std::string report, size_t room) {
     if (!IsOn()) return report;
-    const std::string tid = GetFormField(request.Query, "tid");
+    const std::string& tid = fields.tid;
     if (tid.empty()) return report;
     // HEAD asks for the headers of a page, not for what its form does; no other method is
     // the form's.
@@ -270,7 +242,7 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
                                EscapeHtml(signin::SignInAddress(request)) + "\">Sign in</a>");
     }
 
-    Result<JournalEntry> entry = EntryFor(request, tid, remoteAddress, report);
+    Result<JournalEntry> entry = EntryFor(request, fields, remoteAddress, report);
     // The commit below opens the store, or what of it a commit needs.
     if (entry) LeaveOpeningToUse();
     Status ready = entry ? Status(Ok{}) : Status(entry.failure());
@@ -381,12 +353,13 @@ std::string CorrectingBlock(const PageRequest& request) {
     if (!*found) return refused("there is no such entry");
     if (!MayCorrect(**found, who))
         return refused("only the nurse who signed it or an administrator may correct it");
-    std::string block = "<div id=\"original\" data-tid=\"" + EscapeHtml((*found)->tid) + "\"";
-    for (const FormField& f : kFormFields) {
-        std::string name(f.name);
+    // The id first, then the fields the form starts from, by their keys.
+    std::string block = "<div id=\"original\"";
+    for (const TransactionField& f : kTransactionFields) {
+        std::string name(f.key);
         for (char& c : name)
             c = FoldCase(c);
-        block += " data-" + name + "=\"" + EscapeHtml(**found.*f.field) + "\"";
+        block += " data-" + name + "=\"" + EscapeHtml(**found.*f.member) + "\"";
     }
     return block + "></div>";
 }

@@ -19,13 +19,15 @@
 
 namespace pelmora::journal {
 
-// The PostTrans block's result: `report` unchanged, and after it, when the query has a
+// The PostTrans block's result: `report` unchanged, and after it, when the transaction has a
 // non-empty tid and the journal is on, whether the transaction was recorded (committed
-// before this returns), was already recorded, or was NOT recorded and why.
+// before this returns), was already recorded, or was NOT recorded and why. `fields`: the
+// request's fields as the report was made from them (PostTransaction), kept as they are.
 // `room`: the characters the page has left for the block; a report that does not fit is
 // not recorded.
-std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
-                         std::string report, size_t room = SIZE_MAX);
+std::string RecordAround(const PageRequest& request, const TransactionFields& fields,
+                         const std::string& remoteAddress, std::string report,
+                         size_t room = SIZE_MAX);
 
 // Whether a PostTrans page is asked to show an entry of the journal (entry=TID, no tid),
 // and the block that shows it: its report as recorded, what corrects it or what it

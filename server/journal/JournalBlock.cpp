@@ -25,25 +25,6 @@ constexpr int64_t kCountedAhead = 100 * kRowsPerPage;
 // carelog.csv has every value whole.
 constexpr size_t kLongestCell = 80;
 
-// `metric`: where an amount given in millilitres or grams is, shown after its ounces as the
-// report shows it ("8 oz (237 ml)"), its number and unit kept on one line.
-struct Detail {
-    std::string_view label;
-    std::string JournalEntry::*field;
-    std::string_view unit;
-    std::string JournalEntry::*metric = nullptr;
-    std::string_view metricUnit = "";
-};
-constexpr Detail kDetails[] = {
-    {"Comment", &JournalEntry::cmt, ""},
-    {"Liquid", &JournalEntry::ozl, " oz", &JournalEntry::mll, "&nbsp;ml"},
-    {"Food", &JournalEntry::ozf, " oz", &JournalEntry::gf, "&nbsp;g"},
-    {"Visitors", &JournalEntry::vis, ""},
-    {"Nursing", &JournalEntry::nm, " min"},
-    {"Training", &JournalEntry::trm, " min"},
-    {"Non-nursing", &JournalEntry::tlcm, " min"},
-};
-
 // A message of the page is written in English with its key in data-say and each value it
 // names in a data- attribute of its own (HTML text already); the page's script puts the
 // words of its catalogue under that key in its place, the values set in as text, and leaves
@@ -94,12 +75,18 @@ std::string DetailsCell(const JournalEntry& e) {
         line("Reason: " + Cell(e.reason));
         if (e.voids == "1") line("Void");
     }
-    for (const Detail& d : kDetails) {
-        const std::string& value = e.*d.field;
-        if (value.empty()) continue;
+    // The labelled fields, in the table's order. An amount given in millilitres or grams is
+    // shown after its ounces as the report shows it ("8 oz (237 ml)"), its number and unit
+    // kept on one line.
+    for (const TransactionField& d : kTransactionFields) {
+        const std::string& value = e.*d.member;
+        if (d.label.empty() || value.empty()) continue;
         std::string text = std::string(d.label) + ": " + Cell(value) + std::string(d.unit);
-        if (d.metric && !(e.*d.metric).empty())
-            text += " (" + Cell(e.*d.metric) + std::string(d.metricUnit) + ")";
+        for (const MetricAmount& m : kMetricAmounts) {
+            const std::string& metric = e.*FieldOf(m.field)->member;
+            if (m.ounceField == d.key && !metric.empty())
+                text += " (" + Cell(metric) + "&nbsp;" + std::string(m.unit) + ")";
+        }
         line(text);
     }
     return cell;

@@ -15,52 +15,48 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "server/transactions/TransactionFields.h"
 
 namespace pelmora::journal {
 
-// One recorded transaction: its id, when and from where it was recorded, the decoded form
-// fields (the code lists as sent) and the report exactly as the page showed it; who signed
-// it on which workstation, and for a correction the entry it corrects, why, and whether it
-// voids that entry ("1") rather than replacing its fields. `serviceAt`: the time the
-// service was given, read from `time` (ServiceAt), empty when that cannot be read.
-// `mll`, `gf`: an amount given in millilitres or grams (MetricAmount), the whole number of
-// those units; its ozl or ozf then holds the ounces derived from it, so that ozl and ozf
-// always say ounces. Empty for an amount given in ounces, as in every entry of a journal
-// older than version 4.
-struct JournalEntry {
-    std::string tid, recordedAt, remoteAddress;
-    std::string time, byCodes, forCodes, svcCodes, cmt, ozl, ozf, vis, nm, trm, tlcm;
+// One recorded transaction: its form fields (the table of TransactionFields: the id, the
+// decoded values, the code lists as sent), when and from where it was recorded, and the report
+// exactly as the page showed it; who signed it on which workstation, and for a correction the
+// entry it corrects, why, and whether it voids that entry ("1") rather than replacing its
+// fields. `serviceAt`: the time the service was given, read from `time` (ServiceAt), empty
+// when that cannot be read. `mll`, `gf`: an amount given in millilitres or grams
+// (MetricAmount), the whole number of those units; its ozl or ozf then holds the ounces
+// derived from it, so that ozl and ozf always say ounces. Empty for an amount given in
+// ounces, as in every entry of a journal older than version 4.
+struct JournalEntry : TransactionFields {
+    std::string recordedAt, remoteAddress;
     std::string report;
     std::string signedBy, workstation, corrects, reason, voids;
     std::string serviceAt{};
-    std::string mll{}, gf{};
     // Read back only: the tid of the newest entry that corrects this one, if any.
     std::string correctedBy{};
 };
+
+// The schema version this program writes; stores record theirs and migrate from older ones.
+// 2: who signed an entry, corrections, accounts, the audit trail, one-time sign-in links.
+// 3: the service's own time, letters instead of the browser's references, the workstation
+// of every entry, the codes of each entry in a table of their own for the filters.
+// 4: liquid in millilitres and food in grams where the nurse gave them so.
+inline constexpr int kJournalSchemaVersion = 4;
 
 struct JournalColumn {
     std::string_view name;
     std::string JournalEntry::*field;
     int since = 1; // the schema version that added the column
 };
-// The columns of the table `transactions` besides its serial `id`, in the order in which
-// both stores write and read them and the spreadsheet export shows them; new columns go at
-// the end, since other programs read the export by position.
-inline constexpr std::array<JournalColumn, 23> kJournalColumns = {{
-    {"tid", &JournalEntry::tid},
+
+namespace detail {
+
+// The entry's own columns of each schema version, which come before the transaction's
+// fields of that version; the transaction's id, the first column of all, comes before them.
+inline constexpr JournalColumn kEntryColumns[] = {
     {"recorded_at", &JournalEntry::recordedAt},
     {"remote_address", &JournalEntry::remoteAddress},
-    {"time", &JournalEntry::time},
-    {"by_codes", &JournalEntry::byCodes},
-    {"for_codes", &JournalEntry::forCodes},
-    {"svc_codes", &JournalEntry::svcCodes},
-    {"cmt", &JournalEntry::cmt},
-    {"ozl", &JournalEntry::ozl},
-    {"ozf", &JournalEntry::ozf},
-    {"vis", &JournalEntry::vis},
-    {"nm", &JournalEntry::nm},
-    {"trm", &JournalEntry::trm},
-    {"tlcm", &JournalEntry::tlcm},
     {"report", &JournalEntry::report},
     {"signed_by", &JournalEntry::signedBy, 2},
     {"workstation", &JournalEntry::workstation, 2},
@@ -68,9 +64,46 @@ inline constexpr std::array<JournalColumn, 23> kJournalColumns = {{
     {"reason", &JournalEntry::reason, 2},
     {"void", &JournalEntry::voids, 2},
     {"service_at", &JournalEntry::serviceAt, 3},
-    {"mll", &JournalEntry::mll, 4},
-    {"gf", &JournalEntry::gf, 4},
-}};
+};
+// In version 1 the report followed the fields.
+inline constexpr std::string_view kAfterFirstFields = "report";
+
+constexpr auto JournalColumns() {
+    std::array<JournalColumn, std::size(kEntryColumns) + kTransactionFields.size()> columns{};
+    size_t n = 0;
+    auto fieldsOf = [&](int version) {
+        for (const TransactionField& f : kTransactionFields)
+            if (f.since == version && f.kind != FieldKind::kId)
+                columns[n++] = {f.column, f.member, f.since};
+    };
+    for (const TransactionField& f : kTransactionFields)
+        if (f.kind == FieldKind::kId) columns[n++] = {f.column, f.member, f.since};
+    for (int version = 1; version <= kJournalSchemaVersion; ++version) {
+        bool fieldsDone = false;
+        for (const JournalColumn& c : kEntryColumns) {
+            if (c.since != version) continue;
+            if (version == 1 && c.name == kAfterFirstFields) {
+                fieldsOf(version);
+                fieldsDone = true;
+            }
+            columns[n++] = c;
+        }
+        if (!fieldsDone) fieldsOf(version);
+    }
+    // Not a constant expression, so a field of a version this program does not write yet
+    // fails to compile instead of leaving an empty column.
+    if (n != columns.size()) throw "a column of the journal has no schema version";
+    return columns;
+}
+
+} // namespace detail
+
+// The columns of the table `transactions` besides its serial `id`, in the order in which
+// both stores write and read them and the spreadsheet export shows them: by the schema
+// version that added them, each version's own columns before its fields (but the first's
+// report after them); new columns go at the end, since other programs read the export by
+// position.
+inline constexpr auto kJournalColumns = detail::JournalColumns();
 
 // The form's time, sent as the year less 1900 ("126/12/18 21:07"), after the report's year
 // rule as ISO 8601 to the minute ("2026-12-18T21:07"); empty when it names no moment of
@@ -167,12 +200,5 @@ class JournalStore {
     // How the store is named in the log and on pages: never with a password.
     virtual std::string Name() const = 0;
 };
-
-// The schema version this program writes; stores record theirs and migrate from older ones.
-// 2: who signed an entry, corrections, accounts, the audit trail, one-time sign-in links.
-// 3: the service's own time, letters instead of the browser's references, the workstation
-// of every entry, the codes of each entry in a table of their own for the filters.
-// 4: liquid in millilitres and food in grams where the nurse gave them so.
-inline constexpr int kJournalSchemaVersion = 4;
 
 } // namespace pelmora::journal

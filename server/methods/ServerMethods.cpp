@@ -23,9 +23,9 @@ std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest&
 // the commit is done before the reply.
 std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
-    std::string report = PostTrans(request.Query);
-    return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
-                                 std::move(report), RoomLeft(page));
+    PostedTransaction posted = PostTransaction(request.Query);
+    return journal::RecordAround(request, posted.fields, sockets.RemoteHostIP(request.SocketIndex),
+                                 std::move(posted.report), RoomLeft(page));
 }
 // The journal's table takes no more room than the page has left below its limit.
 std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {

@@ -20,9 +20,6 @@ namespace pelmora {
 
 namespace {
 
-// A page only grows while it stays below this length; what would cross it becomes the
-// too-large marker.
-constexpr long kPageLimit = 32000;
 // At most this many include directives are expanded in one page, those of included texts
 // counted with the rest; later ones stay in the page as written. It is what ends a file
 // that includes itself, and keeps one request from reading more than a few files.

@@ -19,6 +19,10 @@
 
 namespace pelmora {
 
+// An active page only grows while it stays below this length; what would cross it becomes
+// the too-large marker. The page generator leaves room below it for what a page's blocks put in.
+inline constexpr long kPageLimit = 32000;
+
 // The entry of the page server, called once per arrival. Failures of the diagnostic page or
 // of the send are reported under "Winsck_DataArrival", and nothing is sent then.
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText);

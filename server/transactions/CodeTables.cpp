@@ -16,7 +16,7 @@ namespace {
 struct CodeRow {
     std::string_view code;
     std::string_view text;
-    std::string Transaction::*field = nullptr;
+    std::string TransactionFields::*field = nullptr;
     std::string_view afterField = "";
 };
 
@@ -54,7 +54,7 @@ constexpr std::array<CodeRow, 18> kPatients = {{
 }};
 
 constexpr std::array<CodeRow, 76> kServices = {{
-    {"Comment", "", &Transaction::cmt, " "},
+    {"Comment", "", &TransactionFields::cmt, " "},
     {"Signl", "Patient signalled for assistance.  "},
     {"Check", "Nurse checked on patient.  "},
     {"Asist", "Assisted other nurse.  "},
@@ -94,8 +94,8 @@ constexpr std::array<CodeRow, 76> kServices = {{
     {"Nutrition", "Nurse provided Nutrition. "},
     {"Snack", "Nurse provided Snack.  "},
     {"Drink", "Nurse provided Drink.  "},
-    {"OzLiquid", "Oz of Liquid provided: ", &Transaction::ozl, " "},
-    {"OzFood", "Oz Food provided: ", &Transaction::ozf, " "},
+    {"OzLiquid", "Oz of Liquid provided: ", &TransactionFields::ozl, " "},
+    {"OzFood", "Oz Food provided: ", &TransactionFields::ozf, " "},
     {"Hand/bodySoap", "Nurse provided hand/body soap.  "},
     {"Hand/BodyLotion", "Nurse provided hand/body lotion.  "},
     {"Shampoo", "Nurse gave patient a shampoo.  "},
@@ -119,7 +119,7 @@ constexpr std::array<CodeRow, 76> kServices = {{
     {"PhysicalRehab", "Assisted patient with physical rehabilitation.  "},
     {"SocialEvent", "Assisted patient with social event.  "},
     {"OffCampus", "Assisted patient with off-campus event.  "},
-    {"Visitor", "Patient received visitor(s): ", &Transaction::vis, " "},
+    {"Visitor", "Patient received visitor(s): ", &TransactionFields::vis, " "},
     {"Admit", "Admitted patient to facility.  "},
     {"Discharge", "Discharged patient from facility.  "},
     {"CarePlan", "Reviewed Care Plan.  "},
@@ -127,15 +127,15 @@ constexpr std::array<CodeRow, 76> kServices = {{
     {"SupervisorCk", "Supervisor checked on patient.  "},
     {"AdminCk", "Administrator checked on patient.  "},
     {"Deliveries", "Made deliveries.  "},
-    {"NursingMin", "Nursing time: ", &Transaction::nm, " min. "},
-    {"TrainingMin", "Training time: ", &Transaction::trm, " min. "},
-    {"TLCMin", "Non-nursing (TLC) time: ", &Transaction::tlcm, " min. "},
+    {"NursingMin", "Nursing time: ", &TransactionFields::nm, " min. "},
+    {"TrainingMin", "Training time: ", &TransactionFields::trm, " min. "},
+    {"TLCMin", "Non-nursing (TLC) time: ", &TransactionFields::tlcm, " min. "},
 }};
 
 // `shown` gives the values of the rows that show a field; only the services have such rows.
 template <size_t N>
 std::string Lookup(const std::array<CodeRow, N>& table, std::string_view marker,
-                   std::string_view code, const Transaction* shown = nullptr) {
+                   std::string_view code, const TransactionFields* shown = nullptr) {
     for (const CodeRow& row : table) {
         if (!EqualsIgnoreCase(row.code, code)) continue;
         std::string text(row.text);
@@ -161,23 +161,11 @@ template <class Single> std::string LookupList(std::string_view codes, Single si
     return joined;
 }
 
-constexpr std::array<std::pair<std::string Transaction::*, std::string_view>, 7> kFieldNames = {{
-    {&Transaction::cmt, "cmt"},
-    {&Transaction::ozl, "ozl"},
-    {&Transaction::ozf, "ozf"},
-    {&Transaction::vis, "vis"},
-    {&Transaction::nm, "nm"},
-    {&Transaction::trm, "trm"},
-    {&Transaction::tlcm, "tlcm"},
-}};
-
 template <size_t N> std::vector<CodeTableRow> Rows(const std::array<CodeRow, N>& table) {
     std::vector<CodeTableRow> rows;
     for (const CodeRow& row : table) {
-        std::string_view field;
-        for (const auto& [member, name] : kFieldNames)
-            if (row.field == member) field = name;
-        rows.push_back({row.code, row.text, field, row.afterField});
+        const TransactionField* field = row.field ? FieldOf(row.field) : nullptr;
+        rows.push_back({row.code, row.text, field ? field->key : "", row.afterField});
     }
     return rows;
 }
@@ -202,7 +190,7 @@ std::string NurseName(std::string_view code) {
 std::string PatientName(std::string_view code) {
     return Lookup(kPatients, "(undefined patient):", code);
 }
-std::string ServiceText(std::string_view code, const Transaction& shown) {
+std::string ServiceText(std::string_view code, const TransactionFields& shown) {
     return Lookup(kServices, "(undefined code):", code, &shown);
 }
 
@@ -228,7 +216,7 @@ std::string NurseNames(std::string_view codes) {
 std::string PatientNames(std::string_view codes) {
     return LookupList(codes, PatientName);
 }
-std::string ServiceTexts(std::string_view codes, const Transaction& shown) {
+std::string ServiceTexts(std::string_view codes, const TransactionFields& shown) {
     return LookupList(codes, [&shown](std::string_view code) { return ServiceText(code, shown); });
 }
 

@@ -13,25 +13,6 @@ namespace {
 constexpr int16_t kPauseCount = 32700;
 constexpr int kPauses = 3;
 
-struct FormField {
-    std::string_view name;
-    std::string Transaction::*value;
-};
-// The order in which the fields are read.
-constexpr std::array<FormField, 11> kFormFields = {{
-    {"Time", &Transaction::Time},
-    {"By", &Transaction::By},
-    {"For", &Transaction::For},
-    {"Svc", &Transaction::Svc},
-    {"cmt", &Transaction::cmt},
-    {"ozl", &Transaction::ozl},
-    {"ozf", &Transaction::ozf},
-    {"vis", &Transaction::vis},
-    {"nm", &Transaction::nm},
-    {"trm", &Transaction::trm},
-    {"tlcm", &Transaction::tlcm},
-}};
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -50,18 +31,9 @@ int HexValue(std::string_view digits) {
     return value;
 }
 
-// Read after the eleven, and only to say the ounces' amount in its own unit (MetricAmount).
-constexpr std::array<FormField, kMetricAmounts.size()> kMetricFields = {{
-    {"mll", &Transaction::mll},
-    {"gf", &Transaction::gf},
-}};
-
-std::string Transaction::*Member(std::string_view name) {
-    for (const FormField& f : kFormFields)
-        if (f.name == name) return f.value;
-    for (const FormField& f : kMetricFields)
-        if (f.name == name) return f.value;
-    return nullptr;
+// A field of the table by its key; the keys the code names are in it.
+std::string TransactionFields::*Member(std::string_view key) {
+    return FieldOf(key)->member;
 }
 
 std::string AsPlainText(std::string_view value) {
@@ -142,38 +114,57 @@ std::string OuncesOf(const MetricAmount& amount, int units) {
     return text;
 }
 
-Transaction ReadTransaction(std::string_view query) {
-    Transaction t;
-    for (const FormField& field : kFormFields)
-        t.*field.value = GetFormField(query, field.name);
-    ApplyYearRule(t.Time);
-    for (const FormField& field : kFormFields)
-        t.*field.value = AsPlainText(t.*field.value);
+TransactionFields ReadFields(std::string_view query) {
+    TransactionFields fields;
+    for (const TransactionField& f : kTransactionFields)
+        fields.*f.member = f.search == FieldSearch::kWholeName ? FormValue(query, f.key)
+                                                               : GetFormField(query, f.key);
+    return fields;
+}
+
+TransactionFields ShownFields(const TransactionFields& decoded) {
+    TransactionFields t = decoded;
+    ApplyYearRule(t.time);
+    for (const TransactionField& f : kTransactionFields)
+        if (f.reported) t.*f.member = AsPlainText(t.*f.member);
     for (const MetricAmount& m : kMetricAmounts) {
-        const std::optional<int> units = MetricUnits(m, FormValue(query, m.field));
-        if (!units) continue;
         std::string& metric = t.*Member(m.field);
+        const std::optional<int> units = MetricUnits(m, metric);
+        if (!units) {
+            metric.clear();
+            continue;
+        }
         metric = std::to_string(*units);
         t.*Member(m.ounceField) =
             OuncesOf(m, *units) + " (" + metric + " " + std::string(m.unit) + ")";
     }
-    t.By = NurseNames(t.By);
-    t.For = PatientNames(t.For);
-    t.Svc = ServiceTexts(t.Svc, t);
+    t.byCodes = NurseNames(t.byCodes);
+    t.forCodes = PatientNames(t.forCodes);
+    t.svcCodes = ServiceTexts(t.svcCodes, t);
     return t;
 }
 
-std::string PostTrans(std::string_view query) {
+TransactionFields ReadTransaction(std::string_view query) {
+    return ShownFields(ReadFields(query));
+}
+
+PostedTransaction PostTransaction(std::string_view query) {
     // Other requests run inside these pauses; this one reads nothing before they end, and
     // its fields live only in this call, so another report made meanwhile cannot touch them.
     for (int i = 0; i < kPauses; ++i)
         Pause(kPauseCount);
 
-    const Transaction t = ReadTransaction(query);
-    return "Time of transaction: <FONT class=Data>" + t.Time + "</FONT><br>" + kCrLf +
-           "Service provided by: <FONT class=Data>" + t.By + "</FONT><br>" + kCrLf +
-           "Service provided for: <FONT class=Data>" + t.For + "</FONT><br>" + kCrLf +
-           "Services: <FONT class=Data>" + t.Svc + "</FONT>" + kCrLf;
+    PostedTransaction posted{ReadFields(query), {}};
+    const TransactionFields t = ShownFields(posted.fields);
+    posted.report = "Time of transaction: <FONT class=Data>" + t.time + "</FONT><br>" + kCrLf +
+                    "Service provided by: <FONT class=Data>" + t.byCodes + "</FONT><br>" + kCrLf +
+                    "Service provided for: <FONT class=Data>" + t.forCodes + "</FONT><br>" + kCrLf +
+                    "Services: <FONT class=Data>" + t.svcCodes + "</FONT>" + kCrLf;
+    return posted;
+}
+
+std::string PostTrans(std::string_view query) {
+    return PostTransaction(query).report;
 }
 
 } // namespace pelmora

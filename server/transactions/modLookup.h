@@ -9,26 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "server/transactions/TransactionFields.h"
+
 namespace pelmora {
 
-// The eleven field values of one transaction, named after the form fields, and the metric
-// amounts of liquid (`mll`) and food (`gf`) that the record form may send beside them
-// (MetricAmount): a whole number, empty unless the query gave it well-formed.
-struct Transaction {
-    std::string Time, By, For, Svc, cmt, ozl, ozf, vis, nm, trm, tlcm;
-    std::string mll, gf;
-};
-
-// Liquid may be given in millilitres and food in grams, each in a field of its own that only
-// the record form sends, so that ozl and ozf keep meaning ounces and a query without these
-// fields is reported exactly as ever. They are found by their whole names (FormValue), never
-// inside another field's name or value as the eleven may be: a query of the eleven alone
-// holds no metric amount, not even one whose comment reads "gf=100". A well-formed metric amount is
-// the amount: its ounces are derived from it, whatever ozl or ozf say, so that the two figures of a
-// line never disagree, and the report line shows both, "Oz of Liquid provided: 8 (237 ml) ". A
-// metric field holding anything else is left out of the report, which then reads as without it; the
-// journal refuses such an entry (Journal.cpp). The unit choice the form sends beside the amounts
-// only tells the form which field it shows: the fields themselves say the unit.
+// Liquid may be given in millilitres (`mll`) and food in grams (`gf`), each in a field of its
+// own that only the record form sends, so that ozl and ozf keep meaning ounces and a query
+// without these fields is reported exactly as ever. They are found by their whole names
+// (FormValue), never inside another field's name or value as the eleven may be: a query of the
+// eleven alone holds no metric amount, not even one whose comment reads "gf=100". A well-formed
+// metric amount is the amount: its ounces are derived from it, whatever ozl or ozf say, so that the
+// two figures of a line never disagree, and the report line shows both, "Oz of Liquid provided: 8
+// (237 ml) ". A metric field holding anything else is left out of the report, which then reads as
+// without it; the journal refuses such an entry (Journal.cpp). The unit choice the form sends
+// beside the amounts only tells the form which field it shows: the fields themselves say the unit.
 struct MetricAmount {
     std::string_view field;      // the query field of the metric amount
     std::string_view unit;       // as the report writes it after the number
@@ -69,12 +63,12 @@ std::string DecodeFormValue(std::string_view raw);
 // show a field of `shown` in their text (Comment its cmt, OzLiquid its ozl, ...).
 std::string NurseName(std::string_view code);
 std::string PatientName(std::string_view code);
-std::string ServiceText(std::string_view code, const Transaction& shown);
+std::string ServiceText(std::string_view code, const TransactionFields& shown);
 
 // The texts of a blank-separated list of codes, joined with nothing between them.
 std::string NurseNames(std::string_view codes);
 std::string PatientNames(std::string_view codes);
-std::string ServiceTexts(std::string_view codes, const Transaction& shown);
+std::string ServiceTexts(std::string_view codes, const TransactionFields& shown);
 
 // What the pages call a code where they name it in a line of their own: a resident's room
 // and bed as the form shows them ("201-1" for 2011, from the row's "Room 201-1 ..."), a
@@ -94,13 +88,20 @@ struct CodeTableRow {
 enum class CodeTable { Nurses, Patients, Services };
 std::vector<CodeTableRow> CodeTableRows(CodeTable table);
 
-// The transaction of a query as its report shows it: each field decoded and made plain text
-// (the year rule applied to Time), an ounce field given by its metric amount as both
-// ("8 (237 ml)"), then By, For and Svc turned from codes into their texts.
-Transaction ReadTransaction(std::string_view query);
+// A transaction as its report shows it: each of the eleven made plain text (the year rule
+// applied to the time), an ounce field given by its metric amount as both ("8 (237 ml)"),
+// then the nurses, residents and services turned from codes into their texts.
+TransactionFields ShownFields(const TransactionFields& decoded);
+TransactionFields ReadTransaction(std::string_view query);
 
-// The four-line report of the transaction in a request's query. Pauses three times first,
-// so other requests may be answered meanwhile; nothing is read before the pauses end.
+// The four-line report of the transaction in a request's query, and the fields it was made
+// from, which the journal keeps. Pauses three times first, so other requests may be answered
+// meanwhile; nothing is read before the pauses end, and the query is decoded once after them.
+struct PostedTransaction {
+    TransactionFields fields;
+    std::string report;
+};
+PostedTransaction PostTransaction(std::string_view query);
 std::string PostTrans(std::string_view query);
 
 } // namespace pelmora

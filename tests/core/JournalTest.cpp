@@ -132,6 +132,104 @@ TEST_F(Journal, RecordsATransactionOnceAroundItsUnchangedReport) {
     EXPECT_EQ(ErrorsLogged(), 0u);
 }
 
+// Every field of the transaction's table goes from the form's query into the report, the
+// journal's row, its page, the correction form and back out of the store as it was kept; the
+// stored columns stay those of every journal written so far, in their order.
+TEST_F(Journal, KeepsEveryFieldOfTheTableAndReadsItBack) {
+    std::vector<std::string> columns;
+    for (const journal::JournalColumn& c : journal::kJournalColumns)
+        columns.emplace_back(c.name);
+    EXPECT_EQ(columns, (std::vector<std::string>{"tid",       "recorded_at", "remote_address",
+                                                 "time",      "by_codes",    "for_codes",
+                                                 "svc_codes", "cmt",         "ozl",
+                                                 "ozf",       "vis",         "nm",
+                                                 "trm",       "tlcm",        "report",
+                                                 "signed_by", "workstation", "corrects",
+                                                 "reason",    "void",        "service_at",
+                                                 "mll",       "gf"}));
+
+    // What the form sends of each field, and what the journal keeps where it is not that:
+    // the ounces derived from a metric amount.
+    struct Sent {
+        std::string_view key;
+        std::string value, kept{};
+    };
+    std::string services;
+    for (const CodeTableRow& row : CodeTableRows(CodeTable::Services))
+        if (!row.field.empty()) services += (services.empty() ? "" : " ") + std::string(row.code);
+    const Sent sent[] = {
+        {"tid", "round1"},
+        {"Time", "126/12/18 21:07"},
+        {"By", "JD1 RH1"},
+        {"For", "2011"},
+        {"Svc", services},
+        {"cmt", "a \"note\""},
+        {"ozl", "4", "8"},
+        {"ozf", "3", "5.3"},
+        {"vis", "son & daughter"},
+        {"nm", "15"},
+        {"trm", "25"},
+        {"tlcm", "35"},
+        {"mll", "0237", "237"},
+        {"gf", "150"},
+    };
+    auto kept = [&](const TransactionField& f) {
+        for (const Sent& s : sent)
+            if (s.key == f.key) return s.kept.empty() ? s.value : s.kept;
+        ADD_FAILURE() << "the table's field " << f.key << " is not sent here";
+        return std::string();
+    };
+    std::string query;
+    for (const Sent& s : sent)
+        query += (query.empty() ? "" : "&") + std::string(s.key) + "=" + FormEncode(s.value);
+
+    StartJournal();
+    const std::string reply = Reply("/report.asp?" + query);
+    ASSERT_NE(reply.find(kRecorded), std::string::npos) << reply;
+    const Result<std::optional<JournalEntry>> found = journal::CurrentStore()->Find("round1");
+    ASSERT_TRUE(found.ok() && found->has_value());
+    const JournalEntry& e = **found;
+    EXPECT_NE(reply.find(e.report), std::string::npos);
+    for (const TransactionField& f : kTransactionFields) {
+        EXPECT_EQ(e.*f.member, kept(f)) << f.key;
+        size_t columnsOfField = 0;
+        for (const journal::JournalColumn& c : journal::kJournalColumns)
+            if (c.name == f.column) {
+                ++columnsOfField;
+                EXPECT_TRUE(c.field == f.member) << f.column;
+                EXPECT_EQ(c.since, f.since) << f.column;
+            }
+        EXPECT_EQ(columnsOfField, 1u) << f.column;
+        // The report shows each value that a service row shows, as plain text.
+        if (f.reported && f.kind == FieldKind::kValue) {
+            EXPECT_NE(e.report.find(kept(f)), std::string::npos) << f.key << ": " << e.report;
+        }
+    }
+
+    // The journal's page names each labelled field as the table does.
+    const std::string page = Reply("/journal.htm");
+    for (const TransactionField& f : kTransactionFields) {
+        if (f.label.empty()) continue;
+        EXPECT_NE(page.find(std::string(f.label) + ": " + journal::EscapeHtml(kept(f)) +
+                            std::string(f.unit)),
+                  std::string::npos)
+            << f.label << ": " << page;
+    }
+    EXPECT_NE(page.find("Liquid: 8 oz (237&nbsp;ml)"), std::string::npos) << page;
+
+    // The correction form starts from every field as kept.
+    folder_.Write("trans.htm", "<div method=\"qvo.Correcting()\"></div>");
+    const std::string form = Reply("/trans.htm?corrects=round1");
+    for (const TransactionField& f : kTransactionFields) {
+        std::string name(f.key);
+        for (char& c : name)
+            c = FoldCase(c);
+        EXPECT_NE(form.find(" data-" + name + "=\"" + journal::EscapeHtml(kept(f)) + "\""),
+                  std::string::npos)
+            << f.key << ": " << form;
+    }
+}
+
 TEST_F(Journal, ATransactionAnsweredInsideAnothersPauseKeepsItsOwnFields) {
     StartJournal();
     std::string inner;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/Pause.h"
 #include "server/transactions/modLookup.h"
 
@@ -45,7 +48,7 @@ TEST(DecodeFormValue, DecodesEachEscapeOnce) {
 }
 
 std::string ServiceOfNoTransaction(std::string_view code) {
-    return ServiceText(code, Transaction{});
+    return ServiceText(code, TransactionFields{});
 }
 
 TEST(CodeTables, LooksUpSingleCodesIgnoringCase) {
@@ -77,10 +80,10 @@ TEST(CodeTables, LooksUpSingleCodesIgnoringCase) {
 }
 
 TEST(CodeTables, ServiceRowsShowTheFieldsOfTheirTransaction) {
-    const Transaction empty;
+    const TransactionFields empty;
     EXPECT_EQ(ServiceTexts("OzLiquid", empty), "Oz of Liquid provided:  ");
     EXPECT_EQ(ServiceTexts("Comment", empty), " ");
-    Transaction filled;
+    TransactionFields filled;
     filled.cmt = "fine";
     filled.ozl = "8";
     filled.ozf = "4";
@@ -101,9 +104,9 @@ TEST(CodeTables, JoinsListsWithNothingBetween) {
     EXPECT_EQ(NurseNames(" JD1  RH1 "), "Ola Brandt Petra Quist ");
     EXPECT_EQ(NurseNames("JD1 JD1"), "Ola Brandt Ola Brandt ");
     EXPECT_EQ(PatientNames("2052 2011"), "Room 205-2 Mr. H. Lomax Room 201-1 Mr. T. Okafor ");
-    EXPECT_EQ(ServiceTexts("Signl Check", Transaction{}),
+    EXPECT_EQ(ServiceTexts("Signl Check", TransactionFields{}),
               "Patient signalled for assistance.  Nurse checked on patient.  ");
-    EXPECT_EQ(ServiceTexts("AssistWithPaperwork Admit", Transaction{}),
+    EXPECT_EQ(ServiceTexts("AssistWithPaperwork Admit", TransactionFields{}),
               "Assist patient with necessary paperwork.Admitted patient to facility.  ");
 }
 
@@ -168,14 +171,57 @@ TEST(PostTrans, ReportsTheFieldsOfItsQuery) {
         EXPECT_EQ(PostTrans(c.query), c.report) << c.query;
 }
 
+// The report reads its eleven fields in their order; the metric amounts and the id are the
+// journal's, found as the table says; the rows that show a field name fields of the table.
+TEST(TransactionFields, TheTableReadsEachFieldFromItsKeyIntoItsMember) {
+    std::vector<std::string_view> reported;
+    for (const TransactionField& f : kTransactionFields) {
+        if (f.reported) reported.push_back(f.key);
+        const std::string value = "v-" + std::string(f.key);
+        const TransactionFields read = ReadFields(std::string(f.key) + "=" + value);
+        EXPECT_EQ(read.*f.member, value) << f.key;
+        EXPECT_EQ(FieldOf(f.key), &f);
+        EXPECT_EQ(FieldOf(f.member), &f) << f.key << " shares its member";
+        // Found as the table says: inside a longer name by a plain search only.
+        const TransactionFields inside = ReadFields("x" + std::string(f.key) + "=" + value);
+        EXPECT_EQ(inside.*f.member, f.search == FieldSearch::kSearch ? value : "") << f.key;
+    }
+    EXPECT_EQ(reported, (std::vector<std::string_view>{"Time", "By", "For", "Svc", "cmt", "ozl",
+                                                       "ozf", "vis", "nm", "trm", "tlcm"}));
+    for (const MetricAmount& m : kMetricAmounts) {
+        ASSERT_NE(FieldOf(m.field), nullptr) << m.field;
+        ASSERT_NE(FieldOf(m.ounceField), nullptr) << m.ounceField;
+        EXPECT_EQ(FieldOf(m.field)->search, FieldSearch::kWholeName) << m.field;
+    }
+    for (const CodeTable table : {CodeTable::Nurses, CodeTable::Patients, CodeTable::Services})
+        for (const CodeTableRow& row : CodeTableRows(table)) {
+            if (row.field.empty()) continue;
+            EXPECT_NE(FieldOf(row.field), nullptr) << row.code;
+        }
+}
+
+// What the journal keeps is what the report was made from: one decoding for both.
+TEST(PostTrans, HandsTheFieldsItReportsFromOnToTheJournal) {
+    const std::string query = "tid=t1&Time=103/06/15&By=JD1&Svc=Comment+OzLiquid&cmt=a%3Cb&mll=237";
+    const PostedTransaction posted = PostTransaction(query);
+    const TransactionFields read = ReadFields(query);
+    for (const TransactionField& f : kTransactionFields)
+        EXPECT_EQ(posted.fields.*f.member, read.*f.member) << f.key;
+    EXPECT_EQ(posted.fields.cmt, "a<b");
+    EXPECT_EQ(posted.report, PostTrans(query));
+    EXPECT_NE(posted.report.find("a&lt;b Oz of Liquid provided: 8 (237 ml) "), std::string::npos)
+        << posted.report;
+}
+
 TEST(PostTrans, ReadsEachFieldAsItsReportShowsIt) {
-    const Transaction t = ReadTransaction("By=%3Cx%3E&Time=103/06/15&Svc=Comment&cmt=a%3Cb&nm=5");
-    EXPECT_EQ(t.By, "(undefined nurse):&lt;x&gt; ");
-    EXPECT_EQ(t.Time, "2003/06/15");
-    EXPECT_EQ(t.Svc, "a&lt;b ");
+    const TransactionFields t =
+        ReadTransaction("By=%3Cx%3E&Time=103/06/15&Svc=Comment&cmt=a%3Cb&nm=5");
+    EXPECT_EQ(t.byCodes, "(undefined nurse):&lt;x&gt; ");
+    EXPECT_EQ(t.time, "2003/06/15");
+    EXPECT_EQ(t.svcCodes, "a&lt;b ");
     EXPECT_EQ(t.cmt, "a&lt;b");
     EXPECT_EQ(t.nm, "5");
-    EXPECT_EQ(t.For, "");
+    EXPECT_EQ(t.forCodes, "");
 }
 
 // Liquid in millilitres and food in grams: the line keeps its ounces, derived to a tenth
@@ -223,7 +269,7 @@ TEST(PostTrans, ShowsAMetricAmountAfterTheOuncesDerivedFromIt) {
     for (const Case& c : cases)
         EXPECT_EQ(PostTrans(c.query), Report("", "", "", c.services)) << c.query;
 
-    const Transaction t = ReadTransaction("mll=0237&ozl=4&gf=2&ozf=3");
+    const TransactionFields t = ReadTransaction("mll=0237&ozl=4&gf=2&ozf=3");
     EXPECT_EQ(t.mll, "237");
     EXPECT_EQ(t.ozl, "8 (237 ml)");
     EXPECT_EQ(t.gf, "");

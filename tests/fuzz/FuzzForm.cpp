@@ -17,9 +17,6 @@ namespace {
 
 using pelmora::fuzzing::Require;
 
-constexpr std::string_view kFields[] = {"Time", "By",  "For", "Svc", "cmt", "ozl",
-                                        "ozf",  "vis", "nm",  "trm", "tlcm"};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,30 +28,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (query.find_first_of("+%") == std::string::npos)
         Require(decoded == query, "a value without + and % stays as it is");
 
-    pelmora::Transaction t;
-    std::string* values[] = {&t.Time, &t.By,  &t.For, &t.Svc, &t.cmt, &t.ozl,
-                             &t.ozf,  &t.vis, &t.nm,  &t.trm, &t.tlcm};
-    for (size_t i = 0; i < std::size(kFields); ++i) {
-        *values[i] = pelmora::GetFormField(query, kFields[i]);
-        const std::string key = std::string(kFields[i]) + "=";
+    const pelmora::TransactionFields t = pelmora::ReadFields(query);
+    for (const pelmora::TransactionField& f : pelmora::kTransactionFields) {
+        const std::string& value = t.*f.member;
+        if (f.search == pelmora::FieldSearch::kWholeName) {
+            Require(value == pelmora::FormValue(query, f.key), "a field is found by its name");
+            continue;
+        }
+        const std::string key = std::string(f.key) + "=";
         const size_t at = pelmora::InStr(query, key);
         if (at == 0) {
-            Require(values[i]->empty(), "a missing field is empty");
+            Require(value.empty(), "a missing field is empty");
             continue;
         }
         const size_t from = at - 1 + key.size();
         const size_t amp = query.find('&', from);
         const std::string raw =
             query.substr(from, amp == std::string::npos ? std::string::npos : amp - from);
-        Require(*values[i] == pelmora::DecodeFormValue(raw), "a field is its decoded raw value");
+        Require(value == pelmora::DecodeFormValue(raw), "a field is its decoded raw value");
     }
-    (void)pelmora::NurseNames(t.By);
-    (void)pelmora::PatientNames(t.For);
-    (void)pelmora::ServiceTexts(t.Svc, t);
+    (void)pelmora::NurseNames(t.byCodes);
+    (void)pelmora::PatientNames(t.forCodes);
+    (void)pelmora::ServiceTexts(t.svcCodes, t);
 
     // A metric amount is shown only as the whole number it is, within its limits, after the
     // ounces derived from it.
-    const pelmora::Transaction shown = pelmora::ReadTransaction(query);
+    const pelmora::TransactionFields shown = pelmora::ReadTransaction(query);
     const std::pair<const std::string*, const std::string*> metric[] = {{&shown.mll, &shown.ozl},
                                                                         {&shown.gf, &shown.ozf}};
     for (size_t i = 0; i < std::size(metric); ++i) {

@@ -29,7 +29,8 @@ SERVICE_GROUPS = [
 ]
 
 # How the form takes the value of each field that a service row shows. kind: "oz" a number
-# of ounces, "min" whole minutes, "text" one line, "note" several lines. An ounce field that
+# of ounces, "min" whole minutes, "text" one line, "note" several lines; a text is as long as
+# the journal takes it (print_code_tables gives the limit). An ounce field that
 # the server also takes in a metric unit (print_code_tables says which, in which field and
 # within which limits) gets that field beside it and a choice of unit, sent as unit_choice.
 # The server finds a field by a plain search for its name and "=", so no name the form sends
@@ -40,8 +41,8 @@ FIELDS = {
     "nm": {"kind": "min", "min": 1, "max": 480},
     "trm": {"kind": "min", "min": 1, "max": 480},
     "tlcm": {"kind": "min", "min": 1, "max": 480},
-    "vis": {"kind": "text", "max": 200},
-    "cmt": {"kind": "note", "max": 1000},
+    "vis": {"kind": "text"},
+    "cmt": {"kind": "note"},
 }
 
 # The languages whose people measure liquid and food in millilitres and grams: their form
