@@ -13,7 +13,7 @@
 #include "server/journal/Accounts.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/OffLoopStore.h"
-#include "server/journal/PostgresJournalStore.h"
+#include "server/journal/PostgresLibrary.h"
 #include "server/journal/SharedJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/pages/ReplyFrame.h"
@@ -109,6 +109,14 @@ size_t Characters(std::string_view text) {
 bool IsPostgresAddress(std::string_view setting) {
     return StartsWithIgnoreCase(setting, "postgresql://") ||
            StartsWithIgnoreCase(setting, "postgres://");
+}
+
+// libpq knows its schemes in small letters only.
+std::string PostgresAddress(std::string address) {
+    const size_t scheme = address.find("://");
+    for (size_t i = 0; i < scheme; ++i)
+        address[i] = FoldCase(address[i]);
+    return address;
 }
 
 // A tid is made by the form, once per filled-in form; anything else is refused before the
@@ -287,14 +295,7 @@ void Use(std::unique_ptr<JournalStore> store) {
 std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
     const std::string value = Trim(setting);
     if (value == kOff) return nullptr;
-    if (IsPostgresAddress(value)) {
-        // libpq knows its schemes in small letters only.
-        const size_t scheme = value.find("://");
-        std::string address = value;
-        for (size_t i = 0; i < scheme; ++i)
-            address[i] = FoldCase(address[i]);
-        return std::make_unique<PostgresJournalStore>(address);
-    }
+    if (IsPostgresAddress(value)) return NewPostgresJournalStore(PostgresAddress(value));
     const std::string name = value.empty() ? std::string(kDefaultFile) : value;
     const bool absolute = name.front() == '/' || name.front() == '\\';
     const std::string path = fs::ResolvePath(absolute ? name : InstallFolder + name);
@@ -317,9 +318,7 @@ void Choose(std::string_view setting) {
         Choose(StoreFor(setting));
         return;
     }
-    std::unique_ptr<JournalStore> shared = StoreFor(value);
-    const std::string address = static_cast<PostgresJournalStore&>(*shared).Address();
-    shared.reset();
+    const std::string address = PostgresAddress(value);
     const std::string outbox = fs::ResolvePath(InstallFolder + std::string(kOutboxFile));
     Use(std::make_unique<SharedJournalStore>(address, fs::ToSystemPath(outbox),
                                              std::string(kOutboxFile), Tell));
