@@ -15,12 +15,13 @@
 #include "server/common/Globals.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalSql.h"
-#include "server/journal/PostgresJournalStore.h"
+#include "server/journal/PostgresLibrary.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/methods/ServerMethods.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
 #include "tests/e2e/PostgresCluster.h"
+#include "tests/support/BuiltPostgresLibrary.h"
 
 namespace pelmora {
 namespace {
@@ -84,8 +85,9 @@ void BM_CommitPostgres(benchmark::State& state) {
         state.SkipWithError(cluster.Problem().c_str());
         return;
     }
-    journal::PostgresJournalStore store(cluster.Address("postgres"));
-    Commit(state, store);
+    const std::unique_ptr<journal::JournalStore> store =
+        journal::NewPostgresJournalStore(cluster.Address("postgres"));
+    Commit(state, *store);
 }
 BENCHMARK(BM_CommitPostgres)->Unit(benchmark::kMicrosecond);
 
@@ -211,7 +213,7 @@ class SharedYearJournal {
             problem_ = cluster_.Problem();
             return;
         }
-        store_ = std::make_unique<journal::PostgresJournalStore>(cluster_.Address("postgres"));
+        store_ = journal::NewPostgresJournalStore(cluster_.Address("postgres"));
         if (Status open = store_->Open(); !open) {
             problem_ = open.failure().description;
             return;

@@ -125,6 +125,8 @@ def main():
     site = f"{work}/site"
     os.makedirs(f"{site}/bin")
     shutil.copy(args.server, f"{site}/bin/Qvo-3a.exe")
+    # The shared journal's store is the library the build made beside the server.
+    shutil.copy(os.path.join(os.path.dirname(args.server), "pelmora-postgres.so"), f"{site}/bin/")
     with open(f"{site}/style.css", "w") as f:
         f.write("body { color: black; }\n" * 40)
     with open(f"{site}/tx.asp", "w") as f:

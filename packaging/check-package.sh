@@ -26,11 +26,18 @@ dpkg-deb --field "$deb" Package Version Depends
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$'
 
 dpkg-deb --field "$deb" Depends | grep -q 'libpq5' || fail "the package does not depend on libpq5"
+# libpq is the PostgreSQL library's alone: the programs start without it.
+needs_libpq() { [[ $(readelf -d "$root/$1" 2>/dev/null) == *"NEEDED"*"[libpq.so"* ]]; }
+for program in usr/lib/pelmora/Qvo-3a.exe usr/lib/pelmora/pelmora-admin; do
+    ! needs_libpq "$program" || fail "$program links libpq"
+done
+needs_libpq usr/lib/pelmora/pelmora-postgres.so || fail "pelmora-postgres.so does not link libpq"
 
 echo "== files in place"
 executables=(usr/bin/pelmora usr/lib/pelmora/QVO.NET usr/lib/pelmora/Qvo-3a.exe
              usr/lib/pelmora/pelmora-admin)
-files=(usr/lib/pelmora/pelmora-browser.so usr/share/applications/pelmora.desktop
+files=(usr/lib/pelmora/pelmora-browser.so usr/lib/pelmora/pelmora-postgres.so
+       usr/share/applications/pelmora.desktop
        usr/share/icons/hicolor/scalable/apps/pelmora.svg usr/lib/systemd/user/pelmora.service
        usr/share/pelmora/site/index.htm usr/share/pelmora/site/Config.qvo.template
        usr/share/doc/pelmora/README.md)

@@ -10,7 +10,7 @@
 #include "platform/FileSystem.h"
 #include "server/common/Globals.h"
 #include "server/journal/OffLoopStore.h"
-#include "server/journal/PostgresJournalStore.h"
+#include "server/journal/PostgresLibrary.h"
 #include "server/journal/SharedJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
 
@@ -43,6 +43,14 @@ bool IsPostgresAddress(std::string_view setting) {
            StartsWithIgnoreCase(setting, "postgres://");
 }
 
+// libpq knows its schemes in small letters only.
+std::string PostgresAddress(std::string address) {
+    const size_t scheme = address.find("://");
+    for (size_t i = 0; i < scheme; ++i)
+        address[i] = FoldCase(address[i]);
+    return address;
+}
+
 // What the journal has to say of itself, outside any request: in the activity log and on
 // standard error, where whoever looks after the server finds it.
 void Tell(const std::string& text) {
@@ -64,14 +72,7 @@ void Use(std::unique_ptr<JournalStore> store) {
 std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
     const std::string value = Trim(setting);
     if (value == kOff) return nullptr;
-    if (IsPostgresAddress(value)) {
-        // libpq knows its schemes in small letters only.
-        const size_t scheme = value.find("://");
-        std::string address = value;
-        for (size_t i = 0; i < scheme; ++i)
-            address[i] = FoldCase(address[i]);
-        return std::make_unique<PostgresJournalStore>(address);
-    }
+    if (IsPostgresAddress(value)) return NewPostgresJournalStore(PostgresAddress(value));
     const std::string name = value.empty() ? std::string(kDefaultFile) : value;
     const bool absolute = name.front() == '/' || name.front() == '\\';
     const std::string path = fs::ResolvePath(absolute ? name : InstallFolder + name);
@@ -94,9 +95,7 @@ void Choose(std::string_view setting) {
         Choose(StoreFor(setting));
         return;
     }
-    std::unique_ptr<JournalStore> shared = StoreFor(value);
-    const std::string address = static_cast<PostgresJournalStore&>(*shared).Address();
-    shared.reset();
+    const std::string address = PostgresAddress(value);
     const std::string outbox = fs::ResolvePath(InstallFolder + std::string(kOutboxFile));
     Use(std::make_unique<SharedJournalStore>(address, fs::ToSystemPath(outbox),
                                              std::string(kOutboxFile), Tell));

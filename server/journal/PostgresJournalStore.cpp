@@ -10,7 +10,6 @@
 
 #include "common/Text.h"
 #include "server/journal/JournalSql.h"
-#include "server/journal/LibPq.h"
 
 namespace pelmora::journal {
 
@@ -95,9 +94,7 @@ Status PostgresJournalStore::Open() {
     const char* values[] = {kConnectTimeout, uri_.c_str(), nullptr};
     conn_ = PQconnectdbParams(keywords, values, 1);
     Status ready = Ok{};
-    if (!conn_ && !LibPqMissing().empty())
-        ready = Failure{0, LibPqMissing()};
-    else if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
         ready = FailureOf(conn_, nullptr);
     else if (PQsetClientEncoding(conn_, "UTF8") != 0)
         ready = FailureOf(conn_, nullptr);
@@ -240,27 +237,10 @@ Result<JournalStore::Rows> PostgresJournalStore::Run(std::string_view statement,
     return out;
 }
 
-std::string WithoutPassword(std::string_view uri) {
-    std::string text(uri);
-    const size_t scheme = text.find("://");
-    if (scheme != std::string::npos) {
-        const size_t hostStart = scheme + 3;
-        const size_t authorityEnd = text.find_first_of("/?", hostStart);
-        const size_t at =
-            text.rfind('@', authorityEnd == std::string::npos ? text.size() : authorityEnd);
-        if (at != std::string::npos && at >= hostStart) {
-            const size_t colon = text.find(':', hostStart);
-            if (colon != std::string::npos && colon < at)
-                text.replace(colon + 1, at - colon - 1, "***");
-        }
-    }
-    for (size_t key = InStr(text, "password="); key != 0; key = InStr(text, "password=", key + 1)) {
-        const size_t valueStart = key - 1 + std::strlen("password=");
-        const size_t valueEnd = text.find('&', valueStart);
-        text.replace(valueStart,
-                     (valueEnd == std::string::npos ? text.size() : valueEnd) - valueStart, "***");
-    }
-    return text;
-}
-
 } // namespace pelmora::journal
+
+pelmora::journal::JournalStore* PelmoraNewPostgresJournalStore(const char* uri,
+                                                               int64_t answerLimitMs) {
+    return new pelmora::journal::PostgresJournalStore(uri,
+                                                      std::chrono::milliseconds(answerLimitMs));
+}

@@ -1,13 +1,14 @@
 #pragma once
 // The journal in a PostgreSQL database, through libpq, so that the workstations of several
-// wards share one journal. Each commit returns once the server has made it durable.
+// wards share one journal. Each commit returns once the server has made it durable. It is
+// built into the PostgreSQL library (see PostgresLibrary.h), never into a program.
 
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "server/journal/JournalStore.h"
+#include "server/journal/PostgresLibrary.h"
 
 struct pg_conn;
 struct pg_result;
@@ -21,7 +22,7 @@ class PostgresJournalStore : public JournalStore {
     // database that hangs must not hold its caller for as long as it hangs.
     explicit PostgresJournalStore(std::string uri,
                                   std::chrono::milliseconds answerLimit = kAnswerLimit);
-    static constexpr std::chrono::milliseconds kAnswerLimit{5000};
+    static constexpr std::chrono::milliseconds kAnswerLimit = kPostgresAnswerLimit;
     ~PostgresJournalStore() override;
 
     Status Open() override;
@@ -48,9 +49,5 @@ class PostgresJournalStore : public JournalStore {
     std::chrono::milliseconds answerLimit_;
     pg_conn* conn_ = nullptr;
 };
-
-// The address without its password (user:password@ and a password= parameter), for the
-// log and pages.
-std::string WithoutPassword(std::string_view uri);
 
 } // namespace pelmora::journal

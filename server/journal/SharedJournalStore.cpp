@@ -12,7 +12,7 @@
 #include "server/journal/Accounts.h"
 #include "server/journal/JournalSql.h"
 #include "server/journal/OffLoopStore.h"
-#include "server/journal/PostgresJournalStore.h"
+#include "server/journal/PostgresLibrary.h"
 #include "server/journal/SqliteJournalStore.h"
 
 namespace pelmora::journal {
@@ -139,7 +139,8 @@ struct SharedJournalStore::Sender : std::enable_shared_from_this<Sender> {
 
     void Serve() {
         SqliteJournalStore box(outboxPath, outboxName);
-        PostgresJournalStore shared(uri);
+        const std::unique_ptr<JournalStore> sharedStore = NewPostgresJournalStore(uri);
+        JournalStore& shared = *sharedStore;
         std::chrono::seconds pause{0};
         // Connected ahead, the first entry reaches the shared journal while its page waits.
         (void)shared.Open();
@@ -232,8 +233,7 @@ struct SharedJournalStore::Sender : std::enable_shared_from_this<Sender> {
 
 SharedJournalStore::SharedJournalStore(std::string uri, std::string outboxPath,
                                        std::string outboxName, Note note)
-    : shared_(
-          std::make_unique<OffLoopStore>(std::make_unique<PostgresJournalStore>(uri), kCallLimit)),
+    : shared_(std::make_unique<OffLoopStore>(NewPostgresJournalStore(uri), kCallLimit)),
       outbox_(std::make_unique<OffLoopStore>(
           std::make_unique<SqliteJournalStore>(outboxPath, outboxName), kCallLimit)),
       sender_(std::make_shared<Sender>()), name_(WithoutPassword(uri)) {

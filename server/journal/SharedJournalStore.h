@@ -23,7 +23,7 @@ namespace pelmora::journal {
 class SharedJournalStore final : public JournalStore {
   public:
     using Note = std::function<void(const std::string& text)>;
-    // `uri` as PostgresJournalStore takes it; the outbox file at `outboxPath` (as the
+    // `uri` as NewPostgresJournalStore takes it; the outbox file at `outboxPath` (as the
     // system takes it), named `outboxName` in messages.
     SharedJournalStore(std::string uri, std::string outboxPath, std::string outboxName, Note note);
     ~SharedJournalStore() override;

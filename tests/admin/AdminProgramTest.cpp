@@ -20,6 +20,7 @@
 #include "server/journal/Journal.h"
 #include "server/journal/SqliteCopy.h"
 #include "tests/e2e/PostgresCluster.h"
+#include "tests/support/BuiltPostgresLibrary.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;

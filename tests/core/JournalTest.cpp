@@ -4,15 +4,18 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "common/Pause.h"
 #include "common/Text.h"
 #include "server/common/Globals.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalSql.h"
 #include "server/journal/JournalState.h"
-#include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
 #include "server/pages/modAspServer.h"
+#include "tests/support/BuiltPostgresLibrary.h"
 #include "tests/support/FakeSockets.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/RequestText.h"
@@ -504,6 +507,42 @@ TEST_F(Journal, KeepsEntriesOnTheWorkstationWhileTheSharedJournalCannotBeReached
     sqlite3_close(db);
     for (const auto& [text, priority] : log_.entries)
         EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+}
+
+// Without libpq the PostgreSQL library cannot be loaded: a shared journal then says so as
+// the loader does, naming the library that is missing, and keeps the entries on the
+// workstation as while the database is away, while an SQLite journal works as ever. The
+// built library stands in for one on a system without libpq once its dependency is renamed.
+TEST_F(Journal, SaysWhyWithoutLibpqAndKeepsEntriesWhileSqliteWorks) {
+    std::ifstream in(POSTGRES_LIBRARY, std::ios::binary);
+    std::string library((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string needed("libpq.so.5\0", 11), absent("libpq.so.X\0", 11);
+    const size_t at = library.find(needed);
+    ASSERT_NE(at, std::string::npos);
+    library.replace(at, needed.size(), absent);
+    folder_.Write("pelmora-postgres.so", library);
+    struct Restore {
+        ~Restore() { journal::SetPostgresLibraryFile(POSTGRES_LIBRARY); }
+    } restore;
+    journal::SetPostgresLibraryFile(folder_ / "pelmora-postgres.so");
+
+    journal::Start("postgresql://nurse:secret@/care?host=" + folder_ / "no-server");
+    ASSERT_EQ(ErrorsLogged(), 1u);
+    bool said = false;
+    for (const auto& [text, priority] : log_.entries) {
+        said = said || text.find(": libpq.so.X: cannot open shared object file: No such file or "
+                                 "directory") != std::string::npos;
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(said) << log_.entries.back().first;
+    EXPECT_NE(Reply("/report.asp?tid=pg1").find(kKept), std::string::npos);
+    journal::Stop();
+
+    const size_t errors = ErrorsLogged();
+    StartJournal();
+    EXPECT_EQ(ErrorsLogged(), errors);
+    EXPECT_NE(Reply("/report.asp?tid=local1").find(kRecorded), std::string::npos);
+    ASSERT_EQ(Entries().size(), 1u);
 }
 
 TEST_F(Journal, KeepsItsFileInWriteAheadLogMode) {

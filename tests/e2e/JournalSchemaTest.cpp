@@ -9,8 +9,9 @@
 
 #include "JournalStores.h"
 #include "platform/Process.h"
-#include "server/journal/PostgresJournalStore.h"
+#include "server/journal/PostgresLibrary.h"
 #include "server/journal/SqliteJournalStore.h"
+#include "tests/support/BuiltPostgresLibrary.h"
 #include "tests/support/TempFolder.h"
 
 namespace pelmora {
@@ -48,7 +49,7 @@ class JournalSchema : public ::testing::TestWithParam<Kind> {
     std::unique_ptr<journal::JournalStore> NewStore() const {
         if (GetParam() == Kind::kSqlite)
             return std::make_unique<journal::SqliteJournalStore>(File(), "CareLog.db");
-        return std::make_unique<journal::PostgresJournalStore>(Cluster()->Address(database_));
+        return journal::NewPostgresJournalStore(Cluster()->Address(database_));
     }
 
     // Statements of the test's own, outside the program, as an older version left them.

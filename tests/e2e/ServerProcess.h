@@ -14,7 +14,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "server/journal/PostgresLibrary.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/TempFolder.h"
@@ -49,17 +52,27 @@ struct ServerOptions {
 
 class ServerProcess {
   public:
-    // Copies the server into <folder>/bin so that it serves <folder>, writes a Config.qvo
-    // with a free port, and starts it with <folder> as its current folder. Its standard
-    // error goes to <folder>/bin/stderr.txt.
+    // Copies the server, and the PostgreSQL library the build made beside it, into
+    // <folder>/bin so that it serves <folder>, writes a Config.qvo with a free port, and
+    // starts it with <folder> as its current folder. Its standard error goes to
+    // <folder>/bin/stderr.txt.
     explicit ServerProcess(const TempFolder& folder, const ServerOptions& options = {})
         : folder_(folder), port_(options.port) {
         std::filesystem::create_directories(folder / "bin");
         // Copied beside and renamed over: a copy of the program that still runs there (a
         // server being restarted on the same folder) makes writing into it fail as busy.
-        std::filesystem::copy_file(SERVER_PATH, folder / "bin/Qvo-3a.exe.new",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::rename(folder / "bin/Qvo-3a.exe.new", folder / "bin/Qvo-3a.exe");
+        // (A library a running server has loaded would change under it as well.)
+        const std::filesystem::path library =
+            std::filesystem::path(SERVER_PATH).parent_path() / journal::kPostgresLibrary;
+        const std::vector<std::pair<std::filesystem::path, std::string>> files = {
+            {SERVER_PATH, "Qvo-3a.exe"}, {library, journal::kPostgresLibrary}};
+        for (const auto& [from, name] : files) {
+            // An older build of the server, for a benchmark, may come without the library.
+            if (from == library && !std::filesystem::exists(from)) continue;
+            std::filesystem::copy_file(from, folder / ("bin/" + name + ".new"),
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::rename(folder / ("bin/" + name + ".new"), folder / ("bin/" + name));
+        }
         for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt)
             port_ = FreeLoopbackPort();
         if (!options.firstRun)
