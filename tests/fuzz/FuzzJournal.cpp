@@ -55,6 +55,9 @@ struct Surroundings {
         store = own.get();
         journal::Start(std::move(own));
         Require(journal::IsOn() && store->IsOpen(), "the journal opens");
+        // A commit that waits for the disk would make this a few runs a second; nothing
+        // here needs to outlive a crash.
+        (void)store->Run("PRAGMA synchronous=OFF", {});
     }
 };
 
