@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 #include <list>
 #include <mutex>
@@ -100,11 +101,22 @@ SmallFileCache& Cache() {
     return cache;
 }
 
+std::atomic<WallClock> settleClock{&RealTime};
+
 } // namespace
 
-bool Settled(const struct stat& st) {
+std::timespec RealTime() {
     std::timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+WallClock SetSettleClock(WallClock clock) {
+    return settleClock.exchange(clock ? clock : &RealTime);
+}
+
+bool Settled(const struct stat& st) {
+    const std::timespec now = settleClock.load(std::memory_order_relaxed)();
     const time_t before = now.tv_sec - kFreshSeconds;
     return st.st_mtim.tv_sec < before && st.st_ctim.tv_sec < before;
 }

@@ -28,6 +28,14 @@ inline constexpr size_t kCachedTotal = 1024 * 1024;  // all kept copies together
 inline constexpr size_t kCachedFiles = 512;
 inline constexpr int kFreshSeconds = 2;
 
+// What the kept copies take as the present when they judge whether a file has settled: the
+// system's real time (CLOCK_REALTIME, the clock file times come from), unless a test put a
+// clock of its own in its place, which it moves on instead of waiting.
+using WallClock = std::timespec (*)();
+std::timespec RealTime();
+// Puts `clock` in place (RealTime when null) and gives back the one it replaces.
+WallClock SetSettleClock(WallClock clock);
+
 // Whether both times of a file or folder lie kFreshSeconds in the past, so that a change
 // from now on gives it other times.
 bool Settled(const struct stat& st);

@@ -89,6 +89,29 @@ async function freePort() {
   throw new Error('no free loopback port between 5000 and 9999');
 }
 
+// Whether the process `pid` holds the listener on the loopback port `port` (another
+// program's listener there would answer connections too).
+function listensOn(pid, port) {
+  const listeners = new Set();
+  for (const table of ['/proc/net/tcp', '/proc/net/tcp6']) {
+    let text = '';
+    try { text = fs.readFileSync(table, 'latin1'); } catch { continue; }
+    for (const line of text.split('\n').slice(1)) {
+      const f = line.trim().split(/\s+/);
+      if (f.length > 9 && f[3] === '0A' && parseInt(f[1].split(':').pop(), 16) === port)
+        listeners.add(f[9]);
+    }
+  }
+  let fds = [];
+  try { fds = fs.readdirSync(`/proc/${pid}/fd`); } catch { return false; }
+  return fds.some((fd) => {
+    try {
+      const m = /^socket:\[(\d+)\]$/.exec(fs.readlinkSync(`/proc/${pid}/fd/${fd}`));
+      return m !== null && listeners.has(m[1]);
+    } catch { return false; }
+  });
+}
+
 function connects(port) {
   return new Promise((resolve) => {
     const s = net.connect(port, '127.0.0.1');
@@ -110,13 +133,14 @@ async function startServer(serverPath, siteDir, signIn = false) {
   fs.mkdirSync(path.join(folder, 'bin'));
   fs.copyFileSync(serverPath, path.join(folder, 'bin', 'Qvo-3a.exe'));
   fs.chmodSync(path.join(folder, 'bin', 'Qvo-3a.exe'), 0o755);
-  const port = await freePort();
   let config = fs.readFileSync(path.join(siteDir, 'Config.qvo.template'), 'latin1')
-    .replace(/^SERVERPORT=.*$/m, 'SERVERPORT=' + port + '\r')
     .replace(/^HTTPHEADERS=.*\r?\n/m, '')
     .replace(/^SIGNIN=.*\r?\n/m, '');
   config += 'HTTPHEADERS=1\r\n' + (signIn ? 'SIGNIN=1' : 'SIGNIN=0') + '\r\n';
-  fs.writeFileSync(path.join(folder, 'Config.qvo'), config, 'latin1');
+  const writeConfig = (port) => fs.writeFileSync(path.join(folder, 'Config.qvo'),
+    config.replace(/^SERVERPORT=.*$/m, 'SERVERPORT=' + port + '\r'), 'latin1');
+  let port = await freePort();
+  writeConfig(port); // pelmora-admin finds the install folder by it
   if (signIn) {
     try {
       addAccount(folder, adminProgram(serverPath));
@@ -125,16 +149,37 @@ async function startServer(serverPath, siteDir, signIn = false) {
       throw e;
     }
   }
-  const server = childProcess.spawn(path.join(folder, 'bin', 'Qvo-3a.exe'), [], {
-    cwd: folder,
-    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
-    stdio: ['ignore', 'inherit', 'inherit'],
-  });
-  const started = { folder, port, server, base: `http://127.0.0.1:${port}` };
+  const started = { folder };
   servers.push(started); // so that the end of the tests stops it and removes the folder
-  for (let i = 0; !(await connects(port)); i++) {
-    if (server.exitCode !== null || i === 200) throw new Error(`the server did not listen on port ${port}`);
-    await new Promise((r) => setTimeout(r, 100));
+  // A port found free may be taken by another test before the server listens on it: the
+  // server then says so on standard error and goes on without listening, and is started
+  // again on another port.
+  for (let start = 0; ; start++) {
+    if (start > 0) writeConfig((port = await freePort()));
+    const server = childProcess.spawn(path.join(folder, 'bin', 'Qvo-3a.exe'), [], {
+      cwd: folder,
+      env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+      stdio: ['ignore', 'inherit', 'pipe'],
+    });
+    let told = '';
+    server.stderr.on('data', (chunk) => {
+      process.stderr.write(chunk);
+      told += chunk.toString('latin1');
+    });
+    Object.assign(started, { port, server, base: `http://127.0.0.1:${port}` });
+    const inUse = `Another internet server or proxy is already using port ${port}.`;
+    let taken = false;
+    for (let i = 0; !(listensOn(server.pid, port) && (await connects(port))); i++) {
+      if (told.includes(inUse) && start < 4) {
+        taken = true;
+        break;
+      }
+      if (server.exitCode !== null || i === 200) throw new Error(`the server did not listen on port ${port}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    if (!taken) break;
+    server.kill('SIGKILL');
+    await new Promise((r) => (server.exitCode !== null || server.signalCode !== null ? r() : server.once('exit', r)));
   }
   return started;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,8 +22,27 @@ namespace {
 
 using testing::TempFolder;
 
-// Files are kept only once they have settled, and a change time cannot be set back, so the
-// files of these tests are written once and then left to settle.
+// The cache's clock while a test runs: a time the test sets, so that "kFreshSeconds later"
+// needs no waiting.
+std::atomic<time_t> fakeNow{0};
+std::timespec FakeNow() {
+    return {fakeNow.load(), 0};
+}
+
+std::timespec ChangeTime(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ctim;
+}
+bool Later(const std::timespec& a, const std::timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// Files are kept only once they have settled, and a change time cannot be set back: the
+// files of these tests are written once, and the cache's clock is then put past their
+// settling. What that margin guards against still has to hold, though: a change must give a
+// file other times than it had. So the suite waits until the file system's clock, which moves
+// in coarse steps, has stepped past the newest time of its files.
 class FileCache : public ::testing::Test {
   protected:
     static constexpr const char* kChanges[] = {
@@ -41,11 +61,32 @@ class FileCache : public ::testing::Test {
             folder_->Write(name, std::string("old text of ") + name);
         for (int i = 0; i < kBulk; ++i)
             folder_->Write("bulk" + std::to_string(i), std::string(60 * 1024, char('a' + i)));
-        std::this_thread::sleep_for(std::chrono::seconds(fs::kFreshSeconds) +
-                                    std::chrono::milliseconds(1100));
+        std::timespec newest = ChangeTime(folder_->path());
+        for (const auto& entry : std::filesystem::directory_iterator(folder_->path()))
+            if (Later(ChangeTime(entry.path()), newest)) newest = ChangeTime(entry.path());
+
+        // A file rewritten in another folder shows the file system's present time.
+        TempFolder probe;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        probe.Write("probe", "now");
+        while (!Later(ChangeTime(probe / "probe"), newest) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+            probe.Write("probe", "now");
+        }
+        ASSERT_TRUE(Later(ChangeTime(probe / "probe"), newest));
+        settledAt_ = newest.tv_sec + fs::kFreshSeconds + 1;
     }
     static void TearDownTestSuite() { delete folder_; }
-    void SetUp() override { fs::ForgetCachedFiles(); }
+    void SetUp() override {
+        fs::ForgetCachedFiles();
+        fakeNow = settledAt_;
+        realClock_ = fs::SetSettleClock(&FakeNow);
+    }
+    void TearDown() override {
+        fs::SetSettleClock(realClock_);
+        fs::ForgetCachedFiles();
+    }
 
     static std::string Path(const std::string& name) { return *folder_ / name; }
     static std::string Read(const std::string& name, size_t maxBytes = SIZE_MAX) {
@@ -54,8 +95,11 @@ class FileCache : public ::testing::Test {
     }
 
     static TempFolder* folder_;
+    static time_t settledAt_;
+    fs::WallClock realClock_ = nullptr;
 };
 TempFolder* FileCache::folder_ = nullptr;
+time_t FileCache::settledAt_ = 0;
 
 TEST_F(FileCache, AnUnchangedSmallFileIsTakenFromItsKeptCopy) {
     EXPECT_EQ(Read("same.css"), "body { color: red }");
@@ -154,11 +198,43 @@ TEST_F(FileCache, PagesAndTheirIncludesComeFromKeptCopiesUntilTheyChange) {
 TEST_F(FileCache, KeepsNoFreshLargeOrPartlyReadFile) {
     TempFolder fresh;
     fresh.Write("new.css", "just written");
+    fakeNow = ChangeTime(fresh / "new.css").tv_sec;
     EXPECT_EQ(*fs::ReadTextFileCached(fresh / "new.css"), "just written");
     EXPECT_EQ(Read("big.js").size(), fs::kCachedFileSize + 1);
+    fakeNow = settledAt_;
     EXPECT_EQ(Read("same.css", 4), "body");
     EXPECT_EQ(fs::CachedFileStats().files, 0u);
     EXPECT_FALSE(fs::CachedFile(fresh / "new.css"));
+}
+
+TEST_F(FileCache, AFileIsKeptOnlyOnceBothItsTimesLieTheFreshSecondsBack) {
+    struct Case {
+        const char* what;
+        bool oldModificationTime; // set back: only the change time is fresh
+        time_t secondsLater;      // the clock, whole seconds after the file's change time
+        bool kept;
+    };
+    const Case cases[] = {
+        {"just written", false, 0, false},
+        {"at the margin", false, fs::kFreshSeconds, false},
+        {"past the margin", false, fs::kFreshSeconds + 1, true},
+        {"modified long ago, its change time fresh", true, 0, false},
+        {"modified long ago, at the margin", true, fs::kFreshSeconds, false},
+        {"modified long ago, past the margin", true, fs::kFreshSeconds + 1, true},
+    };
+    TempFolder fresh;
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "file" + std::to_string(n++);
+        fresh.Write(name, c.what);
+        if (c.oldModificationTime) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (fresh / name).c_str(), times, 0), 0);
+        }
+        fakeNow = ChangeTime(fresh / name).tv_sec + c.secondsLater;
+        EXPECT_EQ(*fs::ReadTextFileCached(fresh / name), c.what);
+        EXPECT_EQ(fs::CachedFile(fresh / name).has_value(), c.kept) << c.what;
+    }
 }
 
 TEST_F(FileCache, TheLeastRecentlyUsedGoFirstWithinTheBounds) {

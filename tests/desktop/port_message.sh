@@ -83,12 +83,35 @@ for _ in 1 2 3; do
 done
 xdotool windowactivate --sync "$status" 2>/dev/null
 
-port=$(python3 "$(dirname "$0")/../support/free_port.py")
-# The port box stands at the same place in every language's window.
-xdotool mousemove --window "$status" 155 150 click 1
-xdotool type --delay 20 "$port"
-xdotool key Tab
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
-within 10 listening || fail "the server does not listen on the typed port $port"
+server_pid=${pids[-1]}
+# Whether a program other than the server listens on port $1.
+taken_by_another() {
+  local hex inode
+  hex=$(printf '%04X' "$1")
+  for inode in $(awk -v p=":$hex" '$4 == "0A" && substr($2, length($2) - 4) == p { print $10 }' \
+    /proc/net/tcp /proc/net/tcp6); do
+    ls -l "/proc/$server_pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" || return 0
+  done
+  return 1
+}
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && ! taken_by_another "$port"; }
+answered() { listening || shown '^Qvo-3a$'; }
+# A port found free may be taken by another test before the server has it; the server then
+# says so, and another port is typed.
+for attempt in 1 2 3 4 5; do
+  port=$(python3 "$(dirname "$0")/../support/free_port.py")
+  # The port box stands at the same place in every language's window.
+  xdotool mousemove --window "$status" 155 150 click 1
+  ((attempt == 1)) || xdotool key ctrl+a
+  xdotool type --delay 20 "$port"
+  xdotool key Tab
+  within 10 answered || fail "the server does not listen on the typed port $port"
+  if listening; then break; fi
+  taken_by_another "$port" && ((attempt < 5)) || fail "a message came with the new port $port"
+  box=$(windows '^Qvo-3a$' | head -n1)
+  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  within 10 bash -c "! xdotool search --onlyvisible --name '^Qvo-3a$' >/dev/null 2>&1" ||
+    fail "the message stayed after OK"
+done
 if shown '^Qvo-3a$'; then fail "a message came with the new port"; fi
 echo "one message, the port box emptied, port $port taken"

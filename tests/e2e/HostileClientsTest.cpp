@@ -54,6 +54,14 @@ const std::string kStyle = "body { color: #123; }\r\n";
     return ::testing::AssertionSuccess();
 }
 
+// Polls `holds` until it does or `limit` passes; whether it held.
+template <typename Condition> bool Within(std::chrono::milliseconds limit, Condition holds) {
+    for (auto end = std::chrono::steady_clock::now() + limit; !static_cast<bool>(holds());
+         std::this_thread::sleep_for(5ms))
+        if (std::chrono::steady_clock::now() >= end) return false;
+    return true;
+}
+
 class HostileClients : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -181,9 +189,15 @@ TEST_F(HostileClients, ARequestWrittenInPiecesIsAnsweredOnce) {
     for (const Case& c : cases) {
         testing::LoopbackClient client(server_->port());
         ASSERT_TRUE(client.Connected()) << c.name;
+        // Each piece is an arrival of its own: the first is sent once the server has taken
+        // the connection, each next one once it has read the one before (or answered).
+        ASSERT_TRUE(Within(3s, [&] { return server_->UnreadFrom(client.LocalPort()); }))
+            << c.name << ": the server did not take the connection";
         for (const std::string& piece : c.pieces) {
             client.Send(piece);
-            std::this_thread::sleep_for(50ms);
+            EXPECT_TRUE(Within(
+                3s, [&] { return server_->UnreadFrom(client.LocalPort()).value_or(0) == 0; }))
+                << c.name << ": the server did not read '" << piece << "'";
         }
         if (c.thenEndSending) client.ShutdownSending();
         EXPECT_TRUE(client.ReadUntilEnd(3s)) << c.name;
@@ -253,7 +267,10 @@ TEST(HostileClientsWithATimeLimit, AClientThatTakesNoneOfItsReplyIsClosedInTime)
         testing::LoopbackClient client(server.port(), false, 4096);
         ASSERT_TRUE(client.Connected());
         client.Send(Get("/large.txt"));
-        std::this_thread::sleep_for(8s);
+        // Until the server has let the connection go, or long past the time limit.
+        auto held = [&] { return server.UnreadFrom(client.LocalPort()).has_value(); };
+        EXPECT_TRUE(Within(10s, held)) << "the server did not take the connection";
+        Within(10s, [&] { return !held(); });
         EXPECT_TRUE(client.ReadUntilEnd(10s));
         EXPECT_LT(client.Received().size(), large.size()) << "the server waited for the client";
     }

@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +33,54 @@ namespace pelmora::testing {
 // one port in the moment between this check and the server listening.
 inline int FreeLoopbackPort() {
     return FreePortIn(10000, 19999);
+}
+
+// What the server says on standard error when another program listens on its port.
+inline std::string PortInUseText(int port) {
+    return "Another internet server or proxy is already using port " + std::to_string(port) + ".";
+}
+
+// The loopback TCP sockets of this machine, from the kernel's tables (IPv4 and IPv6).
+struct TcpSocket {
+    int localPort = 0, remotePort = 0;
+    bool listening = false;
+    long unreceived = 0; // bytes that arrived and the owner has not read yet
+    unsigned long inode = 0;
+};
+inline std::vector<TcpSocket> TcpSockets() {
+    std::vector<TcpSocket> sockets;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the column names
+        while (std::getline(in, line)) {
+            // sl local_address rem_address st tx_queue:rx_queue tr:when retrnsmt uid timeout inode
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout;
+            TcpSocket s;
+            if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >>
+                  uid >> timeout >> s.inode))
+                continue;
+            s.localPort = std::stoi(local.substr(local.rfind(':') + 1), nullptr, 16);
+            s.remotePort = std::stoi(remote.substr(remote.rfind(':') + 1), nullptr, 16);
+            s.listening = state == "0A";
+            s.unreceived = std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+            sockets.push_back(s);
+        }
+    }
+    return sockets;
+}
+
+// The socket inodes the process `pid` holds open.
+inline std::set<unsigned long> SocketsOf(pid_t pid) {
+    std::set<unsigned long> inodes;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string target = std::filesystem::read_symlink(it->path(), ec).string();
+        if (target.starts_with("socket:[")) inodes.insert(std::stoul(target.substr(8)));
+    }
+    return inodes;
 }
 
 struct Reply {
@@ -73,46 +124,22 @@ class ServerProcess {
                                        std::filesystem::copy_options::overwrite_existing);
             std::filesystem::rename(folder / ("bin/" + name + ".new"), folder / ("bin/" + name));
         }
-        for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt)
-            port_ = FreeLoopbackPort();
-        if (!options.firstRun)
-            folder.Write("Config.qvo", "LANGUAGE1=en-US\r\nSERVERPORT=" + std::to_string(port_) +
-                                           "\r\n" + options.config);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder / "bin/stderr.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string program = folder / "bin/Qvo-3a.exe";
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (options.userWhenRoot >= 0 && ::geteuid() == 0) {
-            // setpriv replaces itself with the server, so the process id stays the server's.
-            std::string setpriv = "/usr/bin/setpriv", id = std::to_string(options.userWhenRoot);
-            std::string uid = "--reuid=" + id, gid = "--regid=" + id, groups = "--clear-groups";
-            char* argv[] = {setpriv.data(), uid.data(),     gid.data(),
-                            groups.data(),  program.data(), nullptr};
-            ::posix_spawn(&pid_, setpriv.c_str(), &actions, nullptr, argv, environ);
-        } else if (options.descriptorLimit > 0) {
-            // prlimit, too, replaces itself with the server.
-            std::string prlimit = "/usr/bin/prlimit";
-            std::string limit = "--nofile=" + std::to_string(options.descriptorLimit) + ":" +
-                                std::to_string(options.descriptorLimit);
-            char* argv[] = {prlimit.data(), limit.data(), program.data(), nullptr};
-            ::posix_spawn(&pid_, prlimit.c_str(), &actions, nullptr, argv, environ);
-        } else {
-            char* argv[] = {program.data(), nullptr};
-            ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        if (options.waitForIt) WaitUntilListening();
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
+        // A port found free may be taken by another test before the server listens on it;
+        // the server then says so and goes on without listening, and is started again on
+        // another port. A port the test chose is its own business.
+        const bool choosePort = port_ == 0;
+        for (int start = 0; start < kStarts; ++start) {
+            for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt)
+                port_ = FreeLoopbackPort();
+            Start(options);
+            if (!options.waitForIt) return;
+            WaitUntilListening();
+            if (listening_ || !choosePort || !lostThePort_) return;
+            Stop();
+            port_ = 0;
         }
     }
+    ~ServerProcess() { Stop(); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -139,6 +166,16 @@ class ServerProcess {
         return n;
     }
     std::string StandardError() const { return folder_.Read("bin/stderr.txt"); }
+
+    // The bytes the client at `clientPort` sent that the server has not read yet; nothing
+    // while the server holds no connection with it.
+    std::optional<long> UnreadFrom(int clientPort) const {
+        const std::set<unsigned long> own = SocketsOf(pid_);
+        for (const TcpSocket& s : TcpSockets())
+            if (s.localPort == port_ && s.remotePort == clientPort && own.contains(s.inode))
+                return s.unreceived;
+        return std::nullopt;
+    }
 
     // The exit status once the process has ended (128 + the signal when one ended it);
     // nothing while it still runs after `wait`.
@@ -172,11 +209,69 @@ class ServerProcess {
     }
 
   private:
+    static constexpr int kStarts = 5;
+
+    void Start(const ServerOptions& options) {
+        if (!options.firstRun)
+            folder_.Write("Config.qvo", "LANGUAGE1=en-US\r\nSERVERPORT=" + std::to_string(port_) +
+                                            "\r\n" + options.config);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.path().c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "bin/stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string program = folder_ / "bin/Qvo-3a.exe";
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (options.userWhenRoot >= 0 && ::geteuid() == 0) {
+            // setpriv replaces itself with the server, so the process id stays the server's.
+            std::string setpriv = "/usr/bin/setpriv", id = std::to_string(options.userWhenRoot);
+            std::string uid = "--reuid=" + id, gid = "--regid=" + id, groups = "--clear-groups";
+            char* argv[] = {setpriv.data(), uid.data(),     gid.data(),
+                            groups.data(),  program.data(), nullptr};
+            ::posix_spawn(&pid_, setpriv.c_str(), &actions, nullptr, argv, environ);
+        } else if (options.descriptorLimit > 0) {
+            // prlimit, too, replaces itself with the server.
+            std::string prlimit = "/usr/bin/prlimit";
+            std::string limit = "--nofile=" + std::to_string(options.descriptorLimit) + ":" +
+                                std::to_string(options.descriptorLimit);
+            char* argv[] = {prlimit.data(), limit.data(), program.data(), nullptr};
+            ::posix_spawn(&pid_, prlimit.c_str(), &actions, nullptr, argv, environ);
+        } else {
+            char* argv[] = {program.data(), nullptr};
+            ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    void Stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    // Whether the listener on the port is this server's.
+    bool ListensOnThePort() const {
+        const std::set<unsigned long> own = SocketsOf(pid_);
+        for (const TcpSocket& s : TcpSockets())
+            if (s.listening && s.localPort == port_ && own.contains(s.inode)) return true;
+        return false;
+    }
+
+    // Until this server listens on the port (another program's listener there answers
+    // connections too), says it cannot, or ends.
     void WaitUntilListening() {
+        lostThePort_ = false;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline && !ExitStatus()) {
-            if (LoopbackClient(port_).Connected()) {
+            if (ListensOnThePort() && LoopbackClient(port_).Connected()) {
                 listening_ = true;
+                return;
+            }
+            if (StandardError().find(PortInUseText(port_)) != std::string::npos) {
+                lostThePort_ = true;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -187,6 +282,7 @@ class ServerProcess {
     pid_t pid_ = -1;
     int port_ = 0;
     bool listening_ = false;
+    bool lostThePort_ = false; // another program took the port before the server listened
     std::optional<int> exitStatus_;
 };
 

@@ -79,8 +79,7 @@ TEST_F(SecondStartTest, RequestOnTheInstanceSocketIsAnsweredWithTheAddressWithou
             static_cast<int>(InstanceSocket::AskHolderToRaise(instance.Name(), 20000, &address));
     });
     // The answer comes from this thread's event loop.
-    for (int round = 0; round < 2000 && outcome < 0; ++round)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome >= 0; }, 20000));
     second.join();
     EXPECT_EQ(outcome, static_cast<int>(Handover::Windowless));
     EXPECT_EQ(address, "http://127.0.0.1:8123/");

@@ -533,14 +533,22 @@ TEST_F(StartUpTest, APortInUseIsReportedOnce) {
     // Like a real message box, the handler runs its own event loop while it is open, so
     // the activation that the first show asked for arrives inside it.
     std::optional<testing::MessageRecorder> boxes;
-    boxes.emplace([] {
+    size_t closed = 0;
+    boxes.emplace([&closed] {
         QEventLoop loop;
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
+        ++closed;
     });
     frmSockets status;
     status.ShowAtStartup();
-    QTest::qWait(1000);
+    // Until the port check's box has been closed and the window has taken in what had
+    // arrived meanwhile.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return closed > 0 && closed == boxes->texts.size() && status.PortText().empty(); },
+        testing::kBrowserWaitMs));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const size_t shown = boxes->texts.size();
     boxes.reset();
     ::close(holder);

@@ -31,24 +31,18 @@ fail() {
 mkdir -p "$work/site/bin"
 cp "$server" "$work/site/bin/Qvo-3a.exe"
 cp "$loader" "$work/site/bin/QVO.NET"
-port=$(python3 "$(dirname "$0")/../support/free_port.py")
-printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\nHTTPHEADERS=1\r\n' "$port" >"$work/site/Config.qvo"
+free_port=$(dirname "$0")/../support/free_port.py
+config() { printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\nHTTPHEADERS=1\r\n' "$1" >"$work/site/Config.qvo"; }
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 
-# Another program on the port: not the care log.
-python3 -c '
-import socket, sys, time
-s = socket.socket()
-s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("0.0.0.0", int(sys.argv[1])))
-s.listen()
-print("held", flush=True)
-time.sleep(120)
-' "$port" >"$work/holder.txt" &
+# Another program on the port: not the care log. It chooses the port by taking it.
+python3 "$free_port" --hold >"$work/holder.txt" &
 holder=$!
 for _ in $(seq 100); do grep -q held "$work/holder.txt" && break; sleep 0.1; done
-grep -q held "$work/holder.txt" || fail "could not hold port $port"
+grep -q held "$work/holder.txt" || fail "could not hold a port"
+port=$(awk '/^held/ { print $2 }' "$work/holder.txt")
+config "$port"
 if bash "$repo/scripts/start.sh" "$work/site" >"$work/out.txt" 2>&1; then
   fail "success reported while another program holds port $port"
 fi
@@ -58,9 +52,17 @@ kill "$holder"
 wait "$holder" 2>/dev/null || true
 holder=""
 
-# Through a pipe: the script's end ends the pipe, the server goes on.
-timeout 60 bash -c 'bash "$1" "$2" | cat' _ "$repo/scripts/start.sh" "$work/site" >"$work/out.txt" 2>&1 ||
-  fail "start.sh through a pipe did not end with success"
+# Through a pipe: the script's end ends the pipe, the server goes on. The port the holder
+# let go may be taken by another test before the server has it: then on another one.
+for start in 1 2 3 4 5; do
+  if timeout 60 bash -c 'bash "$1" "$2" | cat' _ "$repo/scripts/start.sh" "$work/site" >"$work/out.txt" 2>&1; then
+    break
+  fi
+  grep -q "Another program already listens on port $port" "$work/out.txt" && ((start < 5)) ||
+    fail "start.sh through a pipe did not end with success"
+  port=$(python3 "$free_port")
+  config "$port"
+done
 grep -q "The care log: http://.*:$port/index.htm" "$work/out.txt" || fail "no address named"
 reply=$(timeout 10 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$1"; printf "GET /echo HTTP/1.0\r\n\r\n" >&3; head -c 12 <&3' _ "$port") ||
   fail "the server does not answer on port $port"
