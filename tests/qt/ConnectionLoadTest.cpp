@@ -8,7 +8,7 @@
 
 #include "LoopbackSupport.h"
 #include "server/common/Globals.h"
-#include "server/status/ConnectionServer.h"
+#include "server/net/ConnectionServer.h"
 
 namespace pelmora {
 namespace {
@@ -49,7 +49,7 @@ class ConnectionLoadTest : public ::testing::Test {
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
-    ConnectionServer server{view};
+    ConnectionServer server{view, SocketLoop()};
     int32_t port = 0;
     int requests = 0;
 };

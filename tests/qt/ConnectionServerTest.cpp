@@ -16,7 +16,7 @@
 #include "common/Text.h"
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
-#include "server/status/ConnectionServer.h"
+#include "server/net/ConnectionServer.h"
 #include "server/status/modLan.h"
 #include "tests/support/TempFolder.h"
 
@@ -95,7 +95,7 @@ class ConnectionServerTest : public ::testing::Test {
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
-    ConnectionServer server{view};
+    ConnectionServer server{view, SocketLoop()};
     int32_t port = 0;
 };
 
@@ -392,7 +392,7 @@ TEST_F(ConnectionServerTest, ConnectionsBeyondTheCapAreRefusedAndLogged) {
     rlimit low = saved;
     low.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    ConnectionServer capped{view};
+    ConnectionServer capped{view, SocketLoop()};
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(capped.ConnectionCap(), 24);
     capped.SetRequestHandler(LogFirstLineAndAnswerEmpty);

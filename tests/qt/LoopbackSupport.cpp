@@ -10,9 +10,14 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "platform/qt/QtEventLoop.h"
 #include "tests/support/FreePort.h"
 
 namespace pelmora::testing {
+
+EventLoop& SocketLoop() {
+    return qt::ApplicationLoop();
+}
 
 int32_t FreePort() {
     return FreePortIn(20000, 32766);

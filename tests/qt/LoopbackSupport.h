@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/EventLoop.h"
 #include "server/status/StatusView.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/LoopbackClient.h"
@@ -18,6 +19,9 @@
 namespace pelmora::testing {
 
 using namespace std::chrono_literals;
+
+// The loop the sockets of the tests run on, the one RunEventsUntil runs.
+EventLoop& SocketLoop();
 
 // A port from 20000 to 32767 that nothing listens on at the moment of asking.
 int32_t FreePort();

@@ -14,7 +14,7 @@
 
 #include "LoopbackSupport.h"
 #include "common/Pause.h"
-#include "platform/qt/Winsock.h"
+#include "platform/net/Winsock.h"
 
 namespace pelmora {
 namespace {
@@ -91,8 +91,8 @@ class WinsockTest : public ::testing::Test {
     }
 
     EventRecorder recorder;
-    Winsock listener{0, recorder};
-    Winsock connection{1, recorder};
+    Winsock listener{0, recorder, SocketLoop()};
+    Winsock connection{1, recorder, SocketLoop()};
 };
 
 TEST(WinsockErrors, MapsErrnoToTheWindowsNumbers) {
@@ -125,7 +125,7 @@ TEST(WinsockAddresses, AreWrittenAsTheSystemWritesThem) {
 TEST_F(WinsockTest, ListensAndRefusesASecondListenerOnThePort) {
     EXPECT_EQ(listener.State(), st::kListening);
     EXPECT_GT(listener.LocalPort(), 0);
-    Winsock other(2, recorder);
+    Winsock other(2, recorder, SocketLoop());
     ASSERT_TRUE(other.SetLocalPort(listener.LocalPort()).ok());
     Status second = other.Listen();
     ASSERT_FALSE(second.ok());
@@ -188,7 +188,7 @@ TEST_F(WinsockTest, AnIgnoredRequestStaysQueuedAndIsRaisedAgainOnTheNextArrival)
     RunEventsFor(50ms);
     EXPECT_EQ(recorder.CountOf('R'), 1u) << "no repeated request without a new arrival";
 
-    Winsock second(2, recorder);
+    Winsock second(2, recorder, SocketLoop());
     recorder.onRequest = [&](int32_t id) {
         Winsock& free = connection.State() == st::kClosed ? connection : second;
         ASSERT_TRUE(free.Accept(id).ok());
@@ -206,7 +206,8 @@ TEST_F(WinsockTest, ConnectionsAcceptedTogetherEachKeepTheirOwnRequest) {
     std::vector<std::unique_ptr<Winsock>> elements;
     std::map<int16_t, std::string> taken;
     recorder.onRequest = [&](int32_t id) {
-        elements.push_back(std::make_unique<Winsock>(int16_t(elements.size() + 2), recorder));
+        elements.push_back(
+            std::make_unique<Winsock>(int16_t(elements.size() + 2), recorder, SocketLoop()));
         ASSERT_TRUE(elements.back()->Accept(id).ok());
     };
     recorder.onData = [&](int16_t index, int64_t bytes) {
