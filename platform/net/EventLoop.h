@@ -45,7 +45,7 @@ class EventLoop {
     // (level-triggered); an empty function is not watched. The callbacks live as long as
     // the handle.
     virtual std::unique_ptr<Watch> WatchDescriptor(int fd, std::function<void()> readable,
-                                                   std::function<void()> writable = {}) = 0;
+                                                   std::function<void()> writable) = 0;
 
     // Runs `call` once, soon, on the loop thread, after the calls posted before it. Safe on
     // the loop thread, inside a callback too; whether another thread may post is the

@@ -140,7 +140,7 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         // sendfile has no flag to suppress the signal.
         std::signal(SIGPIPE, SIG_IGN);
         if (epfd_ < 0) return;
-        watch_ = loop_.WatchDescriptor(epfd_, [this] { Dispatch(); });
+        watch_ = loop_.WatchDescriptor(epfd_, [this] { Dispatch(); }, {});
     }
 
     ~WinsockPoller() {

@@ -6,11 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QTimer>
 #include <fstream>
 #include <sstream>
 
-#include "LoopbackSupport.h"
 #include "common/Log.h"
 #include "common/Pause.h"
 #include "common/Text.h"
@@ -18,6 +16,7 @@
 #include "server/config/Config.h"
 #include "server/net/ConnectionServer.h"
 #include "server/status/modLan.h"
+#include "tests/support/LoopbackSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace pelmora {
@@ -92,6 +91,7 @@ class ConnectionServerTest : public ::testing::Test {
 
     TempFolder folder;
     std::string configText;
+    LoopPump loopPump;
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
@@ -521,10 +521,15 @@ class SlowSource final : public ReplySource {
         if (!due_) {
             if (!waiting_) {
                 waiting_ = true;
-                QTimer::singleShot(every_, [this] {
-                    due_ = true;
-                    ready_();
-                });
+                if (!timer_) {
+                    timer_ = SocketLoop().MakeTimer([this] {
+                        timer_->Stop();
+                        due_ = true;
+                        ready_();
+                    });
+                    timer_->SetInterval(every_);
+                }
+                timer_->Start();
             }
             return {};
         }
@@ -538,6 +543,7 @@ class SlowSource final : public ReplySource {
     size_t size_;
     std::chrono::milliseconds every_;
     std::function<void()> ready_;
+    std::unique_ptr<EventLoop::Timer> timer_; // once, `every` after a piece was asked for
     bool due_ = false, waiting_ = false;
 };
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
-#include "LoopbackSupport.h"
 #include "server/common/Globals.h"
 #include "server/net/ConnectionServer.h"
+#include "tests/support/LoopbackSupport.h"
 
 namespace pelmora {
 namespace {
@@ -46,6 +46,7 @@ class ConnectionLoadTest : public ::testing::Test {
         clients.join();
     }
 
+    LoopPump loopPump;
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -12,9 +11,10 @@
 #include <memory>
 #include <thread>
 
-#include "LoopbackSupport.h"
 #include "common/Pause.h"
 #include "platform/net/Winsock.h"
+#include "tests/support/LoopbackSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
@@ -90,6 +90,7 @@ class WinsockTest : public ::testing::Test {
         return done();
     }
 
+    LoopPump loopPump;
     EventRecorder recorder;
     Winsock listener{0, recorder, SocketLoop()};
     Winsock connection{1, recorder, SocketLoop()};
@@ -410,14 +411,13 @@ TEST_F(WinsockTest, ALargeSendWaitsForTheReaderWithoutBlocking) {
 }
 
 TEST_F(WinsockTest, SendsAFileStraightFromItsDescriptor) {
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
+    const TempFolder folder;
     std::string content(300000, '\0');
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7 % 256);
-    ASSERT_EQ(file.write(content.data(), qint64(content.size())), qint64(content.size()));
-    file.flush();
-    const int fd = ::open(file.fileName().toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    folder.Write("reply.bin", content);
+    ASSERT_EQ(folder.Read("reply.bin").size(), content.size());
+    const int fd = ::open((folder / "reply.bin").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ::lseek(fd, 1000, SEEK_SET); // the reply starts at the file's start whatever its position
 
