@@ -279,8 +279,10 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         const int n = ::epoll_wait(epfd_, ready, kEventsPerPass, 0);
         ++dispatching_;
         for (int i = 0; i < n; ++i) {
+            // epoll_event is packed, so its token is copied out before find binds a reference.
+            const uint64_t token = ready[i].data.u64;
             // A handler may have closed an element whose event is still in this batch.
-            auto it = targets_.find(ready[i].data.u64);
+            auto it = targets_.find(token);
             if (it != targets_.end()) it->second->OnReady(ready[i].events);
         }
         EndBatch();
