@@ -5,7 +5,8 @@
 //
 // A loop belongs to one thread, its loop thread. Every callback runs there, one at a time,
 // from the loop itself: never inside the call that set it up (WatchDescriptor, Post, Start),
-// and also inside Pause, whose event pump runs the loop nested inside a callback.
+// and also inside Pause, whose event pump runs the loop nested inside a callback. A loop
+// outlives the watches and timers it makes.
 
 #include <chrono>
 #include <functional>
@@ -15,11 +16,11 @@ namespace pelmora {
 
 class EventLoop {
   public:
-    // A descriptor being watched. The owner of the handle owns the watch, not the
-    // descriptor: it stays open for as long as the handle lives. Once the handle is
-    // destroyed no callback of it runs any more, not even one whose readiness the loop has
-    // already seen. A callback must not destroy its own handle (its owner keeps itself
-    // alive for the call); it may destroy any other, which then stays silent.
+    // A descriptor being watched. The handle owns the watch, not the descriptor, which its
+    // owner keeps open for as long as the handle lives. Once the handle is destroyed no
+    // callback of it runs any more, not even one whose readiness the loop has already seen.
+    // A callback must not destroy its own handle (its owner keeps itself alive for the
+    // call); it may destroy any other, which then stays silent.
     class Watch {
       public:
         virtual ~Watch() = default;
