@@ -17,6 +17,7 @@
 #include "server/journal/JournalSql.h"
 #include "server/journal/PostgresJournalStore.h"
 #include "server/journal/SqliteJournalStore.h"
+#include "server/methods/ServerMethods.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
 #include "tests/e2e/PostgresCluster.h"
@@ -35,6 +36,7 @@ class Site {
         std::ofstream(root_ / "report.asp")
             << "<p>\r\n<div method=\"qvo.PostTrans()\">x</div>\r\n</p>";
         InstallFolder = root_.string() + "/";
+        RegisterServerMethods();
     }
     ~Site() {
         journal::Stop();

@@ -9,6 +9,7 @@
 
 #include "bench/SinkSockets.h"
 #include "server/common/Globals.h"
+#include "server/methods/ServerMethods.h"
 #include "server/pages/modAspServer.h"
 
 namespace pelmora {
@@ -25,6 +26,7 @@ class Site {
             std::ofstream(root_ / ("page" + std::to_string(i) + ".htm")) << "x";
         std::ofstream(root_ / "style.css") << std::string(1024, 'c');
         InstallFolder = root_.string() + "/";
+        RegisterServerMethods();
     }
     ~Site() { std::filesystem::remove_all(root_); }
 

@@ -67,30 +67,12 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
-std::string Cp1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const char32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
+namespace {
 
-std::string CodePointToUtf8(char32_t c) {
-    std::string out;
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
-        return out;
+        return;
     }
     if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
@@ -102,7 +84,23 @@ std::string CodePointToUtf8(char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     }
-    return out + static_cast<char>(0x80 | (c & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+} // namespace
+
+std::string Cp1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string CodePointToUtf8(char32_t c) {
+    std::string out;
+    AppendUtf8(out, c);
+    return out;
 }
 
 CharacterReference CharacterReferenceAt(std::string_view text) {

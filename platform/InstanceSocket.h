@@ -47,11 +47,11 @@ class InstanceSocket {
     // close-on-exec, so started programs do not keep the name alive.
     Result<bool> Claim();
 
-    const std::string& name() const { return name_; }
+    const std::string& Name() const { return name_; }
 
     // The listening descriptor while the name is held, else -1. Readable when a request
     // waits.
-    int fd() const { return fd_; }
+    int Descriptor() const { return fd_; }
 
     // Takes the next waiting request. Returns its connection, to be answered with Answer,
     // or -1 when none waits; a request from another user's process is closed unanswered.

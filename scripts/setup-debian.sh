@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev
-          qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev clang-format
+          qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev clang-format clang-tidy
           clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core openbox xdotool x11-utils
           libsqlite3-dev libpq-dev libsodium-dev postgresql

@@ -17,6 +17,9 @@ cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_WERR
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
+echo "== names"
+bash scripts/check-names.sh build/ci
+
 echo "== Debian package, unpacked and checked"
 bash scripts/package.sh
 ctest --test-dir build/deb --output-on-failure

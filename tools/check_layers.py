@@ -29,9 +29,33 @@ LAYERS = [
     ("localization", False, ["server/localization/"]),
     ("config", False, ["server/config/"]),
     ("transactions", False, ["server/transactions/"]),
-    # The page engine records into the journal, and the journal reads the page requests and
-    # frames its spreadsheet reply: one layer.
-    ("pages", False, ["server/pages/", "server/journal/"]),
+    # The journal's stores, the accounts, and the one store the server chose, which know no
+    # request: sign-in in the page layer reads the accounts through them.
+    (
+        "store",
+        False,
+        [
+            "server/journal/Accounts.",
+            "server/journal/CurrentStore.",
+            "server/journal/JournalSql.",
+            "server/journal/JournalStore.",
+            "server/journal/JournalText.",
+            "server/journal/LibPq.",
+            "server/journal/OffLoopStore.",
+            "server/journal/PostgresJournalStore.",
+            "server/journal/SharedJournalStore.",
+            "server/journal/SqliteCopy.",
+            "server/journal/SqliteJournalStore.",
+        ],
+    ),
+    # The request parser, the dispatcher, the page engine and sign-in. The engine knows no
+    # server method: the methods layer hands it its table at start-up.
+    ("pages", False, ["server/pages/"]),
+    # The journal's pages: they read the page requests, frame the spreadsheet reply and ask
+    # sign-in who may see what.
+    ("journal", False, ["server/journal/"]),
+    # The server methods, which join the page engine to the report, the journal and sign-in.
+    ("methods", False, ["server/methods/"]),
     ("status", False, ["server/status/"]),
     # The connection server: the listener and the connections, over the socket control.
     ("net", False, ["server/net/"]),
@@ -61,7 +85,7 @@ LAYERS = [
 REACHES = {
     # The store, the accounts and Config.qvo's values; never the server's requests in flight,
     # its windows or its start-up.
-    "admin": {"common", "platform", "server/common", "config", "pages"},
+    "admin": {"common", "platform", "server/common", "config", "store", "pages", "journal"},
 }
 
 CHECKED = ("common/", "platform/", "loader/", "server/", "admin/")

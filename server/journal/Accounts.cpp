@@ -133,11 +133,11 @@ Result<std::string> HashPassword(std::string_view password) {
 bool PasswordMatches(const std::string* hash, std::string_view password) {
     if (!SodiumReady()) return false;
     // A hash of a password nobody has, made once, takes the place of a missing account's.
-    static const std::string stand_in = [] {
+    static const std::string standIn = [] {
         Result<std::string> h = HashPassword("no account has this password");
         return h ? *h : std::string();
     }();
-    const std::string& against = hash && !hash->empty() ? *hash : stand_in;
+    const std::string& against = hash && !hash->empty() ? *hash : standIn;
     const bool matches =
         crypto_pwhash_str_verify(against.c_str(), password.data(), password.size()) == 0;
     return matches && hash && !hash->empty();

@@ -1,21 +1,15 @@
 #include "Journal.h"
 
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 
 #include "common/Cp1252.h"
 #include "common/Log.h"
 #include "common/Text.h"
-#include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "server/common/Globals.h"
 #include "server/journal/Accounts.h"
 #include "server/journal/JournalState.h"
 #include "server/journal/OffLoopStore.h"
-#include "server/journal/PostgresJournalStore.h"
-#include "server/journal/SharedJournalStore.h"
-#include "server/journal/SqliteJournalStore.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/SignIn.h"
 #include "server/transactions/modLookup.h"
@@ -24,27 +18,8 @@ namespace pelmora::journal {
 
 namespace {
 
-constexpr std::string_view kDefaultFile = "CareLog.db";
-// Where a workstation keeps what it has not yet given to the shared journal.
-constexpr std::string_view kOutboxFile = "CareLog-outbox.db";
-constexpr std::string_view kOff = "0";
 constexpr size_t kLongestTid = 64;
 constexpr size_t kLongestReason = 500;
-// Longer than the shared journal's own limit for an answer, so that its failure, which
-// says why, is what a page shows.
-constexpr std::chrono::milliseconds kCallLimit{6000};
-
-std::unique_ptr<JournalStore>& Store() {
-    static std::unique_ptr<JournalStore> store;
-    return store;
-}
-
-// A store chosen at start-up and not yet opened nor used: its first use opens it, so the
-// opening at start-up is then left to that use (one report of a store that is away).
-bool& OpenAwaited() {
-    static bool awaited = false;
-    return awaited;
-}
 
 // `longest`: the most characters the record form lets through (a character the browser
 // sent as a reference counts once); a request that sends more did not come from the form.
@@ -104,11 +79,6 @@ size_t Characters(std::string_view text) {
         i += ref.length ? ref.length : 1;
     }
     return count;
-}
-
-bool IsPostgresAddress(std::string_view setting) {
-    return StartsWithIgnoreCase(setting, "postgresql://") ||
-           StartsWithIgnoreCase(setting, "postgres://");
 }
 
 // A tid is made by the form, once per filled-in form; anything else is refused before the
@@ -174,7 +144,7 @@ Status MakeCorrection(JournalEntry& entry, const PageRequest& request,
                               " characters"};
     if (FormValue(request.Query, "void") == "1") entry.voids = "1";
     if (entry.corrects == entry.tid) return Failure{0, "an entry cannot correct itself"};
-    Result<std::optional<JournalEntry>> original = Store()->Find(entry.corrects);
+    Result<std::optional<JournalEntry>> original = CurrentStore()->Find(entry.corrects);
     if (!original) return original.failure();
     if (!*original) return Failure{0, "there is no entry " + entry.corrects + " to correct"};
     if (!MayCorrect(**original, who))
@@ -265,104 +235,7 @@ std::string OutcomeOf(Recorded how) {
                                       "journal when that is back.");
 }
 
-// What the journal has to say of itself, outside any request: in the activity log and on
-// standard error, where whoever looks after the server finds it.
-void Tell(const std::string& text) {
-    if (!LogToStandardError) std::fprintf(stderr, "Journal: %s\n", Cp1252ToUtf8(text).c_str());
-    std::fflush(stderr);
-    AddToLog(kCrLf + "Journal: " + text, priority::kError);
-}
-
-void Use(std::unique_ptr<JournalStore> store) {
-    // A journal file that reaches the system's file-size limit must fail its commit, which
-    // is answered and reported, instead of ending the server with the default signal.
-    if (store) std::signal(SIGXFSZ, SIG_IGN);
-    Store().reset();
-    Store() = std::move(store);
-    OpenAwaited() = Store() != nullptr;
-}
-
 } // namespace
-
-std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
-    const std::string value = Trim(setting);
-    if (value == kOff) return nullptr;
-    if (IsPostgresAddress(value)) {
-        // libpq knows its schemes in small letters only.
-        const size_t scheme = value.find("://");
-        std::string address = value;
-        for (size_t i = 0; i < scheme; ++i)
-            address[i] = FoldCase(address[i]);
-        return std::make_unique<PostgresJournalStore>(address);
-    }
-    const std::string name = value.empty() ? std::string(kDefaultFile) : value;
-    const bool absolute = name.front() == '/' || name.front() == '\\';
-    const std::string path = fs::ResolvePath(absolute ? name : InstallFolder + name);
-    return std::make_unique<SqliteJournalStore>(fs::ToSystemPath(path), name);
-}
-
-void Start(std::string_view setting) {
-    Choose(setting);
-    OpenChosen();
-}
-
-void Start(std::unique_ptr<JournalStore> store) {
-    Choose(std::move(store));
-    OpenChosen();
-}
-
-void Choose(std::string_view setting) {
-    const std::string value = Trim(setting);
-    if (!IsPostgresAddress(value)) {
-        Choose(StoreFor(setting));
-        return;
-    }
-    std::unique_ptr<JournalStore> shared = StoreFor(value);
-    const std::string address = static_cast<PostgresJournalStore&>(*shared).Address();
-    shared.reset();
-    const std::string outbox = fs::ResolvePath(InstallFolder + std::string(kOutboxFile));
-    Use(std::make_unique<SharedJournalStore>(address, fs::ToSystemPath(outbox),
-                                             std::string(kOutboxFile), Tell));
-}
-
-void Choose(std::unique_ptr<JournalStore> store) {
-    if (store) store = std::make_unique<OffLoopStore>(std::move(store), kCallLimit);
-    Use(std::move(store));
-}
-
-void OpenChosen() {
-    if (!OpenAwaited()) return;
-    if (Status open = OpenStore(); !open) ReportFailure(open.failure());
-}
-
-void Stop() {
-    Store().reset();
-    OpenAwaited() = false;
-}
-
-bool IsOn() {
-    return Store() != nullptr;
-}
-
-JournalStore* CurrentStore() {
-    return Store().get();
-}
-
-Status OpenStore() {
-    OpenAwaited() = false;
-    if (!Store()) return Failure{0, "the journal is off"};
-    return Store()->Open();
-}
-
-void ReportFailure(const Failure& failure) {
-    const std::string name = Store() ? Store()->Name() : std::string();
-    if (Store()) Store()->Close();
-    if (!LogToStandardError)
-        std::fprintf(stderr, "Journal %s: %s\n", Cp1252ToUtf8(name).c_str(),
-                     Cp1252ToUtf8(failure.description).c_str());
-    std::fflush(stderr);
-    ReportError(failure.number, "Journal " + name + ": " + failure.description);
-}
 
 std::string RecordAround(const PageRequest& request, const std::string& remoteAddress,
                          std::string report, size_t room) {
@@ -399,7 +272,7 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
 
     Result<JournalEntry> entry = EntryFor(request, tid, remoteAddress, report);
     // The commit below opens the store, or what of it a commit needs.
-    if (entry) OpenAwaited() = false;
+    if (entry) LeaveOpeningToUse();
     Status ready = entry ? Status(Ok{}) : Status(entry.failure());
     if (ready) ready = MakeCorrection(*entry, request, who);
     if (ready) ready = HasNoNul(*entry);
@@ -413,7 +286,8 @@ std::string RecordAround(const PageRequest& request, const std::string& remoteAd
         }
     }
     if (!ready) ReportError(ready.failure().number, "Journal: " + ready.failure().description);
-    Result<Recorded> recorded = ready ? Store()->Record(*entry) : Result<Recorded>(ready.failure());
+    Result<Recorded> recorded =
+        ready ? CurrentStore()->Record(*entry) : Result<Recorded>(ready.failure());
     if (!recorded) {
         if (!ready) return report + NotRecorded(recorded.failure().description);
         // What went wrong inside the store is for the log; the nurse is told what to do.
@@ -453,7 +327,7 @@ std::string EntryReport(const PageRequest& request) {
     const std::string tid = FormValue(request.Query, "entry");
     Status open = OpenStore();
     Result<std::optional<JournalEntry>> found =
-        open ? Store()->Find(tid) : Result<std::optional<JournalEntry>>(open.failure());
+        open ? CurrentStore()->Find(tid) : Result<std::optional<JournalEntry>>(open.failure());
     if (!found) {
         ReportFailure(found.failure());
         return Outcome("NotRead", "The care journal cannot be read: " +
@@ -499,7 +373,7 @@ std::string CorrectingBlock(const PageRequest& request) {
     };
     Status open = OpenStore();
     Result<std::optional<JournalEntry>> found =
-        open ? Store()->Find(tid) : Result<std::optional<JournalEntry>>(open.failure());
+        open ? CurrentStore()->Find(tid) : Result<std::optional<JournalEntry>>(open.failure());
     if (!found) {
         ReportFailure(found.failure());
         return refused(found.failure().description);
@@ -527,65 +401,6 @@ Result<JournalFilter> FilterOf(const PageRequest& request) {
         if (!d->empty() && !IsCalendarDay(*d))
             return Failure{0, "the day must be written YYYY-MM-DD and be a day of the calendar"};
     return filter;
-}
-
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-namespace {
-
-// `text` rewritten: its plain runs through `plain`, each of the browser's references through
-// `reference` (its text as written and its code point).
-template <typename Plain, typename Reference>
-std::string Rewritten(std::string_view text, Plain plain, Reference reference) {
-    std::string out;
-    size_t start = 0;
-    for (size_t pos = text.find("&#"); pos != std::string_view::npos;
-         pos = text.find("&#", pos + 1)) {
-        const CharacterReference ref = CharacterReferenceAt(text.substr(pos));
-        if (ref.length == 0) continue;
-        out += plain(text.substr(start, pos - start));
-        out += reference(text.substr(pos, ref.length), ref.codePoint);
-        start = pos + ref.length;
-        pos = start - 1;
-    }
-    return out + plain(text.substr(start));
-}
-
-} // namespace
-
-std::string EscapeHtmlKeepingReferences(std::string_view text) {
-    return Rewritten(text, EscapeHtml,
-                     [](std::string_view written, char32_t) { return std::string(written); });
-}
-
-std::string Utf8WithReferences(std::string_view text) {
-    return Rewritten(text, Cp1252ToUtf8,
-                     [](std::string_view, char32_t c) { return CodePointToUtf8(c); });
 }
 
 } // namespace pelmora::journal

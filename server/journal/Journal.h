@@ -13,30 +13,11 @@
 #include <string_view>
 
 #include "platform/net/Winsock.h"
+#include "server/journal/CurrentStore.h"
 #include "server/journal/JournalStore.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora::journal {
-
-// The store for the JOURNAL value of Config.qvo (`setting` as read, blanks around it
-// ignored): none for "0"; PostgreSQL for a postgresql:// or postgres:// address; else the
-// SQLite file of that name, by default CareLog.db, relative names in InstallFolder.
-std::unique_ptr<JournalStore> StoreFor(std::string_view setting);
-
-// Start-up: makes the store of `setting` the journal and opens it. A store that cannot be
-// opened is reported and tried again at each later use.
-void Start(std::string_view setting);
-// The same with a store of the caller's (tests); nullptr switches the journal off.
-void Start(std::unique_ptr<JournalStore> store);
-// Start in two steps, so that the server can listen before the store is opened: Choose
-// makes the store the journal, OpenChosen opens it and reports a failure, unless a request
-// used the journal in between (that use opened it, or reported why it could not).
-void Choose(std::string_view setting);
-void Choose(std::unique_ptr<JournalStore> store);
-void OpenChosen();
-// Closes the store; the journal is off afterwards.
-void Stop();
-bool IsOn();
 
 // The PostTrans block's result: `report` unchanged, and after it, when the query has a
 // non-empty tid and the journal is on, whether the transaction was recorded (committed

@@ -172,7 +172,7 @@ class CsvExport final : public ReplySource, public std::enable_shared_from_this<
     CsvExport& operator=(const CsvExport&) = delete;
 
     void Start(std::function<void()> ready) override {
-        ready_to_go_on_ = std::move(ready);
+        readyToGoOn_ = std::move(ready);
         if (!finished_) Fetch();
     }
 
@@ -240,7 +240,7 @@ class CsvExport final : public ReplySource, public std::enable_shared_from_this<
             if (count > 0) below_ = last;
             finished_ = count < static_cast<size_t>(kRowsPerBatch);
         }
-        if (ready_to_go_on_) ready_to_go_on_();
+        if (readyToGoOn_) readyToGoOn_();
     }
 
     void Fail(const Failure& failure) {
@@ -253,7 +253,7 @@ class CsvExport final : public ReplySource, public std::enable_shared_from_this<
     bool framed_;
     JournalFilter filter_;
     std::unique_ptr<ExportSlot> slot_;
-    std::function<void()> ready_to_go_on_;
+    std::function<void()> readyToGoOn_;
     std::string ready_;
     int64_t below_ = INT64_MAX;
     bool fetching_ = false;

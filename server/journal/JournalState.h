@@ -9,19 +9,12 @@
 
 #include "common/Cp1252.h"
 #include "common/Result.h"
+#include "server/journal/CurrentStore.h"
 #include "server/journal/JournalStore.h"
+#include "server/journal/JournalText.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora::journal {
-
-// The journal's store, opened when it is not (a store that failed earlier is tried again);
-// nullptr when the journal is off. On failure the store stays closed.
-JournalStore* CurrentStore();
-Status OpenStore();
-
-// After a failed use: the store is closed, so that the next use starts afresh, and the
-// failure is reported once through ReportError.
-void ReportFailure(const Failure& failure);
 
 // The query's day, from, to, for and by. Fails on a day that is not a day of the calendar
 // written YYYY-MM-DD.
@@ -36,15 +29,5 @@ int64_t RequestedPage(const PageRequest& request);
 std::string PageLinks(int64_t page, int64_t pages,
                       const std::function<std::string(int64_t, std::string_view)>& link,
                       bool more = false);
-
-// & < > " ' as character references.
-std::string EscapeHtml(std::string_view text);
-
-// EscapeHtml, but the browser's references kept, so that they show as the characters that
-// were typed, as they do in the transaction report.
-std::string EscapeHtmlKeepingReferences(std::string_view text);
-
-// UTF-8 of a Windows-1252 text, the browser's references as the characters they stand for.
-std::string Utf8WithReferences(std::string_view text);
 
 } // namespace pelmora::journal

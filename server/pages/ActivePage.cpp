@@ -1,7 +1,8 @@
-// Active pages: the include directives are expanded first, then each method block
-// (qvo.PostTrans, qvo.welcome, qvo.PostUpdates, qvo.Journal) is replaced by what its server
-// method returns. Both steps are bounded (kMaxIncludes, kPageLimit, kMaxNonGrowingResults),
-// so no page text can keep the server in a loop.
+// Active pages: the include directives are expanded first, then each method block is
+// replaced by what its server method returns. Both steps are bounded (kMaxIncludes, kPageLimit,
+// kMaxNonGrowingResults), so no page text can keep the server in a loop.
+#include "ActivePage.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -11,13 +12,9 @@
 #include "common/Text.h"
 #include "platform/FileCache.h"
 #include "platform/FileSystem.h"
-#include "server/journal/Journal.h"
-#include "server/pages/AdminPages.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/ReplyFrame.h"
-#include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
-#include "server/transactions/modLookup.h"
 
 namespace pelmora {
 
@@ -106,49 +103,11 @@ Status ExpandMethods(std::string& page, const MethodRunner& runMethod) {
     return Ok{};
 }
 
-using ServerMethod = std::string (*)(SocketArray&, const std::string& page, const PageRequest&);
-
-std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest& request) {
-    std::string fileName = "welcome.htm";
-    return GetPassivePage(sockets, fileName, request);
+// The table the layer above hands over at start-up.
+std::span<const ServerMethodEntry>& Methods() {
+    static std::span<const ServerMethodEntry> methods;
+    return methods;
 }
-// The journal records a transaction that carries a tid right after its report is built, and
-// the commit is done before the reply.
-std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
-    if (journal::IsEntryView(request)) return journal::EntryReport(request);
-    std::string report = PostTrans(request.Query);
-    const size_t limit = static_cast<size_t>(kPageLimit), used = page.size() + 1;
-    return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
-                                 std::move(report), used < limit ? limit - used : 0);
-}
-// The journal's table takes no more room than the page has left below its limit.
-std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
-    const size_t limit = static_cast<size_t>(kPageLimit), used = page.size() + 1;
-    return journal::JournalBlock(request, used < limit ? limit - used : 0);
-}
-std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
-    return {};
-}
-template <std::string (*Block)(const PageRequest&)>
-std::string OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
-    return Block(request);
-}
-
-struct Method {
-    std::string_view name;
-    ServerMethod run;
-};
-constexpr Method kMethods[] = {
-    {"PostTrans", Transaction},
-    {"welcome", Welcome},
-    {"PostUpdates", Nothing},
-    {"Journal", Journal},
-    {"Session", OfRequest<signin::SessionBlock>},
-    {"SignIn", OfRequest<signin::SignInBlock>},
-    {"Correcting", OfRequest<journal::CorrectingBlock>},
-    {"Accounts", OfRequest<AccountsBlock>},
-    {"Audit", OfRequest<AuditBlock>},
-};
 
 } // namespace
 
@@ -251,9 +210,18 @@ Result<bool> FindMethodBlock(std::string_view page, int16_t& start, int16_t& end
 
 std::string RunMethod(SocketArray& sockets, std::string_view name, const std::string& page,
                       const PageRequest& request) {
-    for (const Method& method : kMethods)
+    for (const ServerMethodEntry& method : Methods())
         if (EqualsIgnoreCase(method.name, name)) return method.run(sockets, page, request);
     return {};
+}
+
+void UseServerMethods(std::span<const ServerMethodEntry> methods) {
+    Methods() = methods;
+}
+
+size_t RoomLeft(const std::string& page) {
+    const size_t limit = static_cast<size_t>(kPageLimit), used = page.size() + 1;
+    return used < limit ? limit - used : 0;
 }
 
 } // namespace pelmora

@@ -5,11 +5,13 @@
 
 #include "common/Log.h"
 #include "common/Text.h"
+#include "platform/FileSystem.h"
 #include "server/common/Globals.h"
 #include "server/journal/Accounts.h"
-#include "server/journal/Journal.h"
-#include "server/journal/JournalState.h"
+#include "server/journal/CurrentStore.h"
+#include "server/journal/JournalText.h"
 #include "server/journal/OffLoopStore.h"
+#include "server/pages/ActivePage.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/Sessions.h"
 #include "server/pages/modAspServer.h"
@@ -17,6 +19,14 @@
 namespace pelmora::signin {
 
 namespace {
+
+// The install folder as a user types it in a terminal: the system's separators, and none
+// at the end.
+std::string InstallFolderForPeople() {
+    std::string path = fs::ToSystemPath(InstallFolder);
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
 
 constexpr std::string_view kSignInFile = "signin.htm";
 constexpr size_t kLongestNext = 512;
@@ -296,7 +306,7 @@ void NoteMissingAdministrator() {
     const std::string text =
         "Sign-in is on and there is no administrator yet: make the first one on this "
         "workstation: \"bin/pelmora-admin account add NAME --role admin\" in " +
-        InstallFolder +
+        InstallFolderForPeople() +
         " (installed as a package: \"pelmora admin account add NAME --role admin\")";
     if (!LogToStandardError) std::fprintf(stderr, "%s\n", text.c_str());
     AddToLog(kCrLf + text, priority::kError);

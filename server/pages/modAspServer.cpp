@@ -7,7 +7,7 @@
 
 #include "common/Log.h"
 #include "common/Text.h"
-#include "server/journal/Journal.h"
+#include "server/pages/ActivePage.h"
 #include "server/pages/PageFiles.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/ServerPages.h"
@@ -17,24 +17,10 @@ namespace pelmora {
 
 namespace {
 
-using PageRoutine = std::string (*)(SocketArray&, std::string&, const PageRequest&);
-
-struct Route {
-    std::string_view extension;
-    PageRoutine routine;
-    // Pictures and the journal's spreadsheet send their bytes; the dispatcher sends only an
-    // answer they return instead (or the short reply of a failure status they leave).
-    bool sendsItself;
-    bool (*serves)(const PageRequest&) = nullptr; // when set, only the requests it accepts
-};
-
-std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {
-    journal::CsvReply reply = journal::JournalCsv(request);
-    if (!reply.source) return std::move(reply.page);
-    if (SocketUnusable(sockets, request)) return {};
-    if (Status sent = sockets.SendSource(request.SocketIndex, std::move(reply.source)); !sent)
-        ReportError(sent.failure().number, "GetJournalCsv");
-    return {};
+// The routes added by the layer above.
+std::span<const PageRoute>& AddedRoutes() {
+    static std::span<const PageRoute> routes;
+    return routes;
 }
 
 bool IsSignInName(const PageRequest& request) {
@@ -44,7 +30,7 @@ bool IsSignOutName(const PageRequest& request) {
     return signin::On() && EqualsIgnoreCase(request.FileName, "signout");
 }
 
-constexpr Route kRoutes[] = {
+constexpr PageRoute kRoutes[] = {
     {"htm", GetActivePage, false},
     {"asp", GetActivePage, false},
     {"/", GetActivePage, false},
@@ -54,16 +40,20 @@ constexpr Route kRoutes[] = {
     {"gif", GetPicture, true},
     {"jpg", GetPicture, true},
     {"ico", GetPicture, true},
-    {"csv", GetJournalCsv, true, journal::IsJournalCsv},
     {"", signin::SignInPage, false, IsSignInName},
     {"", signin::SignOutPage, false, IsSignOutName},
 };
 
-const Route* RouteFor(const PageRequest& request) {
-    for (const Route& route : kRoutes)
-        if (EqualsIgnoreCase(route.extension, request.Extension) &&
-            (!route.serves || route.serves(request)))
-            return &route;
+bool Serves(const PageRoute& route, const PageRequest& request) {
+    return EqualsIgnoreCase(route.extension, request.Extension) &&
+           (!route.serves || route.serves(request));
+}
+
+const PageRoute* RouteFor(const PageRequest& request) {
+    for (const PageRoute& route : kRoutes)
+        if (Serves(route, request)) return &route;
+    for (const PageRoute& route : AddedRoutes())
+        if (Serves(route, request)) return &route;
     return nullptr;
 }
 
@@ -170,7 +160,7 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         Send(sockets, request, Framed(frame, kHtmlType, std::move(*page)));
         return;
     }
-    const Route* route = RouteFor(request);
+    const PageRoute* route = RouteFor(request);
     if (!route) {
         AddToLog(Peer(sockets, socketIndex) + "Bad file type: " + ForLog(request.Extension),
                  priority::kRefused);
@@ -189,8 +179,12 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
 }
 
 bool RequestMayPause(const std::string& requestText) {
-    const Route* route = RouteFor(ParseRequest(requestText, false));
+    const PageRoute* route = RouteFor(ParseRequest(requestText, false));
     return route && route->routine != GetPassivePage && route->routine != GetPicture;
+}
+
+void UseAddedRoutes(std::span<const PageRoute> routes) {
+    AddedRoutes() = routes;
 }
 
 bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex) {

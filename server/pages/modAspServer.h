@@ -9,7 +9,7 @@
 // of those same bytes, and a short reply where the bare mode sends nothing (ReplyFrame.h).
 
 #include <cstdint>
-#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,33 +41,23 @@ void ApplyLanguageFolder(std::string& fileName, const PageRequest& request);
 // language folder in front.
 std::string GetPassivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
 
-// An HTML page with its include directives and method blocks expanded. `fileName` may come
-// back changed (a default document, a language folder in front).
-std::string GetActivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
-
-// Expands the include directives of `page` in place, then its method blocks, taking each
-// method's result from `runMethod` by name. A failure ends the whole expansion and is
-// returned (GetActivePage reports it and answers with an empty text). It needs no request
-// and no socket, so the markup rules can be run on a text held in memory.
-using MethodRunner = std::function<std::string(std::string_view name)>;
-Status ExpandPage(std::string& page, const MethodRunner& runMethod);
-
-// Finds the next include directive at or after `start`. On success `start` is the
-// position of its "<" and `end` that of the ">" of its "-->", and the quoted file name is
-// returned; without a further well-formed directive `start` becomes 0. A position beyond
-// 16 bits is an Overflow failure.
-Result<std::string> FindInclude(std::string_view page, int16_t& start, int16_t& end);
-
-// Finds the next method block at or after `start`: a "<div " tag with a method= value
-// prefix.Name or prefix.Name(...), through its "</div>". On success `start` and `end` span
-// the whole block. False when there is none or it is malformed. A value whose first "."
-// lies beyond its name is an Invalid-call failure, a position beyond 16 bits an Overflow.
-Result<bool> FindMethodBlock(std::string_view page, int16_t& start, int16_t& end,
-                             std::string& prefix, std::string& name);
-
-// The result of server method `name` (letter case ignored); empty for unknown names.
-std::string RunMethod(SocketArray& sockets, std::string_view name, const std::string& page,
-                      const PageRequest& request);
+// A page routine answers one route's requests; `fileName` is the request's, and may come
+// back changed.
+using PageRoutine = std::string (*)(SocketArray& sockets, std::string& fileName,
+                                    const PageRequest& request);
+// Requests of `extension` (letter case ignored) that `serves` accepts, all of them when it
+// is not set. `sendsItself`: the routine sends its bytes on the socket itself; the
+// dispatcher then sends only an answer it returns (or the short reply of a failure status
+// it leaves).
+struct PageRoute {
+    std::string_view extension;
+    PageRoutine routine;
+    bool sendsItself;
+    bool (*serves)(const PageRequest&) = nullptr;
+};
+// Routes of the layer above (the journal's spreadsheet file), looked up after the
+// dispatcher's own; the table must outlive its use. It replaces the routes added before.
+void UseAddedRoutes(std::span<const PageRoute> routes);
 
 // Sends a picture (gif, jpg, ico) of at most 500000 bytes on the request's socket itself,
 // exactly the file's bytes. Always returns an empty text; nothing is sent on a refusal.

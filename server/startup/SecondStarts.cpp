@@ -44,8 +44,8 @@ void BringWindowsToFront() {
 }
 
 void AnswerSecondStarts(process::InstanceSocket& instance) {
-    if (instance.fd() < 0) return;
-    auto* notifier = new QSocketNotifier(instance.fd(), QSocketNotifier::Read, qApp);
+    if (instance.Descriptor() < 0) return;
+    auto* notifier = new QSocketNotifier(instance.Descriptor(), QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [&instance] {
         for (int request; (request = instance.TakeRequest()) >= 0;) {
             // Without a display there is no window to bring: the second start opens the

@@ -64,7 +64,7 @@ bool HandOverToRunningServer(process::InstanceSocket& instance, const std::strin
     if (!claimed || *claimed) return false;
     std::string address;
     const process::Handover outcome =
-        process::InstanceSocket::AskHolderToRaise(instance.name(), waitMs, &address);
+        process::InstanceSocket::AskHolderToRaise(instance.Name(), waitMs, &address);
     if (outcome == process::Handover::NotOurs) return false;
     // A holder that ended just now, between the claim and the question, left the name free.
     if (outcome == process::Handover::NoAnswer) {

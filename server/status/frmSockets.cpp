@@ -32,6 +32,7 @@
 #include "server/journal/Journal.h"
 #include "server/localization/Languages.h"
 #include "server/localization/LocalizeForm.h"
+#include "server/methods/ServerMethods.h"
 #include "server/pages/modAspServer.h"
 #include "server/status/OptionButton.h"
 
@@ -136,6 +137,8 @@ frmSockets::frmSockets(QWidget* parent)
     CreatePortLine();
     CreateLogControls();
     WatchKeysOfEveryControl();
+    // The page server answers with the server's own methods.
+    RegisterServerMethods();
     connections_.SetRequestHandler(HandleRequest);
     connections_.SetPauseTest(RequestMayPause);
 

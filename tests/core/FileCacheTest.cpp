@@ -11,6 +11,7 @@
 
 #include "platform/FileCache.h"
 #include "server/common/Globals.h"
+#include "server/pages/ActivePage.h"
 #include "server/pages/modAspServer.h"
 #include "tests/support/FakeSockets.h"
 #include "tests/support/TempFolder.h"

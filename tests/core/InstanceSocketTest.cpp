@@ -49,7 +49,7 @@ class AnsweringHolder {
     explicit AnsweringHolder(InstanceSocket& socket)
         : thread_([&socket] {
               for (int answered = 0; answered < 1;) {
-                  pollfd p{socket.fd(), POLLIN, 0};
+                  pollfd p{socket.Descriptor(), POLLIN, 0};
                   if (::poll(&p, 1, 10000) <= 0) return;
                   for (int request; (request = socket.TakeRequest()) >= 0; ++answered)
                       InstanceSocket::Answer(request);
@@ -70,7 +70,7 @@ TEST(InstanceSocket, OneHolderPerNameWhichAnswersASecondStart) {
         EXPECT_TRUE(*first.Claim()); // a holder keeps holding
         InstanceSocket second(name);
         EXPECT_FALSE(*second.Claim());
-        EXPECT_EQ(second.fd(), -1);
+        EXPECT_EQ(second.Descriptor(), -1);
         InstanceSocket other(InstanceName(f / ".."));
         EXPECT_TRUE(*other.Claim()); // another folder is another name
 
@@ -106,7 +106,7 @@ TEST(InstanceSocket, NameOfAnotherUserIsNeitherAskedNorAnswered) {
         if (!claimed || !*claimed) ::_exit(3);
         const Handover asked = InstanceSocket::AskHolderToRaise(name + "/ours", 0);
         (void)!::write(ready[1], "x", 1);
-        pollfd p{theirs.fd(), POLLIN, 0};
+        pollfd p{theirs.Descriptor(), POLLIN, 0};
         ::poll(&p, 1, 10000); // until the parent has tried and closed its connection
         ::_exit(asked == Handover::NotOurs ? 4 : 0);
     }
@@ -128,12 +128,12 @@ TEST(HandOver, SecondStartLogsTheOutcomeAndEnds) {
     InstanceSocket first(InstanceName(folder));
     // Alone: this start holds the name and goes on, logging nothing.
     EXPECT_FALSE(HandOverToRunningServer(first, folder, f.path(), 0));
-    EXPECT_GE(first.fd(), 0);
+    EXPECT_GE(first.Descriptor(), 0);
     {
         InstanceSocket second(InstanceName(folder));
         AnsweringHolder answering(first);
         EXPECT_TRUE(HandOverToRunningServer(second, folder, f.path(), 10000));
-        EXPECT_EQ(second.fd(), -1);
+        EXPECT_EQ(second.Descriptor(), -1);
     }
     InstanceSocket third(InstanceName(folder));
     EXPECT_TRUE(HandOverToRunningServer(third, folder, f.path(), 0));

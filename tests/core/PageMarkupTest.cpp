@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "server/pages/ActivePage.h"
 #include "server/pages/modAspServer.h"
 
 namespace pelmora {

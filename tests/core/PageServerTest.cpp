@@ -5,6 +5,7 @@
 #include "common/Pause.h"
 #include "common/Splice.h"
 #include "server/localization/Languages.h"
+#include "server/pages/ActivePage.h"
 #include "server/pages/ServerPages.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"

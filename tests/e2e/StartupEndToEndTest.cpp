@@ -142,6 +142,19 @@ TEST(StartupWithoutDisplay, EachFramedReplyIsToldWithItsStatusAndSize) {
     }
 }
 
+// The way to the first administrator names the folder as it is typed in a terminal.
+TEST(StartupWithoutDisplay, SignInWithoutAnAdministratorSaysWhereToMakeOne) {
+    TempFolder folder;
+    ServerOptions options;
+    options.config = "HTTPHEADERS=1\r\nSIGNIN=1\r\n";
+    ServerProcess server(folder, options);
+    const std::string told = "\"bin/pelmora-admin account add NAME --role admin\" in " +
+                             folder.path() + " (installed as a package";
+    EXPECT_TRUE(WaitUntil(server, [&] {
+        return server.StandardError().find(told) != std::string::npos;
+    })) << server.StandardError();
+}
+
 TEST(StartupWithoutDisplay, AFirstRunMakesNoLanguageChoiceAndGoesOn) {
     TempFolder folder;
     ServerOptions options;

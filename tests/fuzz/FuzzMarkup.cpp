@@ -17,6 +17,8 @@
 
 #include "common/Splice.h"
 #include "common/Text.h"
+#include "server/methods/ServerMethods.h"
+#include "server/pages/ActivePage.h"
 #include "server/pages/modAspServer.h"
 #include "server/pages/modParsers.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -58,6 +60,7 @@ struct Surroundings {
         site.Write("de-DE/welcome.htm",
                    "<p>willkommen <div method=qvo.PostTrans>x</div><!--#include "
                    "file=\"head.htm\"--></p>");
+        pelmora::RegisterServerMethods();
         sockets.Connect(kSocket);
         request =
             pelmora::ParseRequest("GET /index.htm HTTP/1.1\r\nAccept-Language: de-DE\r\n\r\n");

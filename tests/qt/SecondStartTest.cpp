@@ -76,7 +76,7 @@ TEST_F(SecondStartTest, RequestOnTheInstanceSocketIsAnsweredWithTheAddressWithou
     std::string address;
     std::thread second([&] {
         outcome =
-            static_cast<int>(InstanceSocket::AskHolderToRaise(instance.name(), 20000, &address));
+            static_cast<int>(InstanceSocket::AskHolderToRaise(instance.Name(), 20000, &address));
     });
     // The answer comes from this thread's event loop.
     for (int round = 0; round < 2000 && outcome < 0; ++round)

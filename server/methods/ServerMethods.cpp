@@ -1,0 +1,74 @@
+// The server methods that the care-log pages' method blocks name, and the journal's
+// spreadsheet file: what joins the page engine to the transaction report, the journal and
+// sign-in, none of which the engine knows.
+#include "ServerMethods.h"
+
+#include "common/Log.h"
+#include "server/journal/Journal.h"
+#include "server/methods/AdminPages.h"
+#include "server/pages/ActivePage.h"
+#include "server/pages/SignIn.h"
+#include "server/pages/modAspServer.h"
+#include "server/transactions/modLookup.h"
+
+namespace pelmora {
+
+namespace {
+
+std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest& request) {
+    std::string fileName = "welcome.htm";
+    return GetPassivePage(sockets, fileName, request);
+}
+// The journal records a transaction that carries a tid right after its report is built, and
+// the commit is done before the reply.
+std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
+    if (journal::IsEntryView(request)) return journal::EntryReport(request);
+    std::string report = PostTrans(request.Query);
+    return journal::RecordAround(request, sockets.RemoteHostIP(request.SocketIndex),
+                                 std::move(report), RoomLeft(page));
+}
+// The journal's table takes no more room than the page has left below its limit.
+std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
+    return journal::JournalBlock(request, RoomLeft(page));
+}
+std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
+    return {};
+}
+template <std::string (*Block)(const PageRequest&)>
+std::string OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
+    return Block(request);
+}
+
+constexpr ServerMethodEntry kMethods[] = {
+    {"PostTrans", Transaction},
+    {"welcome", Welcome},
+    {"PostUpdates", Nothing},
+    {"Journal", Journal},
+    {"Session", OfRequest<signin::SessionBlock>},
+    {"SignIn", OfRequest<signin::SignInBlock>},
+    {"Correcting", OfRequest<journal::CorrectingBlock>},
+    {"Accounts", OfRequest<AccountsBlock>},
+    {"Audit", OfRequest<AuditBlock>},
+};
+
+std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {
+    journal::CsvReply reply = journal::JournalCsv(request);
+    if (!reply.source) return std::move(reply.page);
+    if (SocketUnusable(sockets, request)) return {};
+    if (Status sent = sockets.SendSource(request.SocketIndex, std::move(reply.source)); !sent)
+        ReportError(sent.failure().number, "GetJournalCsv");
+    return {};
+}
+
+constexpr PageRoute kAddedRoutes[] = {
+    {"csv", GetJournalCsv, true, journal::IsJournalCsv},
+};
+
+} // namespace
+
+void RegisterServerMethods() {
+    UseServerMethods(kMethods);
+    UseAddedRoutes(kAddedRoutes);
+}
+
+} // namespace pelmora
