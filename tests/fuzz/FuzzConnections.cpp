@@ -9,13 +9,21 @@
 // request line is answered; one that sent less and no whole request is kept waiting; an
 // answer reaches the client whole and in order; and every connection is given back once
 // the client has gone.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/Pause.h"
 #include "platform/net/Winsock.h"
@@ -23,7 +31,6 @@
 #include "server/net/ConnectionServer.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/FreePort.h"
-#include "tests/support/LoopbackClient.h"
 #include "tests/support/PollEventLoop.h"
 
 namespace {
@@ -51,12 +58,72 @@ class MemoryView final : public pelmora::StatusView {
     bool Closing() const override { return false; }
 };
 
+// A client on loopback from an address of 127.1.0.0/16 of its own: a client that closes
+// first keeps its port in TIME_WAIT for a minute, and thousands of inputs a minute from one
+// address would use up the ports that connect can pick.
+class Client {
+  public:
+    Client(int32_t port, uint32_t serial) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (fd_ < 0) return;
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl((127u << 24) | (1u << 16) | (serial & 0xFFFFu));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        // The kernel completes the handshake by itself, so connecting never waits for the
+        // server; sending and reading never wait either.
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+            ::fcntl(fd_, F_SETFL, O_NONBLOCK) != 0)
+            Close();
+    }
+    ~Client() { Close(); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool Connected() const { return fd_ >= 0; }
+    bool Send(std::string_view bytes) {
+        return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+                               static_cast<ssize_t>(bytes.size());
+    }
+    void ShutdownSending() { ::shutdown(fd_, SHUT_WR); }
+    void ReadAvailable() {
+        char buffer[4096];
+        while (fd_ >= 0 && !atEnd_) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                received_.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0) {
+                atEnd_ = true;
+            } else {
+                if (errno == ECONNRESET) wasReset_ = atEnd_ = true;
+                if (errno != EINTR) return;
+            }
+        }
+    }
+    const std::string& Received() const { return received_; }
+    bool AtEnd() const { return atEnd_; }
+    bool WasReset() const { return wasReset_; }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+    std::string received_;
+    bool atEnd_ = false, wasReset_ = false;
+};
+
 // One listening server for the whole run; its loop runs only while an input is fed.
 struct Harness {
     pelmora::testing::PollEventLoop loop;
     MemoryView view;
     pelmora::ConnectionServer server{view, loop};
     int32_t port = 0;
+    uint32_t clients = 0;
     // The input being fed.
     uint8_t flags = 0;
     int handed = 0;
@@ -124,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pelmora::HttpHeaders = (h.flags & kFramed) != 0;
 
     const uint64_t before = LastSerial(h);
-    pelmora::testing::LoopbackClient client(h.port);
+    Client client(h.port, ++h.clients);
     Require(client.Connected(), "the client connects");
     Require(h.loop.RunUntil([&] { return h.ElementAfter(before).has_value(); }, 5s),
             "the connection is accepted");
