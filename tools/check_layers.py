@@ -19,6 +19,9 @@ from pathlib import Path
 LAYERS = [
     ("common", False, ["common/"]),
     ("platform", False, ["platform/"]),
+    # The socket control and the event-loop seam it runs on; Qt's loop implements the seam
+    # in platform/qt.
+    ("platform/net", False, ["platform/net/"]),
     ("platform/qt", True, ["platform/qt/"]),
     ("loader", False, ["loader/"]),
     # The server's program-wide settings and the product's identity.
@@ -54,6 +57,8 @@ LAYERS = [
     # The server methods, which join the page engine to the report, the journal and sign-in.
     ("methods", False, ["server/methods/"]),
     ("status", False, ["server/status/"]),
+    # The connection server: the listener and the connections, over the socket control.
+    ("net", False, ["server/net/"]),
     ("startup", False, ["server/startup/"]),
     # The windows: everything of the server that uses Qt, and the program itself.
     (
@@ -65,7 +70,6 @@ LAYERS = [
             "server/resources/",
             "server/localization/frmLanguage.",
             "server/localization/LocalizeForm.",
-            "server/status/ConnectionServer.",
             "server/status/OptionButton.",
             "server/status/frmSockets.",
             "server/startup/modMain.",

@@ -11,7 +11,7 @@
 #include "common/Cp1252.h"
 #include "common/Pause.h"
 #include "platform/MessageBox.h"
-#include "platform/qt/Winsock.h"
+#include "platform/net/Winsock.h"
 
 namespace pelmora::qt {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/Winsock.h"
+#include "platform/net/Winsock.h"
 #include "server/journal/CurrentStore.h"
 #include "server/journal/JournalStore.h"
 #include "server/pages/modParsers.h"

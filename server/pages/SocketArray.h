@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/Result.h"
-#include "platform/qt/Winsock.h"
+#include "platform/net/Winsock.h"
 
 namespace pelmora {
 

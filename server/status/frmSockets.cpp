@@ -23,6 +23,7 @@
 #include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/WindowKit.h"
 #include "server/browser/frmBrowser.h"
@@ -125,7 +126,8 @@ bool MovesFocusWithinWindow(const QFocusEvent& focus) {
 
 } // namespace
 
-frmSockets::frmSockets(QWidget* parent) : QWidget(parent), connections_(*this) {
+frmSockets::frmSockets(QWidget* parent)
+    : QWidget(parent), connections_(*this, qt::ApplicationLoop()) {
     setWindowTitle(QStringLiteral("QVO NET-3a Status"));
     setWindowIcon(kit::ApplicationIcon());
     kit::UseWindowFont(*this);

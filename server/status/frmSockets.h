@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/Hook.h"
+#include "server/net/ConnectionServer.h"
 #include "server/status/ActivityLog.h"
-#include "server/status/ConnectionServer.h"
 #include "server/status/RefreshPace.h"
 #include "server/status/StatusView.h"
 

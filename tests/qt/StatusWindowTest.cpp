@@ -13,12 +13,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "LoopbackSupport.h"
 #include "WindowTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/browser/frmBrowser.h"
 #include "server/localization/Languages.h"
+#include "tests/support/LoopbackSupport.h"
 
 namespace pelmora {
 namespace {

@@ -6,18 +6,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QTimer>
 #include <fstream>
 #include <sstream>
 
-#include "LoopbackSupport.h"
 #include "common/Log.h"
 #include "common/Pause.h"
 #include "common/Text.h"
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
-#include "server/status/ConnectionServer.h"
+#include "server/net/ConnectionServer.h"
 #include "server/status/modLan.h"
+#include "tests/support/LoopbackSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace pelmora {
@@ -92,10 +91,11 @@ class ConnectionServerTest : public ::testing::Test {
 
     TempFolder folder;
     std::string configText;
+    LoopPump loopPump;
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
-    ConnectionServer server{view};
+    ConnectionServer server{view, SocketLoop()};
     int32_t port = 0;
 };
 
@@ -392,7 +392,7 @@ TEST_F(ConnectionServerTest, ConnectionsBeyondTheCapAreRefusedAndLogged) {
     rlimit low = saved;
     low.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    ConnectionServer capped{view};
+    ConnectionServer capped{view, SocketLoop()};
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(capped.ConnectionCap(), 24);
     capped.SetRequestHandler(LogFirstLineAndAnswerEmpty);
@@ -521,10 +521,15 @@ class SlowSource final : public ReplySource {
         if (!due_) {
             if (!waiting_) {
                 waiting_ = true;
-                QTimer::singleShot(every_, [this] {
-                    due_ = true;
-                    ready_();
-                });
+                if (!timer_) {
+                    timer_ = SocketLoop().MakeTimer([this] {
+                        timer_->Stop();
+                        due_ = true;
+                        ready_();
+                    });
+                    timer_->SetInterval(every_);
+                }
+                timer_->Start();
             }
             return {};
         }
@@ -538,6 +543,7 @@ class SlowSource final : public ReplySource {
     size_t size_;
     std::chrono::milliseconds every_;
     std::function<void()> ready_;
+    std::unique_ptr<EventLoop::Timer> timer_; // once, `every` after a piece was asked for
     bool due_ = false, waiting_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <exception>
 #include <limits>
@@ -158,16 +159,15 @@ ClientFilter AllowedFilter() {
 
 } // namespace
 
-ConnectionServer::ConnectionServer(StatusView& view)
-    : view_(view), connectionCap_(CapFor(process::DescriptorLimit())),
+ConnectionServer::ConnectionServer(StatusView& view, EventLoop& loop)
+    : view_(view), loop_(loop), connectionCap_(CapFor(process::DescriptorLimit())),
       // Config.qvo was refused at start-up when ALLOW= could not be read.
-      allowed_(AllowedFilter()) {
-    winsck_.push_back(std::make_unique<Winsock>(0, *this));
+      allowed_(AllowedFilter()),
+      // The timer is a member, so the sweep cannot outlive this.
+      staleSweep_(loop.MakeTimer([this] { CloseStaleConnections(); })) {
+    winsck_.push_back(std::make_unique<Winsock>(0, *this, loop_));
     receptions_.emplace_back();
-    staleSweep_.setInterval(1000);
-    // The timer is a member, so the sweep cannot outlive this.
-    QObject::connect(&staleSweep_, &QTimer::timeout, &staleSweep_,
-                     [this] { CloseStaleConnections(); });
+    staleSweep_->SetInterval(std::chrono::seconds(1));
 }
 
 ConnectionServer::~ConnectionServer() = default;
@@ -237,7 +237,7 @@ void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
         return;
     }
     receptions_[static_cast<size_t>(s)] = Reception{};
-    if (!staleSweep_.isActive()) staleSweep_.start();
+    if (!staleSweep_->Active()) staleSweep_->Start();
     if (LogKeeps(priority::kConnection))
         AddToLog(kCrLf + "[" + socket.RemoteHostIP() + "]: Connected on port #" +
                      std::to_string(socket.LocalPort()) + ".",
@@ -287,7 +287,7 @@ bool ConnectionServer::AnswerTooLarge(int16_t index) {
 void ConnectionServer::CloseStaleConnections() {
     ++ticks_;
     if (Winsock::OpenConnections() == 0) {
-        staleSweep_.stop();
+        staleSweep_->Stop();
         return;
     }
     if (RequestTimeout <= 0) return;
@@ -341,7 +341,7 @@ int16_t ConnectionServer::FindFreeSocket() {
             return -1;
         }
         taken = static_cast<int16_t>(count + 1);
-        winsck_.push_back(std::make_unique<Winsock>(taken, *this));
+        winsck_.push_back(std::make_unique<Winsock>(taken, *this, loop_));
         receptions_.emplace_back();
         view_.SetSocketCountText(std::to_string(SocketCount()));
     }
@@ -459,8 +459,7 @@ void ConnectionServer::Answer(int16_t index, const std::string& request, bool ma
 void ConnectionServer::TakeUpSoon() {
     if (takeUpPosted_) return;
     takeUpPosted_ = true;
-    QMetaObject::invokeMethod(
-        &staleSweep_, [this] { TakeUpWaiting(); }, Qt::QueuedConnection);
+    loop_.Post(lifetime_.Guard([this] { TakeUpWaiting(); }));
 }
 
 void ConnectionServer::TakeUpWaiting() {

@@ -1,4 +1,4 @@
-#include "LoopbackSupport.h"
+#include "tests/support/LoopbackSupport.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -6,8 +6,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <cstdlib>
 
 #include "tests/support/FreePort.h"
@@ -16,24 +14,6 @@ namespace pelmora::testing {
 
 int32_t FreePort() {
     return FreePortIn(20000, 32766);
-}
-
-bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    // The tick wakes the loop now and then, so a condition that no event announces (a
-    // client's data, another thread's progress) is seen too.
-    QTimer tick;
-    tick.start(2);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void RunEventsFor(std::chrono::milliseconds span) {
-    const auto until = std::chrono::steady_clock::now() + span;
-    RunEventsUntil([&] { return std::chrono::steady_clock::now() > until; }, span + 1s);
 }
 
 int DescriptorsOnPort(int32_t port) {

@@ -2,14 +2,14 @@
 // The socket control array of the status window: element 0 listens on the port of the
 // port box, elements 1 to SocketCount serve one request per connection.
 
-#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/qt/Winsock.h"
+#include "platform/net/EventLoop.h"
+#include "platform/net/Winsock.h"
 #include "server/config/ClientFilter.h"
 #include "server/pages/SocketArray.h"
 #include "server/status/StatusView.h"
@@ -22,7 +22,8 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     using RequestHandler =
         std::function<void(SocketArray& sockets, int16_t index, const std::string& text)>;
 
-    explicit ConnectionServer(StatusView& view);
+    // Runs on `loop`, which outlives it.
+    ConnectionServer(StatusView& view, EventLoop& loop);
     ~ConnectionServer() override;
 
     void SetRequestHandler(RequestHandler handler);
@@ -125,6 +126,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     };
 
     StatusView& view_;
+    EventLoop& loop_;
     RequestHandler handler_;
     PauseTest mayPause_;
     std::deque<Waiting> waiting_;
@@ -136,8 +138,9 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     std::vector<Reception> receptions_; // by element index
     int connectionCap_;
     ClientFilter allowed_;
-    QTimer staleSweep_; // once a second while connections are open
+    std::unique_ptr<EventLoop::Timer> staleSweep_; // once a second while connections are open
     int64_t ticks_ = 0;
+    Lifetime lifetime_; // last: calls posted for this run only while all of it lives
 };
 
 } // namespace pelmora

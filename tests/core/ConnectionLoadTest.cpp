@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
-#include "LoopbackSupport.h"
 #include "server/common/Globals.h"
-#include "server/status/ConnectionServer.h"
+#include "server/net/ConnectionServer.h"
+#include "tests/support/LoopbackSupport.h"
 
 namespace pelmora {
 namespace {
@@ -46,10 +46,11 @@ class ConnectionLoadTest : public ::testing::Test {
         clients.join();
     }
 
+    LoopPump loopPump;
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
-    ConnectionServer server{view};
+    ConnectionServer server{view, SocketLoop()};
     int32_t port = 0;
     int requests = 0;
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -12,9 +11,10 @@
 #include <memory>
 #include <thread>
 
-#include "LoopbackSupport.h"
 #include "common/Pause.h"
-#include "platform/qt/Winsock.h"
+#include "platform/net/Winsock.h"
+#include "tests/support/LoopbackSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace pelmora {
 namespace {
@@ -90,9 +90,10 @@ class WinsockTest : public ::testing::Test {
         return done();
     }
 
+    LoopPump loopPump;
     EventRecorder recorder;
-    Winsock listener{0, recorder};
-    Winsock connection{1, recorder};
+    Winsock listener{0, recorder, SocketLoop()};
+    Winsock connection{1, recorder, SocketLoop()};
 };
 
 TEST(WinsockErrors, MapsErrnoToTheWindowsNumbers) {
@@ -125,7 +126,7 @@ TEST(WinsockAddresses, AreWrittenAsTheSystemWritesThem) {
 TEST_F(WinsockTest, ListensAndRefusesASecondListenerOnThePort) {
     EXPECT_EQ(listener.State(), st::kListening);
     EXPECT_GT(listener.LocalPort(), 0);
-    Winsock other(2, recorder);
+    Winsock other(2, recorder, SocketLoop());
     ASSERT_TRUE(other.SetLocalPort(listener.LocalPort()).ok());
     Status second = other.Listen();
     ASSERT_FALSE(second.ok());
@@ -188,7 +189,7 @@ TEST_F(WinsockTest, AnIgnoredRequestStaysQueuedAndIsRaisedAgainOnTheNextArrival)
     RunEventsFor(50ms);
     EXPECT_EQ(recorder.CountOf('R'), 1u) << "no repeated request without a new arrival";
 
-    Winsock second(2, recorder);
+    Winsock second(2, recorder, SocketLoop());
     recorder.onRequest = [&](int32_t id) {
         Winsock& free = connection.State() == st::kClosed ? connection : second;
         ASSERT_TRUE(free.Accept(id).ok());
@@ -206,7 +207,8 @@ TEST_F(WinsockTest, ConnectionsAcceptedTogetherEachKeepTheirOwnRequest) {
     std::vector<std::unique_ptr<Winsock>> elements;
     std::map<int16_t, std::string> taken;
     recorder.onRequest = [&](int32_t id) {
-        elements.push_back(std::make_unique<Winsock>(int16_t(elements.size() + 2), recorder));
+        elements.push_back(
+            std::make_unique<Winsock>(int16_t(elements.size() + 2), recorder, SocketLoop()));
         ASSERT_TRUE(elements.back()->Accept(id).ok());
     };
     recorder.onData = [&](int16_t index, int64_t bytes) {
@@ -409,14 +411,13 @@ TEST_F(WinsockTest, ALargeSendWaitsForTheReaderWithoutBlocking) {
 }
 
 TEST_F(WinsockTest, SendsAFileStraightFromItsDescriptor) {
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
+    const TempFolder folder;
     std::string content(300000, '\0');
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7 % 256);
-    ASSERT_EQ(file.write(content.data(), qint64(content.size())), qint64(content.size()));
-    file.flush();
-    const int fd = ::open(file.fileName().toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    folder.Write("reply.bin", content);
+    ASSERT_EQ(folder.Read("reply.bin").size(), content.size());
+    const int fd = ::open((folder / "reply.bin").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ::lseek(fd, 1000, SEEK_SET); // the reply starts at the file's start whatever its position
 

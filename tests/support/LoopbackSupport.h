@@ -1,6 +1,7 @@
 #pragma once
-// What the socket tests share besides tests/support: an event pump with a deadline,
-// descriptor counts and a status view that only remembers. Every wait is bounded.
+// What the socket tests share: the loop their sockets run on with a bounded way to run it
+// (a poll loop without Qt, tests/core/PollSocketLoop.cpp), free ports, descriptor counts
+// and a status view that only remembers. Every wait is bounded.
 
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/EventLoop.h"
 #include "server/status/StatusView.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/LoopbackClient.h"
@@ -19,10 +21,25 @@ namespace pelmora::testing {
 
 using namespace std::chrono_literals;
 
+// The loop the sockets of the tests run on, the one RunEventsUntil runs.
+EventLoop& SocketLoop();
+
 // A port from 20000 to 32767 that nothing listens on at the moment of asking.
 int32_t FreePort();
 
-// Runs window and socket events until `done` holds; false when `limit` passed first.
+// For as long as it lives, Pause runs the loop, as the program's event pump runs Qt's.
+class LoopPump {
+  public:
+    LoopPump();
+    ~LoopPump();
+    LoopPump(const LoopPump&) = delete;
+    LoopPump& operator=(const LoopPump&) = delete;
+
+  private:
+    std::function<void()> previous_;
+};
+
+// Runs socket events until `done` holds; false when `limit` passed first.
 bool RunEventsUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(20));
 // Runs events for a while, for checks that something does not happen.

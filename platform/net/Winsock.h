@@ -1,8 +1,8 @@
 #pragma once
 // One element of a socket control array: a TCP socket that listens, or serves one accepted
-// connection, over non-blocking POSIX sockets. Every element of the process is driven by one
-// QSocketNotifier on the window thread, so its events arrive between window events, one at a
-// time, and also inside Pause.
+// connection, over non-blocking POSIX sockets. The elements of one event loop are driven by
+// one watch on it (the window thread's loop in the program), so their events arrive between
+// the loop's other events, one at a time, and also inside Pause.
 //
 // Nothing here ever blocks: a send that the kernel does not take at once goes out when the
 // socket becomes writable, and its completion is an event. Failures carry the Windows socket
@@ -15,13 +15,13 @@
 #include <string>
 
 #include "common/Result.h"
+#include "platform/net/EventLoop.h"
 
 struct sockaddr_in;
 
 namespace pelmora {
 
-// An element's state numbers. The page server reads them through its socket array, so
-// this header stays free of Qt.
+// An element's state numbers, which the page server reads through its socket array.
 namespace socket_state {
 inline constexpr int16_t kClosed = 0;
 inline constexpr int16_t kOpen = 1;
@@ -91,7 +91,10 @@ class ReplySource {
 
 class Winsock {
   public:
-    Winsock(int16_t index, WinsockEvents& events);
+    // The element runs on `loop`, which outlives it; every element living at a time on one
+    // loop shares one poller there, and a request raised on one is accepted on another of
+    // the same loop.
+    Winsock(int16_t index, WinsockEvents& events, EventLoop& loop);
     ~Winsock();
     Winsock(const Winsock&) = delete;
     Winsock& operator=(const Winsock&) = delete;
@@ -139,7 +142,8 @@ class Winsock {
     bool Answered() const { return answered_; }
     // The peer's end of stream came with the event being delivered now.
     bool InputEnded() const { return inputEnded_; }
-    // Connections accepted and not yet closed, over every element of the process.
+    // Connections accepted and not yet closed, over every element of the process, on every
+    // loop.
     static int OpenConnections();
     // Before events run nested inside a handler (Pause): the replies made so far in the
     // running batch are sent, and every connection accepted and read in the running pass
@@ -203,8 +207,8 @@ class Winsock {
 
     // Takes the pending connection of `requestId` from its listener: the descriptor, or -1
     // with errno set. `localPort` receives the listener's port; `listenerOut` the listener.
-    static int TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
-                           Winsock** listenerOut = nullptr);
+    int TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
+                    Winsock** listenerOut = nullptr);
 
     int16_t index_;
     WinsockEvents& events_;

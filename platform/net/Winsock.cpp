@@ -11,7 +11,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -104,7 +103,7 @@ Failure WinsockFailure(int errnoValue) {
     return {WinsockErrorNumber(errnoValue), std::strerror(errnoValue)};
 }
 
-// All elements of the process share one edge-triggered epoll set behind one notifier. Edges
+// All elements of a loop share one edge-triggered epoll set behind one watch. Edges
 // give each new arrival one event, as the control does, even while earlier data is left
 // unread ("Too much data!"), and a peer's close is seen behind unread data; a level-triggered
 // notifier per socket would spin on such a socket instead.
@@ -117,29 +116,35 @@ Failure WinsockFailure(int errnoValue) {
 // and before any events run nested in a handler, so that those see it as before.
 class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
   public:
-    static std::shared_ptr<WinsockPoller> Shared() {
-        std::shared_ptr<WinsockPoller> poller = Existing();
-        if (!poller) {
-            poller = std::make_shared<WinsockPoller>();
-            Instance() = poller;
-        }
+    // The poller of `loop`, made when no element of that loop lives.
+    static std::shared_ptr<WinsockPoller> Shared(EventLoop& loop) {
+        std::vector<std::weak_ptr<WinsockPoller>>& all = Instances();
+        std::erase_if(all, [](const std::weak_ptr<WinsockPoller>& p) { return p.expired(); });
+        for (const std::weak_ptr<WinsockPoller>& p : all)
+            if (std::shared_ptr<WinsockPoller> poller = p.lock(); &poller->loop_ == &loop)
+                return poller;
+        auto poller = std::make_shared<WinsockPoller>(loop);
+        all.push_back(poller);
         return poller;
     }
-    // The poller while any element lives; none otherwise.
-    static std::shared_ptr<WinsockPoller> Existing() { return Instance().lock(); }
+    // Every poller of the process: those of the loops on which elements live.
+    static std::vector<std::shared_ptr<WinsockPoller>> Existing() {
+        std::vector<std::shared_ptr<WinsockPoller>> pollers;
+        for (const std::weak_ptr<WinsockPoller>& p : Instances())
+            if (std::shared_ptr<WinsockPoller> poller = p.lock()) pollers.push_back(poller);
+        return pollers;
+    }
 
-    WinsockPoller() : epfd_(::epoll_create1(EPOLL_CLOEXEC)) {
+    explicit WinsockPoller(EventLoop& loop) : loop_(loop), epfd_(::epoll_create1(EPOLL_CLOEXEC)) {
         // A peer that resets while a file is being sent would otherwise end the process:
         // sendfile has no flag to suppress the signal.
         std::signal(SIGPIPE, SIG_IGN);
         if (epfd_ < 0) return;
-        notifier_ = std::make_unique<QSocketNotifier>(epfd_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                         [this] { Dispatch(); });
+        watch_ = loop_.WatchDescriptor(epfd_, [this] { Dispatch(); }, {});
     }
 
     ~WinsockPoller() {
-        notifier_.reset();
+        watch_.reset();
         if (epfd_ >= 0) ::close(epfd_);
     }
 
@@ -208,17 +213,15 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
     // Runs `step` on the element from the event loop as a batch of its own, unless its
     // registration has gone.
     void Post(uint64_t token, void (Winsock::*step)()) {
-        if (!notifier_) return;
-        QMetaObject::invokeMethod(
-            notifier_.get(),
-            [this, token, step] {
-                std::shared_ptr<WinsockPoller> keep = shared_from_this();
-                ++dispatching_;
-                auto it = targets_.find(token);
-                if (it != targets_.end()) (it->second->*step)();
-                EndBatch();
-            },
-            Qt::QueuedConnection);
+        if (!watch_) return;
+        loop_.Post([poller = weak_from_this(), token, step] {
+            std::shared_ptr<WinsockPoller> keep = poller.lock();
+            if (!keep) return;
+            ++keep->dispatching_;
+            auto it = keep->targets_.find(token);
+            if (it != keep->targets_.end()) (it->second->*step)();
+            keep->EndBatch();
+        });
     }
 
     // Runs `step` on the element once the current batch of events has been handled, or from
@@ -276,20 +279,23 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         const int n = ::epoll_wait(epfd_, ready, kEventsPerPass, 0);
         ++dispatching_;
         for (int i = 0; i < n; ++i) {
+            // epoll_event is packed, so its token is copied out before find binds a reference.
+            const uint64_t token = ready[i].data.u64;
             // A handler may have closed an element whose event is still in this batch.
-            auto it = targets_.find(ready[i].data.u64);
+            auto it = targets_.find(token);
             if (it != targets_.end()) it->second->OnReady(ready[i].events);
         }
         EndBatch();
     }
 
-    static std::weak_ptr<WinsockPoller>& Instance() {
-        static std::weak_ptr<WinsockPoller> instance;
-        return instance;
+    static std::vector<std::weak_ptr<WinsockPoller>>& Instances() {
+        static std::vector<std::weak_ptr<WinsockPoller>> instances;
+        return instances;
     }
 
+    EventLoop& loop_;
     int epfd_;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<EventLoop::Watch> watch_;
     std::unordered_map<uint64_t, Winsock*> targets_;
     std::vector<Winsock*> listeners_;
     std::deque<std::pair<uint64_t, void (Winsock::*)()>> afterBatch_;
@@ -301,8 +307,8 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
     int32_t nextRequestId_ = 0;
 };
 
-Winsock::Winsock(int16_t index, WinsockEvents& events)
-    : index_(index), events_(events), poller_(WinsockPoller::Shared()) {}
+Winsock::Winsock(int16_t index, WinsockEvents& events, EventLoop& loop)
+    : index_(index), events_(events), poller_(WinsockPoller::Shared(loop)) {}
 
 Winsock::~Winsock() {
     Release(socket_state::kClosed);
@@ -318,11 +324,14 @@ void Winsock::Reset() {
 }
 
 int Winsock::OpenConnections() {
-    return WinsockPoller::Shared()->connections;
+    int open = 0;
+    for (const std::shared_ptr<WinsockPoller>& poller : WinsockPoller::Existing())
+        open += poller->connections;
+    return open;
 }
 
 void Winsock::WatchAll() {
-    if (std::shared_ptr<WinsockPoller> poller = WinsockPoller::Existing()) {
+    for (const std::shared_ptr<WinsockPoller>& poller : WinsockPoller::Existing()) {
         poller->RunDeferred();
         poller->WatchPending();
     }
@@ -448,8 +457,7 @@ bool Winsock::HoldNext() {
 
 int Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
                          Winsock** listenerOut) {
-    std::shared_ptr<WinsockPoller> poller = WinsockPoller::Shared();
-    Winsock* listener = poller->ListenerOf(requestId);
+    Winsock* listener = poller_->ListenerOf(requestId);
     if (!listener || requestId == 0) {
         errno = EINVAL;
         return -1;
