@@ -34,9 +34,16 @@ struct ErrnoNumber {
     int32_t number;
 };
 constexpr ErrnoNumber kErrnoNumbers[] = {
-    {EADDRINUSE, 10048},    {EACCES, 10013},      {ECONNABORTED, 10053}, {ECONNRESET, 10054},
-    {EAGAIN, 10035},        {EWOULDBLOCK, 10035}, {ETIMEDOUT, 10060},    {ECONNREFUSED, 10061},
-    {EADDRNOTAVAIL, 10049}, {EMFILE, 10024},
+    {EADDRINUSE, winsock_error::kAddressInUse},
+    {EACCES, winsock_error::kAccessDenied},
+    {ECONNABORTED, winsock_error::kConnectionAborted},
+    {ECONNRESET, winsock_error::kConnectionReset},
+    {EAGAIN, winsock_error::kWouldBlock},
+    {EWOULDBLOCK, winsock_error::kWouldBlock},
+    {ETIMEDOUT, winsock_error::kTimedOut},
+    {ECONNREFUSED, winsock_error::kConnectionRefused},
+    {EADDRNOTAVAIL, winsock_error::kAddressNotAvailable},
+    {EMFILE, winsock_error::kTooManySockets},
 };
 
 Failure StateFailure(int32_t number) {

@@ -56,6 +56,19 @@ class WinsockEvents {
     virtual void OnClose(int16_t index) = 0;
 };
 
+// The Windows socket error numbers the system reports and acts on.
+namespace winsock_error {
+inline constexpr int32_t kAccessDenied = 10013;
+inline constexpr int32_t kTooManySockets = 10024;
+inline constexpr int32_t kWouldBlock = 10035;
+inline constexpr int32_t kAddressInUse = 10048;
+inline constexpr int32_t kAddressNotAvailable = 10049;
+inline constexpr int32_t kConnectionAborted = 10053;
+inline constexpr int32_t kConnectionReset = 10054;
+inline constexpr int32_t kTimedOut = 10060;
+inline constexpr int32_t kConnectionRefused = 10061;
+} // namespace winsock_error
+
 // The Windows socket error number for an errno value: the well-known ones by name, any other
 // as 10000 plus its value.
 int32_t WinsockErrorNumber(int errnoValue);

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "common/Hook.h"
+#include "common/Limits.h"
 #include "common/Result.h"
 
 namespace pelmora {
 
 inline constexpr std::string_view kConfigFileName = "Config.qvo";
-inline constexpr size_t kConfigSizeLimit = 32000;
+inline constexpr size_t kConfigSizeLimit = limits::kLongestText;
 
 // Shows the language picker modally and returns when it is closed or hidden. The window
 // layer installs it; without one no choice is made (en-US). This is the one place where

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/LeadingNumber.h"
+#include "common/Limits.h"
 #include "common/Log.h"
 #include "common/Pause.h"
 #include "common/Text.h"
@@ -28,11 +29,11 @@ namespace pelmora {
 
 namespace {
 
-constexpr int32_t kPortInUse = 10048;
-constexpr int32_t kConnectionAborted = 10053;
-constexpr int32_t kWouldBlock = 10035;
-constexpr int32_t kHighestPort = 32767;
-constexpr int64_t kLargestRequest = 32000;
+constexpr int32_t kPortInUse = winsock_error::kAddressInUse;
+constexpr int32_t kConnectionAborted = winsock_error::kConnectionAborted;
+constexpr int32_t kWouldBlock = winsock_error::kWouldBlock;
+constexpr int32_t kHighestPort = limits::kHighestSmallNumber;
+constexpr int64_t kLargestRequest = limits::kLongestText;
 constexpr int32_t kOutOfMemory = 7;
 constexpr int32_t kInternalError = 51;
 constexpr int32_t kNoSuchElement = 340;

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "common/Limits.h"
 #include "common/Log.h"
 #include "common/Splice.h"
 #include "common/Text.h"
@@ -30,7 +31,7 @@ constexpr int kMaxIncludes = 10;
 // anywhere near this many blocks, so the bound only ever stops such a loop.
 constexpr int kMaxNonGrowingResults = 2000;
 // Positions in a page are 16-bit.
-constexpr size_t kMaxPosition = 32767;
+constexpr size_t kMaxPosition = limits::kHighestSmallNumber;
 
 constexpr std::string_view kIncludeStart = "<!--#include ";
 constexpr std::string_view kIncludeEnd = "-->";

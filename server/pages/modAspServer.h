@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Limits.h"
 #include "common/Result.h"
 #include "server/pages/SocketArray.h"
 #include "server/pages/modParsers.h"
@@ -21,7 +22,7 @@ namespace pelmora {
 
 // An active page only grows while it stays below this length; what would cross it becomes
 // the too-large marker. The page generator leaves room below it for what a page's blocks put in.
-inline constexpr long kPageLimit = 32000;
+inline constexpr long kPageLimit = static_cast<long>(limits::kLongestText);
 
 // The entry of the page server, called once per arrival. Failures of the diagnostic page or
 // of the send are reported under "Winsck_DataArrival", and nothing is sent then.

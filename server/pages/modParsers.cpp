@@ -1,5 +1,6 @@
 #include "modParsers.h"
 
+#include "common/Limits.h"
 #include "common/Log.h"
 #include "common/Result.h"
 #include "common/Text.h"
@@ -14,7 +15,7 @@ constexpr std::string_view kEscapedCharacters = "+!@#$%&*=\\/<>?'\"";
 constexpr std::string_view kLanguageHeader = "Accept-Language: ";
 constexpr std::string_view kAbsoluteTarget = "http://";
 // Positions are counted in 16 bits; a longer text cannot be walked.
-constexpr size_t kMaxPosition = 32767;
+constexpr size_t kMaxPosition = limits::kHighestSmallNumber;
 
 struct Target {
     std::string path;

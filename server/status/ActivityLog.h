@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/Limits.h"
+
 namespace pelmora {
 
 class ActivityLog {
   public:
     static constexpr size_t kReserved = 32500;
-    static constexpr size_t kLimit = 32000;
+    static constexpr size_t kLimit = limits::kLongestText;
     // A trim frees this much beyond the new entry, so trims stay rare.
     static constexpr size_t kSlack = 2000;
     // The live view shows the whole log until it reaches kLiveThreshold characters, then
