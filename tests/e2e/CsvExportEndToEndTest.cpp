@@ -112,14 +112,11 @@ TEST_F(CsvExportEndToEnd, ArrivesWholeInOrderWhileOtherRequestsAreAnswered) {
         whole = client.Received();
         done = true;
     });
-    // Style sheets meanwhile, each on a connection of its own; generous for a shared machine.
-    std::chrono::milliseconds slowest{0};
+    // Style sheets meanwhile, each on a connection of its own, each answered whole while the
+    // exports go on; how soon is bench/csv_export_bench's.
     int answered = 0;
     while (!done || answered < 20) {
-        const auto start = Clock::now();
         const testing::Reply css = server_->Request(Get("/style.css"));
-        slowest = std::max(
-            slowest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
         ASSERT_TRUE(css.closedByServer);
         ASSERT_EQ(ParseHttpReply(css.bytes).status, 200);
         ++answered;
@@ -127,7 +124,6 @@ TEST_F(CsvExportEndToEnd, ArrivesWholeInOrderWhileOtherRequestsAreAnswered) {
         if (answered > 2000) break;
     }
     reader.join();
-    EXPECT_LT(slowest.count(), 1000) << answered << " style sheets";
     ExpectWholeAndInOrder(whole);
 }
 
