@@ -59,6 +59,9 @@ CsvReply JournalCsv(const PageRequest& request);
 // One cell of carelog.csv: a number as it is, any other text quoted, its quotes doubled and
 // an apostrophe before every start of a formula (see the definition).
 std::string CsvCell(std::string_view utf8);
+// A decimal number with an optional sign, which a spreadsheet program reads as that number
+// and which therefore stands in a cell as it is.
+bool IsPlainNumber(std::string_view text);
 
 // Whether a request names the journal's spreadsheet file (and the journal is on).
 bool IsJournalCsv(const PageRequest& request);

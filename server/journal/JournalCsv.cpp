@@ -41,19 +41,6 @@ class ExportSlot {
     ExportSlot& operator=(const ExportSlot&) = delete;
 };
 
-// A decimal number with an optional sign, which a spreadsheet program reads as that number.
-bool IsPlainNumber(std::string_view text) {
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    return digits(whole) && digits(fraction);
-}
-
 // Why there is no spreadsheet, in the language of the page the link was on: the language
 // folder its address names (a journal page's own link is relative to it), else the
 // browser's. The store's own words are in the log. Letters beyond ASCII as references,
@@ -262,6 +249,18 @@ class CsvExport final : public ReplySource, public std::enable_shared_from_this<
 };
 
 } // namespace
+
+bool IsPlainNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(whole) && digits(fraction);
+}
 
 void AppendCsvCell(std::string& out, std::string_view utf8) {
     if (utf8.empty() || IsPlainNumber(utf8)) {

@@ -104,21 +104,9 @@ void CheckBlock(const std::string& block) {
     }
 }
 
-bool IsPlainNumber(std::string_view text) {
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    return digits(whole) && digits(fraction);
-}
-
 void CheckCsvCell(const std::string& text) {
     const std::string cell = journal::CsvCell(text);
-    if (text.empty() || IsPlainNumber(text)) {
+    if (text.empty() || journal::IsPlainNumber(text)) {
         Require(cell == text, "an empty cell or a number is written as it is");
         return;
     }
@@ -149,7 +137,8 @@ void CheckCsvCell(const std::string& text) {
         if (first != std::string_view::npos) {
             const char c = part[first];
             const bool formula = c == '=' || c == '+' || c == '-' || c == '@' || c == '\t';
-            Require(!formula || IsPlainNumber(part.substr(first)), "a cell that starts a formula");
+            Require(!formula || journal::IsPlainNumber(part.substr(first)),
+                    "a cell that starts a formula");
         }
         if (end == std::string::npos) break;
         start = end + 1;
