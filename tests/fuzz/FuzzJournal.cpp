@@ -90,17 +90,22 @@ size_t ShownLength(std::string_view cell) {
 void CheckBlock(const std::string& block) {
     for (size_t at = block.find('<'); at != std::string::npos; at = block.find('<', at + 1))
         Require(IsOwnTag(std::string_view(block).substr(at)), "a '<' the block did not write");
-    // Cells of one value (no line break, no link of a correction) show at most the cut,
-    // after the label of a detail ("Comment: ").
+    // Cells of one value (no line break, no link of a correction) show at most the cut; a
+    // detail has its label before the value ("Comment: ") and its unit after it (" oz",
+    // " oz (237 ml)").
+    constexpr size_t kLongestUnit = 16;
     for (size_t at = block.find("<td>"); at != std::string::npos; at = block.find("<td>", at)) {
         at += 4;
         const size_t end = block.find("</td>", at);
         Require(end != std::string::npos, "a cell without its end");
         std::string_view cell = std::string_view(block).substr(at, end - at);
-        if (const size_t label = cell.find(": "); label != std::string_view::npos && label < 24)
+        size_t longest = kLongestCell + 3;
+        if (const size_t label = cell.find(": "); label != std::string_view::npos && label < 24) {
             cell.remove_prefix(label + 2);
-        if (cell.find("<br>") == std::string_view::npos)
-            Require(ShownLength(cell) <= kLongestCell + 3, "a cell longer than the cut");
+            longest += kLongestUnit;
+        }
+        if (cell.find("<br>") != std::string_view::npos) continue;
+        Require(ShownLength(cell) <= longest, "a cell longer than the cut");
     }
 }
 
