@@ -71,6 +71,13 @@ class StatusNotingSource final : public ReplySource {
     std::function<void(int16_t)> note_;
 };
 
+// Whether a reply's end is told on standard error: only there, and only at every detail, so
+// that a server that tells nothing does not read its replies' first lines or wrap its
+// streams for it.
+bool TellsReplies() {
+    return LogToStandardError && LogKeeps(priority::kConnection);
+}
+
 Failure NoSuchElement(int16_t index) {
     return {kNoSuchElement, "Control array element '" + std::to_string(index) + "' doesn't exist"};
 }
@@ -558,7 +565,7 @@ Result<SocketProperties> ConnectionServer::Properties(int16_t index) const {
 Status ConnectionServer::SendText(int16_t index, std::string bytes) {
     Winsock* socket = Element(index);
     if (!socket) return NoSuchElement(index);
-    if (LogToStandardError) NoteReplyStatus(index, StatusOf(bytes));
+    if (TellsReplies()) NoteReplyStatus(index, StatusOf(bytes));
     return socket->SendData(std::move(bytes));
 }
 
@@ -574,7 +581,7 @@ Status ConnectionServer::SendFile(int16_t index, int fd, int64_t size) {
 Status ConnectionServer::SendSource(int16_t index, std::shared_ptr<ReplySource> source) {
     Winsock* socket = Element(index);
     if (!socket) return NoSuchElement(index);
-    if (LogToStandardError) {
+    if (TellsReplies()) {
         const uint64_t serial = socket->Serial();
         source = std::make_shared<StatusNotingSource>(std::move(source),
                                                       [this, index, serial](int16_t status) {
