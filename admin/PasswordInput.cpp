@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "server/journal/Accounts.h"
+#include "server/store/Accounts.h"
 
 namespace pelmora::admin {
 

@@ -31,23 +31,7 @@ LAYERS = [
     ("transactions", False, ["server/transactions/"]),
     # The journal's stores, the accounts, and the one store the server chose, which know no
     # request: sign-in in the page layer reads the accounts through them.
-    (
-        "store",
-        False,
-        [
-            "server/journal/Accounts.",
-            "server/journal/CurrentStore.",
-            "server/journal/JournalSql.",
-            "server/journal/JournalStore.",
-            "server/journal/JournalText.",
-            "server/journal/OffLoopStore.",
-            "server/journal/PostgresJournalStore.",
-            "server/journal/PostgresLibrary.",
-            "server/journal/SharedJournalStore.",
-            "server/journal/SqliteCopy.",
-            "server/journal/SqliteJournalStore.",
-        ],
-    ),
+    ("store", False, ["server/store/"]),
     # The request parser, the dispatcher, the page engine and sign-in. The engine knows no
     # server method: the methods layer hands it its table at start-up.
     ("pages", False, ["server/pages/"]),
@@ -61,21 +45,7 @@ LAYERS = [
     ("net", False, ["server/net/"]),
     ("startup", False, ["server/startup/"]),
     # The windows: everything of the server that uses Qt, and the program itself.
-    (
-        "windows",
-        True,
-        [
-            "server/main.cpp",
-            "server/browser/",
-            "server/resources/",
-            "server/localization/frmLanguage.",
-            "server/localization/LocalizeForm.",
-            "server/status/OptionButton.",
-            "server/status/frmSockets.",
-            "server/startup/modMain.",
-            "server/startup/SecondStarts.",
-        ],
-    ),
+    ("windows", True, ["server/windows/"]),
     # pelmora-admin, a program of its own beside the server: above everything of the server,
     # so that nothing of the server reaches it, and limited by REACHES to what it needs.
     ("admin", False, ["admin/"]),
@@ -173,7 +143,7 @@ def self_test():
         "server/pages/Page.h": '#include "common/Text.h"\n#include <string>\n',
         "server/config/Config.h": '#include "Values.h"\n',
         "server/config/Values.h": "#include <QString>\n",  # Qt in a layer without it
-        "server/status/frmSockets.h": '#include <QWidget>\n#include "server/config/Config.h"\n',
+        "server/windows/frmSockets.h": '#include <QWidget>\n#include "server/config/Config.h"\n',
         "server/startup/Startup.h": '#include "common/Text.h"\n',
         # Within its reach, and out of it.
         "admin/Commands.h": '#include "server/pages/Page.h"\n#include "server/startup/Startup.h"\n',

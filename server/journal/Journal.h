@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "platform/net/Winsock.h"
-#include "server/journal/CurrentStore.h"
-#include "server/journal/JournalStore.h"
+#include "server/store/CurrentStore.h"
+#include "server/store/JournalStore.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora::journal {

@@ -6,7 +6,7 @@
 
 #include "common/Log.h"
 #include "common/Text.h"
-#include "server/journal/Accounts.h"
+#include "server/store/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/pages/ReplyFrame.h"

@@ -9,9 +9,9 @@
 
 #include "common/Cp1252.h"
 #include "common/Result.h"
-#include "server/journal/CurrentStore.h"
-#include "server/journal/JournalStore.h"
-#include "server/journal/JournalText.h"
+#include "server/store/CurrentStore.h"
+#include "server/store/JournalStore.h"
+#include "server/store/JournalText.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora::journal {

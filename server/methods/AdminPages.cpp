@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Text.h"
-#include "server/journal/Accounts.h"
+#include "server/store/Accounts.h"
 #include "server/journal/JournalState.h"
 #include "server/pages/Sessions.h"
 #include "server/pages/SignIn.h"

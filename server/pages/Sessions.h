@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/journal/Accounts.h"
+#include "server/store/Accounts.h"
 #include "server/pages/Session.h"
 
 namespace pelmora::sessions {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "server/journal/Accounts.h"
+#include "server/store/Accounts.h"
 #include "server/journal/Journal.h"
-#include "server/journal/SqliteCopy.h"
+#include "server/store/SqliteCopy.h"
 #include "tests/e2e/PostgresCluster.h"
 #include "tests/support/BuiltPostgresLibrary.h"
 #include "tests/support/TempFolder.h"

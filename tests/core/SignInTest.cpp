@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "server/config/ClientFilter.h"
-#include "server/journal/Accounts.h"
+#include "server/store/Accounts.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modParsers.h"
 

@@ -15,7 +15,7 @@
 #include "JournalStores.h"
 #include "ServerProcess.h"
 #include "common/Text.h"
-#include "server/journal/SqliteCopy.h"
+#include "server/store/SqliteCopy.h"
 #include "tests/support/RequestText.h"
 
 namespace pelmora {

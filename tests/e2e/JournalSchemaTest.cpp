@@ -9,8 +9,8 @@
 
 #include "JournalStores.h"
 #include "platform/Process.h"
-#include "server/journal/PostgresLibrary.h"
-#include "server/journal/SqliteJournalStore.h"
+#include "server/store/PostgresLibrary.h"
+#include "server/store/SqliteJournalStore.h"
 #include "tests/support/BuiltPostgresLibrary.h"
 #include "tests/support/TempFolder.h"
 

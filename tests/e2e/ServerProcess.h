@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/journal/PostgresLibrary.h"
+#include "server/store/PostgresLibrary.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/TempFolder.h"

@@ -13,7 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "server/common/Globals.h"
-#include "server/journal/Accounts.h"
+#include "server/store/Accounts.h"
 #include "server/journal/Journal.h"
 #include "tests/support/HttpReply.h"
 

@@ -22,7 +22,7 @@
 
 #include "common/Text.h"
 #include "server/journal/Journal.h"
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 #include "server/pages/modParsers.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/TempFolder.h"

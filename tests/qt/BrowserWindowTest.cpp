@@ -4,7 +4,7 @@
 #include <QWebEngineView>
 
 #include "WindowTestSupport.h"
-#include "server/browser/frmBrowser.h"
+#include "server/windows/browser/frmBrowser.h"
 
 namespace pelmora {
 namespace {

@@ -5,7 +5,7 @@
 #include "WindowTestSupport.h"
 #include "platform/FileSystem.h"
 #include "server/config/Config.h"
-#include "server/localization/frmLanguage.h"
+#include "server/windows/frmLanguage.h"
 
 namespace pelmora {
 namespace {

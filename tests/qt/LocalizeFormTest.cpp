@@ -7,7 +7,7 @@
 #include "WindowTestSupport.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/localization/Languages.h"
-#include "server/localization/LocalizeForm.h"
+#include "server/windows/LocalizeForm.h"
 
 namespace pelmora {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/qt/QtPlatform.h"
-#include "server/browser/frmBrowser.h"
-#include "server/resources/WindowPictures.h"
+#include "server/windows/browser/frmBrowser.h"
+#include "server/windows/resources/WindowPictures.h"
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "server/browser/frmBrowser.h"
+#include "server/windows/browser/frmBrowser.h"
 #include "server/common/Globals.h"
 #include "server/localization/Languages.h"
-#include "server/localization/frmLanguage.h"
-#include "server/status/frmSockets.h"
+#include "server/windows/frmLanguage.h"
+#include "server/windows/frmSockets.h"
 #include "tests/support/MessageRecorder.h"
 
 namespace pelmora {

@@ -7,7 +7,7 @@
 #include "WindowTestSupport.h"
 #include "platform/InstanceSocket.h"
 #include "server/common/Globals.h"
-#include "server/startup/SecondStarts.h"
+#include "server/windows/SecondStarts.h"
 
 namespace pelmora {
 namespace {

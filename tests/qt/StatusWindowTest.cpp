@@ -16,7 +16,7 @@
 #include "WindowTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/QtPlatform.h"
-#include "server/browser/frmBrowser.h"
+#include "server/windows/browser/frmBrowser.h"
 #include "server/localization/Languages.h"
 #include "tests/support/LoopbackSupport.h"
 

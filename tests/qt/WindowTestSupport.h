@@ -10,7 +10,7 @@
 #include <string>
 
 #include "server/common/Globals.h"
-#include "server/status/frmSockets.h"
+#include "server/windows/frmSockets.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Twips.h"

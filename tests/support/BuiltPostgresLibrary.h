@@ -3,7 +3,7 @@
 // (POSTGRES_LIBRARY), not one beside itself; it exports its symbols, as the server does,
 // since the library takes the journal's functions from the program that loads it.
 
-#include "server/journal/PostgresLibrary.h"
+#include "server/store/PostgresLibrary.h"
 
 namespace pelmora::testing {
 

@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "common/Pause.h"
-#include "server/journal/Accounts.h"
-#include "server/journal/JournalSql.h"
-#include "server/journal/OffLoopStore.h"
-#include "server/journal/PostgresLibrary.h"
-#include "server/journal/SqliteJournalStore.h"
+#include "server/store/Accounts.h"
+#include "server/store/JournalSql.h"
+#include "server/store/OffLoopStore.h"
+#include "server/store/PostgresLibrary.h"
+#include "server/store/SqliteJournalStore.h"
 
 namespace pelmora::journal {
 

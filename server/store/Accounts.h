@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/Result.h"
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 
 namespace pelmora::accounts {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 
 namespace pelmora::journal {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 
 namespace pelmora::journal::sql {
 

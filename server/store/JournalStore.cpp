@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "server/journal/JournalSql.h"
+#include "server/store/JournalSql.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {

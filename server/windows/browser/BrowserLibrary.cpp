@@ -3,7 +3,7 @@
 
 #include "platform/Process.h"
 #include "platform/qt/QtPlatform.h"
-#include "server/browser/frmBrowser.h"
+#include "server/windows/browser/frmBrowser.h"
 
 namespace pelmora {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "server/browser/frmBrowser.h"
+#include "server/windows/browser/frmBrowser.h"
 
 class QLabel;
 class QToolButton;

@@ -12,7 +12,7 @@
 #include "server/common/Globals.h"
 #include "server/config/ClientFilter.h"
 #include "server/startup/SingleServer.h"
-#include "server/status/frmSockets.h"
+#include "server/windows/frmSockets.h"
 
 namespace pelmora {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 
 struct sqlite3;
 

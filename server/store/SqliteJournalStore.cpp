@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/Process.h"
-#include "server/journal/JournalSql.h"
+#include "server/store/JournalSql.h"
 
 namespace pelmora::journal {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 
 namespace pelmora::journal {
 

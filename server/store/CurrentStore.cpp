@@ -9,10 +9,10 @@
 #include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "server/common/Globals.h"
-#include "server/journal/OffLoopStore.h"
-#include "server/journal/PostgresLibrary.h"
-#include "server/journal/SharedJournalStore.h"
-#include "server/journal/SqliteJournalStore.h"
+#include "server/store/OffLoopStore.h"
+#include "server/store/PostgresLibrary.h"
+#include "server/store/SharedJournalStore.h"
+#include "server/store/SqliteJournalStore.h"
 
 namespace pelmora::journal {
 

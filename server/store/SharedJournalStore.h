@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 
 namespace pelmora::journal {
 

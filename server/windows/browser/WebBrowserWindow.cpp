@@ -7,7 +7,7 @@
 #include "platform/qt/BrowserControl.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/WindowKit.h"
-#include "server/localization/LocalizeForm.h"
+#include "server/windows/LocalizeForm.h"
 
 namespace pelmora {
 

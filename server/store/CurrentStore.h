@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/Result.h"
-#include "server/journal/JournalStore.h"
+#include "server/store/JournalStore.h"
 
 namespace pelmora::journal {
 

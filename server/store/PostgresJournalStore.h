@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/journal/PostgresLibrary.h"
+#include "server/store/PostgresLibrary.h"
 
 struct pg_conn;
 struct pg_result;

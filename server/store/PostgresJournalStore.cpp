@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "common/Text.h"
-#include "server/journal/JournalSql.h"
+#include "server/store/JournalSql.h"
 
 namespace pelmora::journal {
 
