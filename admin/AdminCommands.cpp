@@ -20,12 +20,12 @@
 #include "server/common/Globals.h"
 #include "server/config/ClientFilter.h"
 #include "server/config/Config.h"
-#include "server/store/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
+#include "server/pages/Sessions.h"
+#include "server/store/Accounts.h"
 #include "server/store/SqliteCopy.h"
 #include "server/store/SqliteJournalStore.h"
-#include "server/pages/Sessions.h"
 
 namespace pelmora::admin {
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "platform/qt/QtPlatform.h"
-#include "server/windows/modMain.h"
 #include "server/windows/frmSockets.h"
+#include "server/windows/modMain.h"
 
 int main(int argc, char** argv) {
     pelmora::qt::ChooseOffscreenWhenHeadless();

@@ -7,11 +7,11 @@
 #include "common/Log.h"
 #include "common/Text.h"
 #include "platform/Process.h"
-#include "server/store/Accounts.h"
 #include "server/journal/JournalState.h"
-#include "server/store/OffLoopStore.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/SignIn.h"
+#include "server/store/Accounts.h"
+#include "server/store/OffLoopStore.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {

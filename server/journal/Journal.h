@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "platform/net/Winsock.h"
+#include "server/pages/modParsers.h"
 #include "server/store/CurrentStore.h"
 #include "server/store/JournalStore.h"
-#include "server/pages/modParsers.h"
 
 namespace pelmora::journal {
 

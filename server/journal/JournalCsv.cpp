@@ -4,11 +4,11 @@
 
 #include "common/Pause.h"
 #include "common/Text.h"
-#include "server/store/Accounts.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalState.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/SignIn.h"
+#include "server/store/Accounts.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {

@@ -9,10 +9,10 @@
 
 #include "common/Cp1252.h"
 #include "common/Result.h"
+#include "server/pages/modParsers.h"
 #include "server/store/CurrentStore.h"
 #include "server/store/JournalStore.h"
 #include "server/store/JournalText.h"
-#include "server/pages/modParsers.h"
 
 namespace pelmora::journal {
 

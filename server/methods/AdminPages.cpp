@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/Text.h"
-#include "server/store/Accounts.h"
 #include "server/journal/JournalState.h"
 #include "server/pages/Sessions.h"
 #include "server/pages/SignIn.h"
+#include "server/store/Accounts.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {

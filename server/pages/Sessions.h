@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/store/Accounts.h"
 #include "server/pages/Session.h"
+#include "server/store/Accounts.h"
 
 namespace pelmora::sessions {
 

@@ -7,14 +7,14 @@
 #include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "server/common/Globals.h"
-#include "server/store/Accounts.h"
-#include "server/store/CurrentStore.h"
-#include "server/store/JournalText.h"
-#include "server/store/OffLoopStore.h"
 #include "server/pages/ActivePage.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/Sessions.h"
 #include "server/pages/modAspServer.h"
+#include "server/store/Accounts.h"
+#include "server/store/CurrentStore.h"
+#include "server/store/JournalText.h"
+#include "server/store/OffLoopStore.h"
 
 namespace pelmora::signin {
 

@@ -26,15 +26,15 @@
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/WindowKit.h"
-#include "server/windows/browser/frmBrowser.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
 #include "server/journal/Journal.h"
 #include "server/localization/Languages.h"
-#include "server/windows/LocalizeForm.h"
 #include "server/methods/ServerMethods.h"
 #include "server/pages/modAspServer.h"
+#include "server/windows/LocalizeForm.h"
 #include "server/windows/OptionButton.h"
+#include "server/windows/browser/frmBrowser.h"
 
 namespace pelmora {
 

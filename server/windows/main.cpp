@@ -3,10 +3,10 @@
 #include "platform/Process.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/TerminationSignals.h"
-#include "server/windows/SecondStarts.h"
 #include "server/startup/SingleServer.h"
-#include "server/windows/modMain.h"
+#include "server/windows/SecondStarts.h"
 #include "server/windows/frmSockets.h"
+#include "server/windows/modMain.h"
 
 int main(int argc, char** argv) {
     pelmora::process::RaiseDescriptorLimit();

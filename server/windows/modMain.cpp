@@ -13,11 +13,11 @@
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
 #include "server/journal/Journal.h"
-#include "server/windows/frmLanguage.h"
 #include "server/pages/SignIn.h"
-#include "server/windows/resources/WindowPictures.h"
 #include "server/startup/Startup.h"
+#include "server/windows/frmLanguage.h"
 #include "server/windows/frmSockets.h"
+#include "server/windows/resources/WindowPictures.h"
 
 namespace pelmora {
 

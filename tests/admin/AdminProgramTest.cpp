@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "server/store/Accounts.h"
 #include "server/journal/Journal.h"
+#include "server/store/Accounts.h"
 #include "server/store/SqliteCopy.h"
 #include "tests/e2e/PostgresCluster.h"
 #include "tests/support/BuiltPostgresLibrary.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "server/config/ClientFilter.h"
-#include "server/store/Accounts.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modParsers.h"
+#include "server/store/Accounts.h"
 
 namespace pelmora {
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "server/common/Globals.h"
-#include "server/store/Accounts.h"
 #include "server/journal/Journal.h"
+#include "server/store/Accounts.h"
 #include "tests/support/HttpReply.h"
 
 namespace pelmora {

@@ -22,8 +22,8 @@
 
 #include "common/Text.h"
 #include "server/journal/Journal.h"
-#include "server/store/JournalStore.h"
 #include "server/pages/modParsers.h"
+#include "server/store/JournalStore.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "server/windows/browser/frmBrowser.h"
 #include "server/common/Globals.h"
 #include "server/localization/Languages.h"
+#include "server/windows/browser/frmBrowser.h"
 #include "server/windows/frmLanguage.h"
 #include "server/windows/frmSockets.h"
 #include "tests/support/MessageRecorder.h"

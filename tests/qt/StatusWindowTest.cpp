@@ -16,8 +16,8 @@
 #include "WindowTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/QtPlatform.h"
-#include "server/windows/browser/frmBrowser.h"
 #include "server/localization/Languages.h"
+#include "server/windows/browser/frmBrowser.h"
 #include "tests/support/LoopbackSupport.h"
 
 namespace pelmora {
