@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "common/LeadingNumber.h"
 #include "common/Limits.h"
@@ -22,7 +23,6 @@
 #include "server/config/Config.h"
 #include "server/localization/Languages.h"
 #include "server/pages/ReplyFrame.h"
-#include "server/pages/modParsers.h"
 #include "server/status/modLan.h"
 
 namespace pelmora {
@@ -93,33 +93,12 @@ int CapFor(long limit) {
     return static_cast<int>(std::clamp(cap, 1L, long{std::numeric_limits<int16_t>::max()}));
 }
 
-// The Content-Length of a POST request's header block; 0 for any other request.
-size_t BodyLength(std::string_view header) {
-    if (header.size() < 5 || !EqualsIgnoreCase(header.substr(0, 5), "POST ")) return 0;
-    constexpr std::string_view kField = "\ncontent-length:";
-    for (size_t pos = header.find('\n'); pos != std::string_view::npos;
-         pos = header.find('\n', pos + 1)) {
-        if (!EqualsIgnoreCase(header.substr(pos, kField.size()), kField)) continue;
-        size_t length = 0;
-        for (size_t i = pos + kField.size(); i < header.size(); ++i) {
-            if (header[i] == ' ' || header[i] == '\t') continue;
-            if (header[i] < '0' || header[i] > '9') break;
-            length = std::min<size_t>(length * 10 + static_cast<size_t>(header[i] - '0'),
-                                      std::numeric_limits<int32_t>::max());
-        }
-        return length;
-    }
-    return 0;
-}
-
 // A request is whole at the end of its header block and of the body a POST announces. A
 // request line without a protocol version is the oldest form of request: whole at its end.
-bool RequestComplete(std::string_view text) {
-    const size_t firstLine = text.find('\n');
-    if (firstLine == std::string_view::npos) return false;
-    if (text.substr(0, firstLine).find(" HTTP/") == std::string_view::npos) return true;
-    const size_t end = HeaderEnd(text);
-    return end != std::string_view::npos && text.size() - end >= BodyLength(text.substr(0, end));
+bool RequestComplete(const RequestHead& head) {
+    if (!head.FirstLineEnded()) return false;
+    if (head.OldestForm()) return true;
+    return head.HeadComplete() && head.Size() - head.HeadEnd() >= head.BodyLength();
 }
 
 std::string RefusalText(ConnectionServer::Refusal why) {
@@ -283,11 +262,14 @@ bool ConnectionServer::AnswerTooLarge(int16_t index) {
     Reception& reception = receptions_[static_cast<size_t>(index)];
     Result<std::string> start = socket.GetData(kLargestRequest);
     if (!start) return false;
-    const std::string reply = OversizeReply(reception.text + *start, std::time(nullptr));
+    const std::string received = reception.text + *start;
+    reception.head.Extend(received);
+    const std::string reply = OversizeReply(reception.head, std::time(nullptr));
     if (reply.empty()) return false;
     while (socket.BytesReceived() > 0 && socket.GetData(kLargestRequest)) {
     }
     reception.text.clear();
+    reception.head = RequestHead{};
     reception.handedOn = true;
     return socket.SendData(reply).ok();
 }
@@ -398,49 +380,55 @@ void ConnectionServer::HandleArrival(int16_t index, int64_t bytesTotal) {
     }
     // The whole request usually comes in one arrival, and is then handed on as it came.
     std::string request = reception.text.empty() ? std::move(*text) : reception.text + *text;
-    if (!RequestComplete(request)) {
+    reception.head.Extend(request);
+    if (!RequestComplete(reception.head)) {
         if (!socket->InputEnded()) {
             reception.text = std::move(request);
             return;
         }
         // Nothing more can come: what came is the whole request, once it has a request line.
-        if (request.find('\n') == std::string::npos) {
+        if (!reception.head.FirstLineEnded()) {
             reception.text.clear();
+            reception.head = RequestHead{};
             return;
         }
     }
     reception.text.clear();
+    RequestHead head = std::exchange(reception.head, RequestHead{});
     reception.handedOn = true;
     if (!handler_) return;
-    Admit(index, std::move(request));
+    Admit(index, std::move(request), std::move(head));
 }
 
-void ConnectionServer::Admit(int16_t index, std::string request) {
+void ConnectionServer::Admit(int16_t index, std::string request, RequestHead head) {
     // Nothing else is being answered: the usual case, decided without looking at the request.
     if (answering_ == 0 && waiting_.empty()) {
-        Answer(index, request, true);
+        Answer(index, request, head, true);
         return;
     }
-    if (mayPause_ && !mayPause_(request)) {
-        Answer(index, request, false);
+    if (mayPause_ && !mayPause_(request, head)) {
+        Answer(index, request, head, false);
         return;
     }
     // Those already waiting go first.
     if (unwinding_ || !waiting_.empty()) {
-        waiting_.push_back(
-            {.index = index, .serial = Element(index)->Serial(), .text = std::move(request)});
+        waiting_.push_back({.index = index,
+                            .serial = Element(index)->Serial(),
+                            .text = std::move(request),
+                            .head = std::move(head)});
         return;
     }
     if (answering_ + 1 >= kDeepestRequests) unwinding_ = true;
-    Answer(index, request, true);
+    Answer(index, request, head, true);
 }
 
-void ConnectionServer::Answer(int16_t index, const std::string& request, bool mayPause) {
+void ConnectionServer::Answer(int16_t index, const std::string& request, const RequestHead& head,
+                              bool mayPause) {
     const uint64_t serial = Element(index)->Serial();
     ++answering_;
     // Last resort only: whatever the page server leaves uncaught ends here, reported once.
     try {
-        handler_(*this, index, request);
+        handler_(*this, index, request, head);
     } catch (const std::bad_alloc&) {
         ReportError(kOutOfMemory, "Winsck_DataArrival");
     } catch (const std::exception&) {
@@ -482,7 +470,7 @@ void ConnectionServer::TakeUpWaiting() {
             continue;
         if (answering_ + 1 >= kDeepestRequests) unwinding_ = true;
         if (!waiting_.empty()) TakeUpSoon();
-        Answer(next.index, next.text, true);
+        Answer(next.index, next.text, next.head, true);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/net/EventLoop.h"
 #include "platform/net/Winsock.h"
 #include "server/config/ClientFilter.h"
+#include "server/pages/RequestHead.h"
 #include "server/pages/SocketArray.h"
 #include "server/status/StatusView.h"
 
@@ -18,9 +19,10 @@ namespace pelmora {
 
 class ConnectionServer : public SocketArray, public WinsockEvents {
   public:
-    // Answers one arrival; the page server's HandleRequest in the program.
-    using RequestHandler =
-        std::function<void(SocketArray& sockets, int16_t index, const std::string& text)>;
+    // Answers one whole request, with the head read of it as it came; the page server's
+    // HandleRequest in the program.
+    using RequestHandler = std::function<void(SocketArray& sockets, int16_t index,
+                                              const std::string& text, const RequestHead& head)>;
 
     // Runs on `loop`, which outlives it.
     ConnectionServer(StatusView& view, EventLoop& loop);
@@ -29,7 +31,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     void SetRequestHandler(RequestHandler handler);
     // Whether answering a request may pause (run other events inside it); the page server's
     // RequestMayPause in the program. Without one, any request may.
-    using PauseTest = std::function<bool(const std::string& text)>;
+    using PauseTest = std::function<bool(const std::string& text, const RequestHead& head)>;
     void SetPauseTest(PauseTest test);
 
     // Requests that may pause are answered one inside the other's pauses at most this deep.
@@ -92,6 +94,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     // The request of one connection, collected over its arrivals.
     struct Reception {
         std::string text;
+        RequestHead head; // of `text`, read on with each arrival
         // Sweeps at which the server waited for this client's bytes. One at which bytes of
         // it were waiting unread is the server's delay, not the client's, and not counted.
         int64_t waitedTicks = 0;
@@ -113,8 +116,8 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     bool AnswerTooLarge(int16_t index);
     void CloseStaleConnections();
     // Answers a whole request now, or keeps it for when the requests being answered are.
-    void Admit(int16_t index, std::string request);
-    void Answer(int16_t index, const std::string& request, bool mayPause);
+    void Admit(int16_t index, std::string request, RequestHead head);
+    void Answer(int16_t index, const std::string& request, const RequestHead& head, bool mayPause);
     void TakeUpWaiting();
     void TakeUpSoon();
 
@@ -123,6 +126,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
         int16_t index;
         uint64_t serial;
         std::string text;
+        RequestHead head;
     };
 
     StatusView& view_;

@@ -16,7 +16,6 @@ namespace pelmora {
 namespace {
 
 constexpr std::string_view kVersions[] = {" HTTP/1.0", " HTTP/1.1"};
-constexpr std::string_view kConditionHeader = "If-Modified-Since:";
 constexpr std::string_view kPlainType = "text/plain; charset=windows-1252";
 
 struct ContentKind {
@@ -68,46 +67,12 @@ std::string_view ReasonFor(int16_t status) {
     return "Internal Server Error";
 }
 
-std::string_view RequestLineOf(std::string_view text) {
-    const size_t end = text.find("\r\n");
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end);
-}
-
-std::string_view MethodOf(std::string_view requestLine) {
-    return requestLine.substr(0, requestLine.find(' '));
-}
-
 bool IsFramed(std::string_view requestLine) {
     for (std::string_view version : kVersions)
         if (requestLine.size() >= version.size() &&
             EqualsIgnoreCase(requestLine.substr(requestLine.size() - version.size()), version))
             return true;
     return false;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The value of the last If-Modified-Since line of the header block (the lines after the
-// request line, up to the empty line), header name in any letter case.
-std::optional<std::string_view> ConditionValue(std::string_view text) {
-    std::optional<std::string_view> value;
-    size_t pos = text.find("\r\n");
-    while (pos != std::string_view::npos) {
-        pos += 2;
-        const size_t end = text.find("\r\n", pos);
-        if (end == std::string_view::npos || end == pos) break;
-        const std::string_view line = text.substr(pos, end - pos);
-        if (StartsWithIgnoreCase(line, kConditionHeader))
-            value = TrimBlanks(line.substr(kConditionHeader.size()));
-        pos = end;
-    }
-    return value;
 }
 
 std::string Header(std::string_view name, std::string_view value) {
@@ -268,33 +233,40 @@ std::optional<int64_t> ParseDate(std::string_view text, int64_t now) {
 
 } // namespace
 
-std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now) {
+std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now) {
     if (!HttpHeaders) return std::nullopt;
-    const std::string_view line = RequestLineOf(requestText);
+    const std::string_view line = head.RequestLine();
     if (!IsFramed(line)) return std::nullopt;
     ReplyFrame frame;
     frame.now = now;
-    const std::string_view method = MethodOf(line);
+    const std::string_view method = head.MethodWord();
     frame.head = EqualsIgnoreCase(method, "HEAD");
     frame.http11 = EqualsIgnoreCase(line.substr(line.size() - kVersions[1].size()), kVersions[1]);
     // Conditions apply to reading only; a POST is answered whole.
     if (frame.head || EqualsIgnoreCase(method, "GET"))
-        if (std::optional<std::string_view> value = ConditionValue(requestText))
+        if (const std::optional<std::string>& value = head.IfModifiedSince())
             if (std::optional<int64_t> since = ParseDate(*value, now); since && *since <= now)
                 frame.ifModifiedSince = since;
     return frame;
 }
 
-PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
-    const std::string_view line = RequestLineOf(requestText);
-    const std::string_view method = MethodOf(line);
+std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now) {
+    return FrameOf(RequestHead::Of(requestText), now);
+}
+
+PageRequest ParseFramedRequest(const RequestHead& head, std::string_view requestText,
+                               bool withRawData) {
+    const std::string_view method = head.MethodWord();
     if (EqualsIgnoreCase(method, "GET") || EqualsIgnoreCase(method, "POST"))
-        return ParseRequest(requestText, withRawData);
-    std::string served = "GET";
-    served.append(requestText.substr(method.size()));
-    PageRequest request = ParseRequest(served, withRawData);
-    if (!request.RequestLine.empty()) request.RequestLine = line; // not the empty record
+        return ParseRequest(head, requestText, withRawData);
+    PageRequest request = ParseRequestAsGet(head, requestText, withRawData);
+    if (!request.RequestLine.empty())
+        request.RequestLine = head.RequestLine(); // not the empty record
     return request;
+}
+
+PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
+    return ParseFramedRequest(RequestHead::Of(requestText), requestText, withRawData);
 }
 
 bool NoteOpen(ReplyFrame* frame, const Result<int>& fd) {
@@ -380,6 +352,10 @@ std::string ShortReply(const ReplyFrame& frame, int16_t status) {
 }
 
 std::string OversizeReply(std::string_view received, int64_t now) {
+    return OversizeReply(RequestHead::Of(received), now);
+}
+
+std::string OversizeReply(const RequestHead& received, int64_t now) {
     std::optional<ReplyFrame> frame = FrameOf(received, now);
     return frame ? ShortReply(*frame, http_status::kContentTooLarge) : std::string();
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "server/pages/RequestHead.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora {
@@ -50,11 +51,14 @@ struct ReplyFrame {
 
 // The frame of a request when HTTPHEADERS is on and its request line (up to the first
 // CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
+std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now);
 std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now);
 
 // Parses a framed request. Its method word is read as "GET" unless it is GET or POST, so
 // that HEAD (and any other method, which the bare mode serves as a GET) names its target
 // instead of losing the target's first characters; the request line stays as received.
+PageRequest ParseFramedRequest(const RequestHead& head, std::string_view requestText,
+                               bool withRawData = true);
 PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = true);
 
 // Reports the opening of the request's own page file or picture (not of a file that a
@@ -97,6 +101,7 @@ std::string ShortReply(const ReplyFrame& frame, int16_t status);
 
 // The refusal of a request of more than 32000 bytes: the 413 reply when HTTPHEADERS is on
 // and the received start of the request is framed, else an empty text (nothing is sent).
+std::string OversizeReply(const RequestHead& received, int64_t now);
 std::string OversizeReply(std::string_view received, int64_t now);
 
 // HTTP dates (IMF-fixdate, "Sun, 06 Nov 1994 08:49:37 GMT"): seconds since 1970 to text,

@@ -59,11 +59,11 @@ const PageRoute* RouteFor(const PageRequest& request) {
 
 // A POST's form fields are read as the query, so that a form need not put them in its
 // address (where history, proxies and the activity log would keep them).
-void ReadFormBody(PageRequest& request, std::string_view requestText) {
+void ReadFormBody(PageRequest& request, const RequestHead& head, std::string_view requestText) {
     if (request.Method != "Post" ||
         !StartsWithIgnoreCase(request.Headers.contentType, "application/x-www-form-urlencoded"))
         return;
-    const std::string_view body = BodyOf(requestText);
+    const std::string_view body = BodyOf(head, requestText);
     if (body.empty()) return;
     if (!request.Query.empty()) request.Query += "&";
     request.Query.append(body);
@@ -120,22 +120,23 @@ std::string Framed(const std::optional<ReplyFrame>& frame, std::string_view cont
 
 } // namespace
 
-void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
-    std::optional<ReplyFrame> frame = FrameOf(requestText, std::time(nullptr));
-    PageRequest request =
-        frame ? ParseFramedRequest(requestText, false) : ParseRequest(requestText, false);
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
+                   const RequestHead& head) {
+    std::optional<ReplyFrame> frame = FrameOf(head, std::time(nullptr));
+    PageRequest request = frame ? ParseFramedRequest(head, requestText, false)
+                                : ParseRequest(head, requestText, false);
     request.SocketIndex = socketIndex;
     request.SocketSerial = sockets.Serial(socketIndex);
     request.RemoteAddress = sockets.RemoteHostIP(socketIndex);
-    // The header fields are read only where sign-in or a form's body needs them, not for
+    // The header fields are given only where sign-in or a form's body needs them, not for
     // every style sheet and picture.
     if (frame && (signin::On() || request.Method == "Post"))
-        request.Headers = HeadersOf(requestText);
+        request.Headers = head.Headers();
     else
-        request.Headers.verb = VerbOf(requestText);
+        request.Headers.verb = head.Verb();
     if (frame) {
         request.Frame = &*frame;
-        ReadFormBody(request, requestText);
+        ReadFormBody(request, head, requestText);
         signin::Resolve(request, frame->now);
     }
     if (LogKeeps(priority::kConnection))
@@ -146,9 +147,10 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     if (EqualsIgnoreCase(request.FileName, "echo")) {
         // The page shows the request as received, but a page's script must not read the
         // session's token through it, which its cookie keeps from scripts.
+        // The masked text is another text, with a head of its own.
         request.RawData =
             request.Headers.session.empty()
-                ? ParseRequest(requestText).RawData
+                ? ParseRequest(head, requestText).RawData
                 : ParseRequest(ReplaceAll(requestText, request.Headers.session, "********"))
                       .RawData;
         Result<std::string> page = DiagnosticPage(sockets, request);
@@ -178,8 +180,12 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         Send(sockets, request, ShortReply(*frame, frame->status));
 }
 
-bool RequestMayPause(const std::string& requestText) {
-    const PageRoute* route = RouteFor(ParseRequest(requestText, false));
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
+    HandleRequest(sockets, socketIndex, requestText, RequestHead::Of(requestText));
+}
+
+bool RequestMayPause(const std::string& requestText, const RequestHead& head) {
+    const PageRoute* route = RouteFor(ParseRequest(head, requestText, false));
     return route && route->routine != GetPassivePage && route->routine != GetPicture;
 }
 

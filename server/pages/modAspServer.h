@@ -15,6 +15,7 @@
 
 #include "common/Limits.h"
 #include "common/Result.h"
+#include "server/pages/RequestHead.h"
 #include "server/pages/SocketArray.h"
 #include "server/pages/modParsers.h"
 
@@ -24,12 +25,16 @@ namespace pelmora {
 // the too-large marker. The page generator leaves room below it for what a page's blocks put in.
 inline constexpr long kPageLimit = static_cast<long>(limits::kLongestText);
 
-// The entry of the page server, called once per arrival. Failures of the diagnostic page or
-// of the send are reported under "Winsck_DataArrival", and nothing is sent then.
+// The entry of the page server, called once per whole request with the head the
+// connection server read of it. Failures of the diagnostic page or of the send are
+// reported under "Winsck_DataArrival", and nothing is sent then.
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
+                   const RequestHead& head);
+// The same for a text whose head is not read yet.
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText);
 // Whether answering the request may pause: active pages run server methods that wait for
 // the journal or pause as the care report does; files, style sheets and pictures never do.
-bool RequestMayPause(const std::string& requestText);
+bool RequestMayPause(const std::string& requestText, const RequestHead& head);
 
 // True unless the socket's state is 1 to 7: no answer is sent while it is true.
 bool SocketUnusable(const SocketArray& sockets, int16_t socketIndex);

@@ -12,7 +12,6 @@ namespace pelmora {
 namespace {
 
 constexpr std::string_view kEscapedCharacters = "+!@#$%&*=\\/<>?'\"";
-constexpr std::string_view kLanguageHeader = "Accept-Language: ";
 constexpr std::string_view kAbsoluteTarget = "http://";
 // Positions are counted in 16 bits; a longer text cannot be walked.
 constexpr size_t kMaxPosition = limits::kHighestSmallNumber;
@@ -73,106 +72,61 @@ std::string LanguageFrom(std::string value) {
     return LanguageCode(LanguageNumber(value));
 }
 
-// Every line ending in CR LF, the request line and body lines included, is rendered (when
-// `raw` is given) and may carry the language header; the last such header wins.
-std::string_view LanguageValue(std::string_view text, std::string* raw) {
-    std::string_view languageValue;
-    size_t pos = 1;
-    for (size_t end; (end = InStrExact(text, kCrLf, pos)) != 0; pos = end + kCrLf.size()) {
-        const std::string_view line = text.substr(pos - 1, end - pos);
-        if (StartsWithIgnoreCase(line, kLanguageHeader))
-            languageValue = line.substr(kLanguageHeader.size());
-        if (raw) *raw += HtmlEscape(line) + "<br>";
+// Every line ending in CR LF, the request line and body lines included, is rendered; so is
+// what follows the last of them. `requestLine` stands for the first.
+std::string RawLines(const RequestHead& head, std::string_view text, std::string_view requestLine) {
+    std::string raw;
+    size_t start = 0;
+    for (size_t end : head.CrLfEnds()) {
+        raw += HtmlEscape(start == 0 ? requestLine : text.substr(start, end - start)) + "<br>";
+        start = end + kCrLf.size();
     }
-    if (raw && pos <= text.size()) *raw += HtmlEscape(text.substr(pos - 1)) + "<br>";
-    return languageValue;
+    if (start < text.size()) raw += HtmlEscape(text.substr(start)) + "<br>";
+    return raw;
 }
 
-Result<PageRequest> Parse(std::string_view text, bool withRawData) {
-    if (text.size() > kMaxPosition) return OverflowFailure();
-    const size_t lineEnd = InStrExact(text, kCrLf);
-    if (lineEnd == 0) return MakeFailure(failure::kInvalidCall);
+// `asGet`: the method word of the request line reads "GET", which changes the text's
+// length and its request line, and takes away a language header that was that line.
+Result<PageRequest> Parse(const RequestHead& head, std::string_view text, bool withRawData,
+                          bool asGet) {
+    const std::string_view word = asGet ? head.MethodWord() : std::string_view();
+    const size_t size = asGet ? text.size() - word.size() + 3 : text.size();
+    if (size > kMaxPosition) return OverflowFailure();
+    if (!head.HasRequestLine()) return MakeFailure(failure::kInvalidCall);
 
     PageRequest r;
-    r.RequestLine = Left(text, lineEnd - 1);
+    r.RequestLine = asGet ? "GET" + head.RequestLine().substr(word.size()) : head.RequestLine();
     Target target = SplitTarget(TargetPart(r.RequestLine, r.Method));
     r.Path = std::move(target.path);
     r.FileName = std::move(target.fileName);
     r.Query = std::move(target.query);
     r.Extension = ExtensionOf(r.FileName);
 
-    r.Language = LanguageFrom(std::string(LanguageValue(text, withRawData ? &r.RawData : nullptr)));
-    if (withRawData)
+    const bool languageLost = asGet && head.AcceptLanguageOnRequestLine();
+    r.Language = LanguageFrom(languageLost ? std::string() : head.AcceptLanguage());
+    if (withRawData) {
+        r.RawData = RawLines(head, text, r.RequestLine);
         for (const std::string& value :
              {r.Method, HtmlEscape(r.Path), r.FileName, HtmlEscape(r.Query), r.Language})
             r.RawData += value + "<br>";
+    }
     return r;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The value of cookie `name` in a Cookie header's value ("a=1; b=2").
-std::string_view CookieValue(std::string_view cookies, std::string_view name) {
-    std::string_view found;
-    while (!cookies.empty()) {
-        const size_t semicolon = cookies.find(';');
-        const std::string_view pair = TrimBlanks(cookies.substr(0, semicolon));
-        const size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && pair.substr(0, equals) == name)
-            found = pair.substr(equals + 1);
-        if (semicolon == std::string_view::npos) break;
-        cookies.remove_prefix(semicolon + 1);
-    }
-    return found;
+PageRequest Reported(Result<PageRequest> parsed) {
+    if (parsed) return std::move(*parsed);
+    ReportError(parsed.failure().number, "Winsck_DataArrival");
+    return PageRequest{};
 }
 
 } // namespace
 
-std::string VerbOf(std::string_view text) {
-    std::string verb;
-    for (char c : text.substr(0, text.find_first_of(" \r\n")))
-        verb += UpperCase(c);
-    return verb;
+RequestHeaders HeadersOf(std::string_view text) {
+    return RequestHead::Of(text).Headers();
 }
 
-RequestHeaders HeadersOf(std::string_view text) {
-    RequestHeaders h;
-    const size_t lineEnd = text.find('\n');
-    h.verb = VerbOf(text);
-    if (lineEnd == std::string_view::npos) return h;
-    for (size_t pos = lineEnd + 1; pos < text.size();) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) break;
-        pos = end + 1;
-        const size_t colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
-        const std::string_view name = line.substr(0, colon);
-        const std::string value(TrimBlanks(line.substr(colon + 1)));
-        if (EqualsIgnoreCase(name, "Cookie")) {
-            // A second Cookie line adds its cookies; the session's is looked for in each.
-            if (const std::string_view s = CookieValue(value, "pelmora_session"); !s.empty())
-                h.session = std::string(s);
-        } else if (EqualsIgnoreCase(name, "Origin")) {
-            h.origin = value;
-        } else if (EqualsIgnoreCase(name, "Sec-Fetch-Site")) {
-            for (char c : value)
-                h.fetchSite += FoldCase(c);
-        } else if (EqualsIgnoreCase(name, "Host")) {
-            h.host = value;
-        } else if (EqualsIgnoreCase(name, "Content-Type")) {
-            h.contentType = value;
-        }
-    }
-    return h;
+std::string_view BodyOf(std::string_view text) {
+    return BodyOf(RequestHead::Of(text), text);
 }
 
 std::string FormEncode(std::string_view value) {
@@ -194,25 +148,17 @@ std::string FormEncode(std::string_view value) {
     return out;
 }
 
-size_t HeaderEnd(std::string_view text) {
-    for (size_t pos = text.find('\n'); pos != std::string_view::npos; pos = text.find('\n', pos)) {
-        ++pos;
-        if (pos < text.size() && text[pos] == '\n') return pos + 1;
-        if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') return pos + 2;
-    }
-    return std::string_view::npos;
-}
-
-std::string_view BodyOf(std::string_view text) {
-    const size_t end = HeaderEnd(text);
-    return end == std::string_view::npos ? std::string_view() : text.substr(end);
+PageRequest ParseRequest(const RequestHead& head, std::string_view requestText, bool withRawData) {
+    return Reported(Parse(head, requestText, withRawData, false));
 }
 
 PageRequest ParseRequest(std::string_view requestText, bool withRawData) {
-    Result<PageRequest> parsed = Parse(requestText, withRawData);
-    if (parsed) return std::move(*parsed);
-    ReportError(parsed.failure().number, "Winsck_DataArrival");
-    return PageRequest{};
+    return ParseRequest(RequestHead::Of(requestText), requestText, withRawData);
+}
+
+PageRequest ParseRequestAsGet(const RequestHead& head, std::string_view requestText,
+                              bool withRawData) {
+    return Reported(Parse(head, requestText, withRawData, true));
 }
 
 std::string HtmlEscape(std::string_view text) {

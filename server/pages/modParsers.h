@@ -1,29 +1,21 @@
 #pragma once
-// The request parser: one arrival of request text becomes the record that every page
-// routine of the request reads. Only the request line and the Accept-Language header are
-// looked at; a body only shows in the raw data of the diagnostic page.
+// The request parser: a request's text, with its head as read once (RequestHead.h),
+// becomes the record that every page routine of the request reads. Only the request line
+// and the Accept-Language header are looked at; a body only shows in the raw data of the
+// diagnostic page.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "server/pages/RequestHead.h"
 #include "server/pages/Session.h"
 #include "server/transactions/modLookup.h" // FormValue
 
 namespace pelmora {
 
 struct ReplyFrame;
-
-// The few header fields that sign-in reads, each empty when the request does not carry it.
-struct RequestHeaders {
-    std::string verb;      // the method word as received, in capitals
-    std::string session;   // the value of the pelmora_session cookie
-    std::string origin;    // Origin
-    std::string fetchSite; // Sec-Fetch-Site, in small letters
-    std::string host;      // Host
-    std::string contentType;
-};
 
 struct PageRequest {
     std::string Method;    // "Post" or "Get"
@@ -46,14 +38,8 @@ struct PageRequest {
     std::optional<Session> Signed;
 };
 
-// The header fields of a request text: the lines after the request line up to the empty
-// line, names in any letter case, the last of each name winning.
+// The header fields of a request text (RequestHead::Headers).
 RequestHeaders HeadersOf(std::string_view requestText);
-// Only the method word, in capitals: what a request needs when nothing else is read.
-std::string VerbOf(std::string_view requestText);
-// Where the header block of a request ends (after its blank line), or npos. Lines may end
-// in a bare line feed, as some tools send them.
-size_t HeaderEnd(std::string_view requestText);
 // What follows the header block; empty when there is none.
 std::string_view BodyOf(std::string_view requestText);
 
@@ -61,7 +47,14 @@ std::string_view BodyOf(std::string_view requestText);
 // or longer than 16-bit positions can count) is reported under "Winsck_DataArrival" and
 // gives the empty record.
 // Only the diagnostic page shows the raw data; without `withRawData` it stays empty.
+// `head` is the head of `requestText`.
+PageRequest ParseRequest(const RequestHead& head, std::string_view requestText,
+                         bool withRawData = true);
 PageRequest ParseRequest(std::string_view requestText, bool withRawData = true);
+// The same for the text with its method word replaced by "GET": its request line reads
+// "GET" and what follows that word, the rest of the text stays as it came.
+PageRequest ParseRequestAsGet(const RequestHead& head, std::string_view requestText,
+                              bool withRawData = true);
 
 // A form value as a query carries it: letters, digits and -_.~ as they are, a blank as
 // "+", every other byte as %XX.

@@ -139,7 +139,10 @@ frmSockets::frmSockets(QWidget* parent)
     WatchKeysOfEveryControl();
     // The page server answers with the server's own methods.
     RegisterServerMethods();
-    connections_.SetRequestHandler(HandleRequest);
+    connections_.SetRequestHandler(
+        [](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead& head) {
+            HandleRequest(sockets, index, text, head);
+        });
     connections_.SetPauseTest(RequestMayPause);
 
     setMinimumSize(kit::Px(kMinWidth), kit::Px(kMinHeight));

@@ -27,10 +27,11 @@ class ConnectionLoadTest : public ::testing::Test {
         view.portText = std::to_string(port);
         server.ApplyPort();
         ASSERT_EQ(server.State(0), st::kListening);
-        server.SetRequestHandler([this](SocketArray& sockets, int16_t index, const std::string&) {
-            ++requests;
-            (void)sockets.SendText(index, "");
-        });
+        server.SetRequestHandler(
+            [this](SocketArray& sockets, int16_t index, const std::string&, const RequestHead&) {
+                ++requests;
+                (void)sockets.SendText(index, "");
+            });
     }
     void TearDown() override { ResetProgramState(); }
 
@@ -112,10 +113,11 @@ TEST_F(ConnectionLoadTest, ALargeReplyToASlowReaderNeitherBlocksOthersNorIsCutSh
     std::string big(500000, '\0');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i % 251);
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
-        ++requests;
-        (void)sockets.SendText(index, text.starts_with("BIG") ? big : std::string());
-    });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead&) {
+            ++requests;
+            (void)sockets.SendText(index, text.starts_with("BIG") ? big : std::string());
+        });
 
     std::atomic<bool> otherAnswered{false}, finished{false};
     std::string slowReply;

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "common/Log.h"
@@ -15,6 +17,8 @@
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
 #include "server/net/ConnectionServer.h"
+#include "server/pages/RequestHead.h"
+#include "server/pages/modParsers.h"
 #include "server/status/modLan.h"
 #include "tests/support/LoopbackSupport.h"
 #include "tests/support/TempFolder.h"
@@ -36,7 +40,8 @@ std::string ReadFile(const std::string& path) {
 
 // The answer of the program before the page server is wired in: log the first line, send
 // an empty text.
-void LogFirstLineAndAnswerEmpty(SocketArray& sockets, int16_t index, const std::string& text) {
+void LogFirstLineAndAnswerEmpty(SocketArray& sockets, int16_t index, const std::string& text,
+                                const RequestHead&) {
     const size_t end = text.find("\r\n");
     AddToLog("\r\n[" + sockets.RemoteHostIP(index) + "]: Command...<" +
                  text.substr(0, end == std::string::npos ? 0 : end) + ">",
@@ -135,9 +140,10 @@ TEST_F(ConnectionServerTest, ARequestThatEndsWithTheClientsHalfCloseIsStillAnswe
     // The request and the end of the client's sending arrive together; the answer, larger
     // than the kernel takes at once, must still go out whole before the connection closes.
     const std::string answer(300000, 'r');
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
-        EXPECT_TRUE(sockets.SendText(index, answer).ok());
-    });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string&, const RequestHead&) {
+            EXPECT_TRUE(sockets.SendText(index, answer).ok());
+        });
     Listen();
     auto client = Connect();
     ASSERT_TRUE(client->Send("GET /a.txt HTTP/1.0\r\n\r\n"));
@@ -177,10 +183,11 @@ TEST_F(ConnectionServerTest, SimultaneousConnectionsUseOneAndTwoAndSequentialOne
 TEST_F(ConnectionServerTest, RequestsUpTo32000BytesAreHandedOnLargerOnesAreClosed) {
     Listen();
     std::vector<size_t> handed;
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
-        handed.push_back(text.size());
-        (void)sockets.SendText(index, "");
-    });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead&) {
+            handed.push_back(text.size());
+            (void)sockets.SendText(index, "");
+        });
     struct Case {
         size_t size;
         size_t handedOn;
@@ -212,10 +219,11 @@ TEST_F(ConnectionServerTest, RequestsUpTo32000BytesAreHandedOnLargerOnesAreClose
 TEST_F(ConnectionServerTest, ARequestInSeveralArrivalsIsHandedOnOnceWhole) {
     Listen();
     std::vector<std::string> calls;
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
-        calls.push_back(std::to_string(index) + ":" + text);
-        (void)sockets.SendText(index, "");
-    });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead&) {
+            calls.push_back(std::to_string(index) + ":" + text);
+            (void)sockets.SendText(index, "");
+        });
     struct Case {
         std::vector<std::string> pieces;
         std::string whole;
@@ -240,6 +248,81 @@ TEST_F(ConnectionServerTest, ARequestInSeveralArrivalsIsHandedOnOnceWhole) {
     }
 }
 
+// Whatever the points at which a request is cut into arrivals, the head read on with each of
+// them is the head of the whole text: the page server gets the same text and reads the same
+// fields from it as when the request came at once.
+TEST_F(ConnectionServerTest, ARequestCutAnywhereIsReadAsTheWholeOne) {
+    Listen();
+    // What the handler was given, as the client reads it back.
+    const auto describe = [](const std::string& text, const RequestHead& head) {
+        const RequestHeaders& h = head.Headers();
+        std::string d = std::to_string(text.size()) + "|" + head.Verb() + "|" + head.RequestLine() +
+                        "|" + head.AcceptLanguage() + "|" + head.IfModifiedSince().value_or("-") +
+                        "|" + h.session + "|" + h.origin + "|" + h.fetchSite + "|" + h.host + "|" +
+                        h.contentType + "|" + std::to_string(head.HeadEnd()) + "|" +
+                        std::to_string(head.BodyLength()) + "|" + std::string(BodyOf(head, text)) +
+                        "|";
+        return d + ParseRequest(head, text).RawData;
+    };
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead& head) {
+            EXPECT_EQ(describe(text, head), describe(text, RequestHead::Of(text)));
+            (void)sockets.SendText(index, describe(text, head));
+        });
+    // Each is whole only at its last byte.
+    const std::string requests[] = {
+        "GET /index.htm HTTP/1.1\r\nHost: carehost\r\nAccept-Language: de-DE,de;q=0.9\r\n"
+        "If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n\r\n",
+        "GET /journal.htm?day=3 HTTP/1.1\r\nHost: carehost\r\nCookie: theme=dark; "
+        "pelmora_session=AbC123\r\nSec-Fetch-Site: Same-Origin\r\ncookie: other=1\r\n\r\n",
+        "POST /signin HTTP/1.1\r\nHost: carehost\r\nOrigin: http://carehost\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 26\r\n\r\n"
+        "name=nurse&password=secret",
+        "POST /PostTrans.asp HTTP/1.0\r\ncontent-length:  4\r\n\r\nab\r\n",
+        "POST /t.asp HTTP/1.1\r\nContent-Length: 0\r\nAccept-Language: fr-FR\r\n\r\n",
+        "GET /a.htm HTTP/1.0\nHost: carehost\nCookie: pelmora_session=bare\n\n",
+        "POST /t.asp HTTP/1.1\nContent-Length: 3\r\nHost: h\n\r\nx=1",
+        "HEAD /style.css HTTP/1.1\r\nHost: carehost\r\n\r\n",
+        "GET /a.htm\r\n", // no version: whole at the end of its line
+    };
+    std::mt19937 random(20270101);
+    const auto takenUp = [&] {
+        const Result<SocketProperties> p = server.Properties(1);
+        return p && p->state == st::kConnected && p->bytesReceived == 0;
+    };
+    for (const std::string& request : requests) {
+        std::string whole;
+        for (int split = 0; split <= 4; ++split) {
+            // The first time at once; then at one to three random points.
+            std::vector<size_t> cuts;
+            for (int n = split == 0 ? 0 : 1 + static_cast<int>(random() % 3); n > 0; --n)
+                cuts.push_back(1 + random() % (request.size() - 1));
+            std::sort(cuts.begin(), cuts.end());
+            cuts.push_back(request.size());
+            auto client = Connect();
+            ASSERT_TRUE(RunEventsUntil(takenUp)) << request;
+            size_t from = 0;
+            for (size_t cut : cuts) {
+                ASSERT_TRUE(client->Send(std::string_view(request).substr(from, cut - from)));
+                from = cut;
+                // Each piece is read before the next is sent, so that it is an arrival of
+                // its own.
+                if (cut < request.size()) {
+                    ASSERT_TRUE(RunEventsUntil(takenUp)) << request;
+                }
+            }
+            ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); })) << request;
+            if (split == 0) {
+                whole = client->Received();
+                EXPECT_EQ(whole, describe(request, RequestHead::Of(request)));
+            } else {
+                EXPECT_EQ(client->Received(), whole) << "cut at " << ::testing::PrintToString(cuts);
+            }
+            ASSERT_TRUE(RunEventsUntil([&] { return server.State(1) == st::kClosed; }));
+        }
+    }
+}
+
 TEST_F(ConnectionServerTest, ConnectionsWithoutAWholeRequestAreClosedAfterTheTimeLimit) {
     RequestTimeout = 1;
     Listen();
@@ -258,15 +341,16 @@ TEST_F(ConnectionServerTest, OtherRequestsAreAnsweredWhileAHandlerPauses) {
     Listen();
     std::unique_ptr<LoopbackClient> other;
     bool otherAnswered = false;
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
-        if (text.starts_with("SLOW")) {
-            other = Connect();
-            EXPECT_TRUE(other->Send("GET / HTTP/1.0\r\n\r\n"));
-            // The program's Pause runs pending events the same way, nested in its caller.
-            otherAnswered = RunEventsUntil([&] { return AnsweredAndClosed(*other); });
-        }
-        (void)sockets.SendText(index, "from " + std::to_string(index));
-    });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead&) {
+            if (text.starts_with("SLOW")) {
+                other = Connect();
+                EXPECT_TRUE(other->Send("GET / HTTP/1.0\r\n\r\n"));
+                // The program's Pause runs pending events the same way, nested in its caller.
+                otherAnswered = RunEventsUntil([&] { return AnsweredAndClosed(*other); });
+            }
+            (void)sockets.SendText(index, "from " + std::to_string(index));
+        });
     auto slow = Connect();
     ASSERT_TRUE(slow->Send("SLOW / HTTP/1.0\r\n\r\n"));
     ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*slow); }));
@@ -281,23 +365,25 @@ TEST_F(ConnectionServerTest, PausingRequestsNestBoundedAndThoseBeneathGoOnBefore
     int depth = 0, deepest = 0;
     bool plainAnsweredWhileOthersPaused = false;
     std::vector<std::string> steps;
-    server.SetPauseTest([](const std::string& text) { return text.starts_with("PAUSE"); });
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string& text) {
-        if (!text.starts_with("PAUSE")) {
-            plainAnsweredWhileOthersPaused = depth > 0;
-            (void)sockets.SendText(index, "plain");
-            return;
-        }
-        const std::string name = text.substr(6, text.find(' ', 6) - 6);
-        steps.push_back("start " + name);
-        deepest = std::max(deepest, ++depth);
-        // As the program's Pause: events run nested in the caller for a while.
-        Winsock::WatchAll();
-        RunEventsFor(30ms);
-        --depth;
-        steps.push_back("end " + name);
-        (void)sockets.SendText(index, "done " + name);
-    });
+    server.SetPauseTest(
+        [](const std::string& text, const RequestHead&) { return text.starts_with("PAUSE"); });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead&) {
+            if (!text.starts_with("PAUSE")) {
+                plainAnsweredWhileOthersPaused = depth > 0;
+                (void)sockets.SendText(index, "plain");
+                return;
+            }
+            const std::string name = text.substr(6, text.find(' ', 6) - 6);
+            steps.push_back("start " + name);
+            deepest = std::max(deepest, ++depth);
+            // As the program's Pause: events run nested in the caller for a while.
+            Winsock::WatchAll();
+            RunEventsFor(30ms);
+            --depth;
+            steps.push_back("end " + name);
+            (void)sockets.SendText(index, "done " + name);
+        });
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     for (int i = 0; i < kPausing; ++i) {
         clients.push_back(Connect());
@@ -345,9 +431,12 @@ TEST_F(ConnectionServerTest, AnAnswerThatSendsNothingClosesTheConnection) {
         size_t failures;
     };
     const Case cases[] = {
-        {"nothing sent", [](SocketArray&, int16_t, const std::string&) {}, 0},
+        {"nothing sent", [](SocketArray&, int16_t, const std::string&, const RequestHead&) {}, 0},
         {"failure",
-         [](SocketArray&, int16_t, const std::string&) { throw std::runtime_error("boom"); }, 1},
+         [](SocketArray&, int16_t, const std::string&, const RequestHead&) {
+             throw std::runtime_error("boom");
+         },
+         1},
     };
     for (const Case& c : cases) {
         log.entries.clear();
@@ -500,7 +589,8 @@ TEST_F(ConnectionServerTest, SendFileSendsExactlyTheGivenBytes) {
     Listen();
     const std::string path = InstallFolder + "picture.gif";
     std::ofstream(path, std::ios::binary) << "GIF89a-and-more";
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&,
+                                 const RequestHead&) {
         EXPECT_TRUE(sockets.SendFile(index, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), 6).ok());
     });
     auto client = Connect();
@@ -550,12 +640,13 @@ class SlowSource final : public ReplySource {
 TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentGoesOnPastTheTimeLimitWhileItGrows) {
     RequestTimeout = 1;
     Listen();
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
-        EXPECT_TRUE(sockets
-                        .SendSource(index, std::make_shared<SlowSource>(
-                                               8, 1000, std::chrono::milliseconds(400)))
-                        .ok());
-    });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string&, const RequestHead&) {
+            EXPECT_TRUE(sockets
+                            .SendSource(index, std::make_shared<SlowSource>(
+                                                   8, 1000, std::chrono::milliseconds(400)))
+                            .ok());
+        });
     auto client = Connect();
     ASSERT_TRUE(client->Send("GET /carelog.csv HTTP/1.1\r\n\r\n"));
     ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*client); }));
@@ -569,12 +660,13 @@ TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentGoesOnPastTheTimeLimitWhileI
 TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentToAClientThatStopsReadingIsCutOff) {
     RequestTimeout = 1;
     Listen();
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
-        EXPECT_TRUE(sockets
-                        .SendSource(index, std::make_shared<SlowSource>(
-                                               100000, 1 << 20, std::chrono::milliseconds(1)))
-                        .ok());
-    });
+    server.SetRequestHandler(
+        [&](SocketArray& sockets, int16_t index, const std::string&, const RequestHead&) {
+            EXPECT_TRUE(sockets
+                            .SendSource(index, std::make_shared<SlowSource>(
+                                                   100000, 1 << 20, std::chrono::milliseconds(1)))
+                            .ok());
+        });
     auto client = Connect();
     ASSERT_TRUE(client->Send("GET /carelog.csv HTTP/1.1\r\n\r\n"));
     // Nothing is read until the server has let the connection go.
@@ -589,9 +681,8 @@ TEST_F(ConnectionServerTest, PropertiesOfAConnection) {
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.failure().number, 340);
     SocketProperties seen;
-    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
-        seen = *sockets.Properties(index);
-    });
+    server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&,
+                                 const RequestHead&) { seen = *sockets.Properties(index); });
     auto client = Connect();
     ASSERT_TRUE(client->Send("GET /echo HTTP/1.0\r\n\r\n"));
     ASSERT_TRUE(RunEventsUntil([&] { return seen.state != 0; }));

@@ -142,15 +142,15 @@ struct Harness {
         view.portText = std::to_string(port);
         server.ApplyPort();
         Require(server.State(0) == st::kListening, "the server listens");
-        server.SetRequestHandler(
-            [this](pelmora::SocketArray& sockets, int16_t index, const std::string& text) {
-                ++handed;
-                handedText = text;
-                if (flags & kPauseFirst) pelmora::Pause(0);
-                if (flags & kSendNothing) return;
-                reply = "reply to " + std::to_string(text.size()) + " bytes";
-                (void)sockets.SendText(index, reply);
-            });
+        server.SetRequestHandler([this](pelmora::SocketArray& sockets, int16_t index,
+                                        const std::string& text, const pelmora::RequestHead&) {
+            ++handed;
+            handedText = text;
+            if (flags & kPauseFirst) pelmora::Pause(0);
+            if (flags & kSendNothing) return;
+            reply = "reply to " + std::to_string(text.size()) + " bytes";
+            (void)sockets.SendText(index, reply);
+        });
     }
 
     // The element serving the connection accepted after `serial`.
