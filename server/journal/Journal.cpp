@@ -209,8 +209,8 @@ std::string OutcomeOf(Recorded how) {
 
 } // namespace
 
-std::string RecordAround(const PageRequest& request, const TransactionFields& fields,
-                         const std::string& remoteAddress, std::string report, size_t room) {
+PageAnswer RecordAround(const PageRequest& request, const TransactionFields& fields,
+                        const std::string& remoteAddress, std::string report, size_t room) {
     if (!IsOn()) return report;
     const std::string& tid = fields.tid;
     if (tid.empty()) return report;
@@ -276,13 +276,12 @@ std::string RecordAround(const PageRequest& request, const TransactionFields& fi
                       entry->corrects.empty() ? tid : tid + " corrects " + entry->corrects);
     // A form sent in the body is answered with the page of its entry, so that going back,
     // reloading or printing never sends the transaction again.
-    if (request.Method == "Post" && request.Frame) {
-        request.Frame->status = http_status::kSeeOther;
-        request.Frame->location = "/" + ReplaceAll(request.Path, "\\", "/") + request.FileName +
-                                  "?entry=" + FormEncode(tid) +
-                                  "&outcome=" + std::string(OutcomeWord(*recorded));
-    }
-    return report + OutcomeOf(*recorded);
+    PageAnswer answer(report + OutcomeOf(*recorded));
+    if (request.Method == "Post")
+        answer.outcome.SeeOther("/" + ReplaceAll(request.Path, "\\", "/") + request.FileName +
+                                "?entry=" + FormEncode(tid) +
+                                "&outcome=" + std::string(OutcomeWord(*recorded)));
+    return answer;
 }
 
 bool IsEntryView(const PageRequest& request) {
@@ -290,12 +289,10 @@ bool IsEntryView(const PageRequest& request) {
            GetFormField(request.Query, "tid").empty();
 }
 
-std::string EntryReport(const PageRequest& request) {
+PageAnswer EntryReport(const PageRequest& request) {
     std::optional<Session> who;
-    if (signin::On() && !(who = signin::Confirmed(request))) {
-        signin::SendToSignIn(request);
-        return {};
-    }
+    if (signin::On() && !(who = signin::Confirmed(request)))
+        return {{}, signin::SendToSignIn(request)};
     const std::string tid = FormValue(request.Query, "entry");
     Status open = OpenStore();
     Result<std::optional<JournalEntry>> found =
@@ -306,8 +303,8 @@ std::string EntryReport(const PageRequest& request) {
                                       EscapeHtml(found.failure().description));
     }
     if (!*found) {
-        NoteFailure(request.Frame, http_status::kNotFound);
-        return Outcome("NotRead", "There is no such entry in the care journal.");
+        return {Outcome("NotRead", "There is no such entry in the care journal."),
+                ReplyOutcome::Failed(http_status::kNotFound)};
     }
     const JournalEntry& e = **found;
     if (signin::On()) signin::Audit(request, accounts::action::kEntryView, e.tid);
@@ -331,14 +328,12 @@ std::string EntryReport(const PageRequest& request) {
     return page;
 }
 
-std::string CorrectingBlock(const PageRequest& request) {
+PageAnswer CorrectingBlock(const PageRequest& request) {
     const std::string tid = FormValue(request.Query, "corrects");
     if (!IsOn() || tid.empty()) return {};
     std::optional<Session> who;
-    if (signin::On() && !(who = signin::Confirmed(request))) {
-        signin::SendToSignIn(request);
-        return {};
-    }
+    if (signin::On() && !(who = signin::Confirmed(request)))
+        return {{}, signin::SendToSignIn(request)};
     auto refused = [](const std::string& why) {
         return "<p class=\"problem CorrectRefused\">This entry cannot be corrected: " +
                EscapeHtml(why) + "</p>";

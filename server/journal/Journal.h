@@ -25,25 +25,25 @@ namespace pelmora::journal {
 // request's fields as the report was made from them (PostTransaction), kept as they are.
 // `room`: the characters the page has left for the block; a report that does not fit is
 // not recorded.
-std::string RecordAround(const PageRequest& request, const TransactionFields& fields,
-                         const std::string& remoteAddress, std::string report,
-                         size_t room = SIZE_MAX);
+PageAnswer RecordAround(const PageRequest& request, const TransactionFields& fields,
+                        const std::string& remoteAddress, std::string report,
+                        size_t room = SIZE_MAX);
 
 // Whether a PostTrans page is asked to show an entry of the journal (entry=TID, no tid),
 // and the block that shows it: its report as recorded, what corrects it or what it
 // corrects, and the way to correct it for whom may.
 bool IsEntryView(const PageRequest& request);
-std::string EntryReport(const PageRequest& request);
+PageAnswer EntryReport(const PageRequest& request);
 
 // The qvo.Correcting() block of the record form: for corrects=TID, the fields of that entry
 // for the form to start from, or why it cannot be corrected.
-std::string CorrectingBlock(const PageRequest& request);
+PageAnswer CorrectingBlock(const PageRequest& request);
 
 // The qvo.Journal() block: the recorded transactions as an HTML table, newest first, a page
 // of 100 chosen by the query's `page`, filtered by `day`, `from`, `to`, `for` and `by` (the
 // days those of the service), an impossible day answered 400. At most
 // `budget` characters long (the room the page has left). Empty when the journal is off.
-std::string JournalBlock(const PageRequest& request, size_t budget);
+PageAnswer JournalBlock(const PageRequest& request, size_t budget);
 
 // carelog.csv: the transactions of the same filters, all of them, as RFC 4180 CSV in UTF-8
 // with a byte-order mark, newest first, written in batches as the socket takes them; a
@@ -53,6 +53,7 @@ std::string JournalBlock(const PageRequest& request, size_t budget);
 struct CsvReply {
     std::string page;                      // when `source` is empty: the answer, maybe none
     std::shared_ptr<ReplySource> source{}; // the reply, headers included when framed
+    ReplyOutcome outcome{};                // of the page, or of no answer at all
 };
 CsvReply JournalCsv(const PageRequest& request);
 

@@ -235,21 +235,19 @@ std::string PageLinks(int64_t page, int64_t pages,
     return paging;
 }
 
-std::string JournalBlock(const PageRequest& request, size_t budget) {
+PageAnswer JournalBlock(const PageRequest& request, size_t budget) {
     if (!IsOn()) return {};
-    if (signin::On() && !signin::Confirmed(request)) {
-        signin::SendToSignIn(request);
-        return Paragraph("Journal NotRead", "Sign in to see the care journal.",
-                         SaidAs("signin_first"));
-    }
+    if (signin::On() && !signin::Confirmed(request))
+        return {Paragraph("Journal NotRead", "Sign in to see the care journal.",
+                          SaidAs("signin_first")),
+                signin::SendToSignIn(request)};
     Result<JournalFilter> filter = FilterOf(request);
-    if (!filter) {
-        NoteFailure(request.Frame, http_status::kBadRequest);
-        return Paragraph("Journal NotRead BadDay",
-                         "The care journal cannot be shown: " +
-                             EscapeHtml(filter.failure().description),
-                         SaidAs("bad_day"));
-    }
+    if (!filter)
+        return {Paragraph("Journal NotRead BadDay",
+                          "The care journal cannot be shown: " +
+                              EscapeHtml(filter.failure().description),
+                          SaidAs("bad_day")),
+                ReplyOutcome::Failed(http_status::kBadRequest)};
     const Status open = OpenStore();
     const int64_t asked = RequestedPage(request);
     Result<Counted> total =

@@ -317,26 +317,22 @@ bool IsJournalCsv(const PageRequest& request) {
 }
 
 CsvReply JournalCsv(const PageRequest& request) {
-    if (signin::On() && !signin::Confirmed(request)) {
-        signin::SendToSignIn(request, false);
-        return {};
-    }
+    if (signin::On() && !signin::Confirmed(request))
+        return {{}, nullptr, signin::SendToSignIn(request, false)};
     Result<JournalFilter> filter = FilterOf(request);
     if (!filter) {
         // The page is no spreadsheet: a framed reply must not call it text/csv and 200.
-        NoteFailure(request.Frame, http_status::kBadRequest);
-        return {RefusalPage(request, Refusal::kBadDay), nullptr};
+        return {RefusalPage(request, Refusal::kBadDay), nullptr,
+                ReplyOutcome::Failed(http_status::kBadRequest)};
     }
-    ReplyFrame* frame = request.Frame;
+    const std::optional<ReplyFrame>& frame = request.Framing;
     if (frame && frame->head) return {{}, std::make_shared<CsvExport>(*frame)};
     if (ExportsRunning() >= kMostExports) {
         // Without a frame there is no way to say "later": the connection closes with
         // nothing, which no program takes for a journal.
-        if (frame) {
-            frame->status = http_status::kUnavailable;
-            frame->retryAfter = kRetrySeconds;
-        }
-        return {};
+        ReplyOutcome later = ReplyOutcome::Failed(http_status::kUnavailable);
+        later.retryAfter = kRetrySeconds;
+        return {{}, nullptr, later};
     }
     // Taken before the first batch, whose reading lets other requests run meanwhile.
     auto slot = std::make_unique<ExportSlot>();
@@ -349,15 +345,13 @@ CsvReply JournalCsv(const PageRequest& request) {
     if (!first) {
         ReportFailure(first.failure());
         // A framed reply says so in its status too, so no program takes the page for data.
-        NoteFailure(frame, http_status::kServerError);
-        return {RefusalPage(request, Refusal::kUnreadable), nullptr};
+        return {RefusalPage(request, Refusal::kUnreadable), nullptr,
+                ReplyOutcome::Failed(http_status::kServerError)};
     }
     if (signin::On())
         signin::Audit(request, accounts::action::kCsvExport,
                       "day=" + filter->day + " for=" + filter->forCode + " by=" + filter->byCode);
-    return {{},
-            std::make_shared<CsvExport>(frame ? std::optional<ReplyFrame>(*frame) : std::nullopt,
-                                        std::move(*filter), *first, std::move(slot))};
+    return {{}, std::make_shared<CsvExport>(frame, std::move(*filter), *first, std::move(slot))};
 }
 
 } // namespace pelmora::journal

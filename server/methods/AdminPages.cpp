@@ -80,13 +80,10 @@ std::string AuditLink(const accounts::AuditFilter& f, int64_t page, std::string_
 
 } // namespace
 
-std::string AccountsBlock(const PageRequest& request) {
+PageAnswer AccountsBlock(const PageRequest& request) {
     if (!signin::On()) return {};
     const std::optional<Session> who = signin::Confirmed(request, true);
-    if (!who) {
-        signin::SendToSignIn(request);
-        return {};
-    }
+    if (!who) return {{}, signin::SendToSignIn(request)};
     journal::JournalStore* store = journal::CurrentStore();
     std::string block;
     if (request.Method == "Post") block += Change(request, *who, *store);
@@ -107,12 +104,9 @@ std::string AccountsBlock(const PageRequest& request) {
     return block + "</table>" + kCrLf;
 }
 
-std::string AuditBlock(const PageRequest& request) {
+PageAnswer AuditBlock(const PageRequest& request) {
     if (!signin::On()) return {};
-    if (!signin::Confirmed(request, true)) {
-        signin::SendToSignIn(request);
-        return {};
-    }
+    if (!signin::Confirmed(request, true)) return {{}, signin::SendToSignIn(request)};
     journal::JournalStore& store = *journal::CurrentStore();
     const accounts::AuditFilter filter{.day = FormValue(request.Query, "day"),
                                        .account = FormValue(request.Query, "account"),

@@ -9,8 +9,8 @@
 namespace pelmora {
 
 // qvo.Accounts(): what a posted change did, and the table of accounts with their buttons.
-std::string AccountsBlock(const PageRequest& request);
+PageAnswer AccountsBlock(const PageRequest& request);
 // qvo.Audit(): the audit trail, newest first, 100 a page, filtered by day, account, action.
-std::string AuditBlock(const PageRequest& request);
+PageAnswer AuditBlock(const PageRequest& request);
 
 } // namespace pelmora

@@ -15,27 +15,27 @@ namespace pelmora {
 
 namespace {
 
-std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest& request) {
+PageAnswer Welcome(SocketArray& sockets, const std::string&, const PageRequest& request) {
     std::string fileName = "welcome.htm";
     return GetPassivePage(sockets, fileName, request);
 }
 // The journal records a transaction that carries a tid right after its report is built, and
 // the commit is done before the reply.
-std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
+PageAnswer Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
     PostedTransaction posted = PostTransaction(request.Query);
     return journal::RecordAround(request, posted.fields, sockets.RemoteHostIP(request.SocketIndex),
                                  std::move(posted.report), RoomLeft(page));
 }
 // The journal's table takes no more room than the page has left below its limit.
-std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
+PageAnswer Journal(SocketArray&, const std::string& page, const PageRequest& request) {
     return journal::JournalBlock(request, RoomLeft(page));
 }
-std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
+PageAnswer Nothing(SocketArray&, const std::string&, const PageRequest&) {
     return {};
 }
-template <std::string (*Block)(const PageRequest&)>
-std::string OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
+template <auto Block>
+PageAnswer OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
     return Block(request);
 }
 
@@ -51,9 +51,9 @@ constexpr ServerMethodEntry kMethods[] = {
     {"Audit", OfRequest<AuditBlock>},
 };
 
-std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {
+PageAnswer GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {
     journal::CsvReply reply = journal::JournalCsv(request);
-    if (!reply.source) return std::move(reply.page);
+    if (!reply.source) return {std::move(reply.page), reply.outcome};
     if (SocketUnusable(sockets, request)) return {};
     if (Status sent = sockets.SendSource(request.SocketIndex, std::move(reply.source)); !sent)
         ReportError(sent.failure().number, "GetJournalCsv");

@@ -109,24 +109,28 @@ std::span<const ServerMethodEntry>& Methods() {
 
 } // namespace
 
-std::string GetActivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+PageAnswer GetActivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
     if (fileName.empty()) fileName = DefaultDocument(request);
     ApplyLanguageFolder(fileName, request);
     PageFile file = ReadPageFile(request, fileName, "GetActivePage");
-    if (!file.read) return std::move(file.text);
-    if (SocketUnusable(sockets, request)) return {};
+    if (!file.read) return {std::move(file.text), file.outcome};
+    if (SocketUnusable(sockets, request)) return {{}, file.outcome};
+    ReplyOutcome outcome = file.outcome;
     // The page is made anew for every request, so its file's time says nothing about it.
-    if (request.Frame) request.Frame->lastModified.reset();
+    outcome.Undate();
 
     std::string& page = file.text;
-    Status expanded = ExpandPage(
-        page, [&](std::string_view name) { return RunMethod(sockets, name, page, request); });
+    Status expanded = ExpandPage(page, [&](std::string_view name) {
+        PageAnswer inserted = RunMethod(sockets, name, page, request);
+        outcome.Then(inserted.outcome);
+        return std::move(inserted.text);
+    });
     if (!expanded) {
         ReportError(expanded.failure().number, "GetActivePage");
-        NoteFailure(request.Frame, http_status::kServerError);
-        return {};
+        outcome.Fail(http_status::kServerError);
+        return {{}, outcome};
     }
-    return std::move(page);
+    return {std::move(page), outcome};
 }
 
 Status ExpandPage(std::string& page, const MethodRunner& runMethod) {
@@ -206,8 +210,8 @@ Result<bool> FindMethodBlock(std::string_view page, int16_t& start, int16_t& end
     return true;
 }
 
-std::string RunMethod(SocketArray& sockets, std::string_view name, const std::string& page,
-                      const PageRequest& request) {
+PageAnswer RunMethod(SocketArray& sockets, std::string_view name, const std::string& page,
+                     const PageRequest& request) {
     for (const ServerMethodEntry& method : Methods())
         if (EqualsIgnoreCase(method.name, name)) return method.run(sockets, page, request);
     return {};

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/SocketArray.h"
 #include "server/pages/modParsers.h"
 
@@ -20,7 +21,7 @@ namespace pelmora {
 
 // An HTML page with its include directives and method blocks expanded. `fileName` may come
 // back changed (a default document, a language folder in front).
-std::string GetActivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
+PageAnswer GetActivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
 
 // Expands the include directives of `page` in place, then its method blocks, taking each
 // method's result from `runMethod` by name. A failure ends the whole expansion and is
@@ -44,8 +45,9 @@ Result<bool> FindMethodBlock(std::string_view page, int16_t& start, int16_t& end
 
 // A server method: the text that takes the place of its block in `page`, the page as it
 // stands when the block is reached.
-using ServerMethod = std::string (*)(SocketArray& sockets, const std::string& page,
-                                     const PageRequest& request);
+// Its answer's outcome is taken into the page's.
+using ServerMethod = PageAnswer (*)(SocketArray& sockets, const std::string& page,
+                                    const PageRequest& request);
 struct ServerMethodEntry {
     std::string_view name;
     ServerMethod run;
@@ -56,8 +58,8 @@ struct ServerMethodEntry {
 void UseServerMethods(std::span<const ServerMethodEntry> methods);
 
 // The result of server method `name` (letter case ignored); empty for unknown names.
-std::string RunMethod(SocketArray& sockets, std::string_view name, const std::string& page,
-                      const PageRequest& request);
+PageAnswer RunMethod(SocketArray& sockets, std::string_view name, const std::string& page,
+                     const PageRequest& request);
 
 // The characters `page` has left below the engine's size limit: the most a method's result
 // may add to it.

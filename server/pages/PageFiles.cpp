@@ -99,33 +99,38 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
     if (std::optional<std::string> written = WrittenLocation(request.Path, fileName)) {
         std::timespec modified{};
         if (std::optional<std::string> kept = fs::CachedFile(*written, SIZE_MAX, &modified)) {
-            NoteKept(request.Frame, modified.tv_sec);
-            return {true, std::move(*kept)};
+            PageFile file{true, std::move(*kept)};
+            if (request.Framing) file.outcome.Kept(modified.tv_sec);
+            return file;
         }
     }
     std::string location;
     Result<int> fd = OpenRequested(request.Path, fileName, &location);
-    const bool decides = NoteOpen(request.Frame, fd);
+    // Only a framed reply tells the file's time.
+    ReplyOutcome outcome;
+    if (request.Framing) outcome.Opened(fd);
     if (!fd) {
         const int16_t language = LanguageNumber(request.Language);
         const Failure& f = fd.failure();
         if (f.number == failure::kFileNotFound)
             return {false,
                     ErrorPage(LoadText("Unable to locate the requested page.", "", 317, language),
-                              language)};
+                              language),
+                    outcome};
         ReportError(f.number, std::string(routine) + ": " + f.description);
         return {false,
                 ErrorPage(LoadText("Unable to open the requested page.", ": ", 318, language) +
                               f.description,
-                          language)};
+                          language),
+                outcome};
     }
     Result<std::string> text = fs::ReadOpenFileKeeping(*fd, location);
     if (!text) {
         ReportError(text.failure().number, std::string(routine));
-        if (decides) NoteFailure(request.Frame, http_status::kServerError);
-        return {};
+        outcome.FileFailed(http_status::kServerError);
+        return {false, {}, outcome};
     }
-    return {true, std::move(*text)};
+    return {true, std::move(*text), outcome};
 }
 
 } // namespace pelmora

@@ -39,9 +39,11 @@ Result<int> OpenRequested(std::string_view path, std::string_view fileName,
 // unreported; for another open failure a report under `routine` + ": " + description and
 // the error page with text 318; for a read failure a report under `routine` and an empty
 // answer.
+// `outcome` is the file's for the framing.
 struct PageFile {
     bool read = false;
     std::string text; // the page when read, else the answer
+    ReplyOutcome outcome{};
 };
 PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
                       std::string_view routine);

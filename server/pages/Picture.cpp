@@ -17,13 +17,14 @@ constexpr int64_t kMaxPictureBytes = 500000;
 // Sent from the file itself, not copied into a buffer first; the socket takes the
 // descriptor over. With a status line and header the file's bytes follow the header, and
 // a HEAD or a picture the browser already holds gets the header alone.
-Status SendPicture(SocketArray& sockets, const PageRequest& request, int fd, int64_t size) {
-    ReplyFrame* frame = request.Frame;
-    if (!frame) return sockets.SendFile(request.SocketIndex, fd, size);
-    NoteOpen(frame, fd);
+Status SendPicture(SocketArray& sockets, const PageRequest& request, int fd, int64_t size,
+                   const ReplyOutcome& outcome) {
+    if (!request.Framing) return sockets.SendFile(request.SocketIndex, fd, size);
+    ReplyFrame frame = *request.Framing;
+    Apply(frame, outcome);
     Status sent = sockets.SendText(request.SocketIndex,
-                                   ReplyHead(*frame, ContentTypeFor(request.Extension), size));
-    if (!sent || frame->head || NotModified(*frame)) {
+                                   ReplyHead(frame, ContentTypeFor(request.Extension), size));
+    if (!sent || frame.head || NotModified(frame)) {
         ::close(fd);
         return sent;
     }
@@ -31,7 +32,9 @@ Status SendPicture(SocketArray& sockets, const PageRequest& request, int fd, int
 }
 } // namespace
 
-std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+PageAnswer GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+    PageAnswer refused;
+    refused.outcome.Fail(http_status::kNotFound);
     // Pictures have no language variants.
     // The size is checked before an open failure is answered; an open file tells its own.
     std::string location;
@@ -42,8 +45,7 @@ std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRe
     if (size > kMaxPictureBytes) {
         if (fd) ::close(*fd);
         ReportError(0, "Picture too large: " + fileName);
-        NoteFailure(request.Frame, http_status::kNotFound);
-        return {};
+        return refused;
     }
     if (!fd) {
         const Failure& f = fd.failure();
@@ -51,16 +53,17 @@ std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRe
             ReportError(f.number, "Picture not found: " + fileName);
         else
             ReportError(f.number, "GetPicture: " + f.description);
-        NoteFailure(request.Frame, http_status::kNotFound);
-        return {};
+        return refused;
     }
     if (SocketUnusable(sockets, request)) {
         ::close(*fd);
         return {};
     }
-    if (Status sent = SendPicture(sockets, request, *fd, size); !sent)
+    PageAnswer sending;
+    if (request.Framing) sending.outcome.Opened(*fd);
+    if (Status sent = SendPicture(sockets, request, *fd, size, sending.outcome); !sent)
         ReportError(sent.failure().number, "GetPicture");
-    return {};
+    return sending;
 }
 
 } // namespace pelmora

@@ -10,6 +10,7 @@
 #include "common/Result.h"
 #include "common/Text.h"
 #include "server/common/Globals.h"
+#include "server/pages/modParsers.h"
 
 namespace pelmora {
 
@@ -269,29 +270,61 @@ PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
     return ParseFramedRequest(RequestHead::Of(requestText), requestText, withRawData);
 }
 
-bool NoteOpen(ReplyFrame* frame, const Result<int>& fd) {
-    if (!frame || frame->fileDecided) return false;
-    frame->fileDecided = true;
+bool ReplyOutcome::Opened(const Result<int>& fd) {
+    if (fileDecided) return false;
+    fileDecided = true;
     if (fd) {
         struct stat st {};
-        if (::fstat(*fd, &st) == 0) frame->lastModified = st.st_mtime;
+        if (::fstat(*fd, &st) == 0) lastModified = st.st_mtime;
         return true;
     }
     const int32_t number = fd.failure().number;
     const bool missing = number == failure::kFileNotFound || number == failure::kPathNotFound;
-    frame->status = missing ? http_status::kNotFound : http_status::kServerError;
+    fileStatus = missing ? http_status::kNotFound : http_status::kServerError;
     return true;
 }
 
-bool NoteKept(ReplyFrame* frame, int64_t modified) {
-    if (!frame || frame->fileDecided) return false;
-    frame->fileDecided = true;
-    frame->lastModified = modified;
+bool ReplyOutcome::Kept(int64_t modified) {
+    if (fileDecided) return false;
+    fileDecided = true;
+    lastModified = modified;
     return true;
 }
 
-void NoteFailure(ReplyFrame* frame, int16_t status) {
-    if (frame) frame->status = status;
+void ReplyOutcome::FileFailed(int16_t failed) {
+    if (fileDecided) fileStatus = failed;
+}
+
+void ReplyOutcome::SeeOther(std::string where) {
+    status = http_status::kSeeOther;
+    location = std::move(where);
+}
+
+void ReplyOutcome::Then(const ReplyOutcome& later) {
+    if (later.fileDecided && !fileDecided) {
+        fileDecided = true;
+        lastModified = later.lastModified;
+        // Its failure comes after what this one said.
+        if (later.fileStatus != http_status::kOk) status = later.fileStatus;
+    }
+    if (later.undated) Undate();
+    if (later.status != http_status::kOk) status = later.status;
+    if (!later.location.empty()) location = later.location;
+    if (!later.setCookie.empty()) setCookie = later.setCookie;
+    if (later.retryAfter > 0) retryAfter = later.retryAfter;
+}
+
+void Apply(ReplyFrame& frame, const ReplyOutcome& outcome) {
+    if (outcome.fileDecided && !frame.fileDecided) {
+        frame.fileDecided = true;
+        frame.lastModified = outcome.lastModified;
+        if (outcome.fileStatus != http_status::kOk) frame.status = outcome.fileStatus;
+    }
+    if (outcome.undated) frame.lastModified.reset();
+    if (outcome.status != http_status::kOk) frame.status = outcome.status;
+    if (!outcome.location.empty()) frame.location = outcome.location;
+    if (!outcome.setCookie.empty()) frame.setCookie = outcome.setCookie;
+    if (outcome.retryAfter > 0) frame.retryAfter = outcome.retryAfter;
 }
 
 bool NotModified(const ReplyFrame& frame) {

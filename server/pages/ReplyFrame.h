@@ -14,9 +14,10 @@
 
 #include "common/Result.h"
 #include "server/pages/RequestHead.h"
-#include "server/pages/modParsers.h"
 
 namespace pelmora {
+
+struct PageRequest;
 
 namespace http_status {
 inline constexpr int16_t kOk = 200;
@@ -31,8 +32,8 @@ inline constexpr int16_t kServerError = 500;
 inline constexpr int16_t kUnavailable = 503;
 } // namespace http_status
 
-// What the framing knows of one request, and what the routines that answer it report: the
-// status of their answer and the time of the file they served.
+// What the framing knows of one request, and what it makes of the answer: the status of
+// the answer and the time of the file it served.
 struct ReplyFrame {
     bool head = false;   // HEAD: the headers of the GET, without the body
     bool http11 = false; // the request named HTTP/1.1, so a body may come in chunks
@@ -49,6 +50,62 @@ struct ReplyFrame {
     int retryAfter = 0;       // seconds after which a 503 may be asked again; 0: not said
 };
 
+// What a routine that answers a request says of its answer besides the text: each says
+// only what it changes, so that the outcomes of the steps of one answer are taken in turn.
+// The dispatcher frames the reply by it, and a bare reply leaves it aside.
+struct ReplyOutcome {
+    int16_t status = http_status::kOk; // kOk: not changed
+    // The page file or picture opened first by the answer: its time, or the status of its
+    // failure. A file opened later (a server method inserts one) changes nothing.
+    bool fileDecided = false;
+    std::optional<int64_t> lastModified;
+    int16_t fileStatus = http_status::kOk;
+    bool undated = false; // the answer is made anew: no file's time says anything of it
+    std::string location{};
+    std::string setCookie{};
+    int retryAfter = 0;
+
+    // The opening of the answer's file: its time when it opened, else 404 for a missing file
+    // or folder and 500 for any other failure. True when this file decides.
+    bool Opened(const Result<int>& fd);
+    // The same for a file answered from a kept copy, with the file's time.
+    bool Kept(int64_t modified);
+    // A failure of that file after it opened.
+    void FileFailed(int16_t failed);
+    // A failure of the answer, or a refusal.
+    void Fail(int16_t failed) { status = failed; }
+    static ReplyOutcome Failed(int16_t failed) {
+        ReplyOutcome outcome;
+        outcome.Fail(failed);
+        return outcome;
+    }
+    // The answer is made anew.
+    void Undate() {
+        undated = true;
+        lastModified.reset();
+    }
+    // A 303 to `where`.
+    void SeeOther(std::string where);
+    // Takes what `later` changes after what this one has: its file counts only while this
+    // one has none.
+    void Then(const ReplyOutcome& later);
+};
+
+// The frame of a request with what its answer changed.
+void Apply(ReplyFrame& frame, const ReplyOutcome& outcome);
+
+// What a routine answers: the text to send (empty: nothing, or the routine sent its bytes
+// itself) and what the framing makes of it.
+// A text alone changes nothing.
+struct PageAnswer {
+    PageAnswer() = default;
+    PageAnswer(std::string answerText, ReplyOutcome answerOutcome = {})
+        : text(std::move(answerText)), outcome(std::move(answerOutcome)) {}
+
+    std::string text;
+    ReplyOutcome outcome;
+};
+
 // The frame of a request when HTTPHEADERS is on and its request line (up to the first
 // CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
 std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now);
@@ -61,16 +118,7 @@ PageRequest ParseFramedRequest(const RequestHead& head, std::string_view request
                                bool withRawData = true);
 PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = true);
 
-// Reports the opening of the request's own page file or picture (not of a file that a
-// server method inserts later): its time when it opened, else 404 for a missing file or
-// folder and 500 for any other failure. True when this file decides the reply.
-bool NoteOpen(ReplyFrame* frame, const Result<int>& fd);
-// The same for a file answered from a kept copy, with the file's time.
-bool NoteKept(ReplyFrame* frame, int64_t modified);
-// A failure of the answer after its file opened, or a refused picture, sets the status.
-void NoteFailure(ReplyFrame* frame, int16_t status);
-
-// True when the file reported by NoteOpen is not newer than If-Modified-Since.
+// True when the answer's file is not newer than If-Modified-Since.
 bool NotModified(const ReplyFrame& frame);
 
 // The Content-Type of a reply to a request with `extension` (letter case ignored). The pages

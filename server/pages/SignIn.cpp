@@ -60,10 +60,10 @@ std::string ReturnPath(const PageRequest& request) {
     return SafeNext(path);
 }
 
-void Redirect(const PageRequest& request, std::string location) {
-    if (!request.Frame) return;
-    request.Frame->status = http_status::kSeeOther;
-    request.Frame->location = std::move(location);
+ReplyOutcome Redirect(std::string location) {
+    ReplyOutcome outcome;
+    outcome.SeeOther(std::move(location));
+    return outcome;
 }
 
 std::string CookieFor(std::string_view token) {
@@ -73,8 +73,8 @@ std::string CookieFor(std::string_view token) {
 }
 
 // The sign-in page with `next` to go back to and, when `said` is given, what to say.
-std::string Shown(SocketArray& sockets, std::string& fileName, const PageRequest& request,
-                  const std::string& next, std::string_view said = {}) {
+PageAnswer Shown(SocketArray& sockets, std::string& fileName, const PageRequest& request,
+                 const std::string& next, std::string_view said = {}) {
     PageRequest shown = request;
     shown.Query = "next=" + FormEncode(next);
     if (!said.empty()) shown.Query += "&said=" + std::string(said);
@@ -96,17 +96,18 @@ void LogRefusal(const PageRequest& request, std::string_view what) {
     AddToLog(kCrLf + "[" + request.RemoteAddress + "]: " + std::string(what), priority::kError);
 }
 
-void SignedIn(const PageRequest& request, const accounts::Account& account, bool emergency,
-              const std::string& next) {
+PageAnswer SignedIn(const PageRequest& request, const accounts::Account& account, bool emergency,
+                    const std::string& next) {
     const std::string token = sessions::Open(account, Now(), emergency);
-    if (request.Frame) request.Frame->setCookie = CookieFor(token);
-    Redirect(request, next);
+    PageAnswer answer{{}, Redirect(next)};
+    answer.outcome.setCookie = CookieFor(token);
     Audit(request, emergency ? accounts::action::kEmergencySignIn : accounts::action::kSignIn,
           emergency ? "with a one-time link; the session ends within an hour" : "", account.name);
+    return answer;
 }
 
-std::string TakeLink(SocketArray& sockets, std::string& fileName, const PageRequest& request,
-                     std::string_view link) {
+PageAnswer TakeLink(SocketArray& sockets, std::string& fileName, const PageRequest& request,
+                    std::string_view link) {
     journal::JournalStore* store = Store();
     if (!store) return Shown(sockets, fileName, request, "/", "Unavailable");
     Result<std::optional<std::string>> taken = accounts::TakeSignInLink(*store, link, Now());
@@ -123,11 +124,10 @@ std::string TakeLink(SocketArray& sockets, std::string& fileName, const PageRequ
               taken && *taken ? **taken : "");
         return Shown(sockets, fileName, request, "/", "Failed");
     }
-    SignedIn(request, **account, true, "/");
-    return {};
+    return SignedIn(request, **account, true, "/");
 }
 
-std::string TakeSignIn(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+PageAnswer TakeSignIn(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
     const std::string next = SafeNext(FormValue(request.Query, "next"));
     if (CrossSite(request)) {
         LogRefusal(request, "Sign-in refused: the request came from another site.");
@@ -161,8 +161,7 @@ std::string TakeSignIn(SocketArray& sockets, std::string& fileName, const PageRe
         Audit(request, accounts::action::kSignInFailed, "", audited);
         return Shown(sockets, fileName, request, next, "Failed");
     }
-    SignedIn(request, *found, false, next);
-    return {};
+    return SignedIn(request, *found, false, next);
 }
 
 } // namespace
@@ -225,13 +224,9 @@ std::string SignInAddress(const PageRequest& request, bool required) {
     return "/signin?next=" + FormEncode(ReturnPath(request)) + (required ? "&said=Required" : "");
 }
 
-void SendToSignIn(const PageRequest& request, bool asPage) {
-    if (!request.Frame) return;
-    if (!asPage) {
-        request.Frame->status = http_status::kUnauthorized;
-        return;
-    }
-    Redirect(request, SignInAddress(request));
+ReplyOutcome SendToSignIn(const PageRequest& request, bool asPage) {
+    if (!asPage) return ReplyOutcome::Failed(http_status::kUnauthorized);
+    return Redirect(SignInAddress(request));
 }
 
 void Audit(const PageRequest& request, std::string_view action, const std::string& detail,
@@ -248,7 +243,7 @@ void Audit(const PageRequest& request, std::string_view action, const std::strin
     if (!written) journal::ReportFailure(written.failure());
 }
 
-std::string SignInPage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
+PageAnswer SignInPage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
     if (request.Headers.verb == "POST") return TakeSignIn(sockets, fileName, request);
     if (const std::string link = FormValue(request.Query, "link"); !link.empty())
         return TakeLink(sockets, fileName, request, link);
@@ -256,22 +251,20 @@ std::string SignInPage(SocketArray& sockets, std::string& fileName, const PageRe
     return GetActivePage(sockets, fileName, request);
 }
 
-std::string SignOutPage(SocketArray&, std::string&, const PageRequest& request) {
+PageAnswer SignOutPage(SocketArray&, std::string&, const PageRequest& request) {
     if (request.Headers.verb != "POST" || CrossSite(request)) {
         if (CrossSite(request))
             LogRefusal(request, "Sign-out refused: the request came from another site.");
-        Redirect(request, "/");
-        return {};
+        return {{}, Redirect("/")};
     }
     if (request.Signed) {
         Audit(request, accounts::action::kSignOut, "");
         sessions::End(*request.Signed);
     }
-    if (request.Frame)
-        request.Frame->setCookie =
-            std::string(kCookieName) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/";
-    Redirect(request, "/signin?said=SignedOut");
-    return {};
+    PageAnswer answer{{}, Redirect("/signin?said=SignedOut")};
+    answer.outcome.setCookie =
+        std::string(kCookieName) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/";
+    return answer;
 }
 
 std::string SessionBlock(const PageRequest& request) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/SocketArray.h"
 #include "server/pages/modParsers.h"
 
@@ -31,9 +32,9 @@ bool MayChange(const PageRequest& request);
 // administrator's. Without one the session, if any, ends.
 std::optional<Session> Confirmed(const PageRequest& request, bool admin = false);
 
-// Answers the request with a redirect to the sign-in page that comes back to it (a framed
-// reply only; 401 instead for what is no page, the spreadsheet file).
-void SendToSignIn(const PageRequest& request, bool asPage = true);
+// The outcome that answers the request with a redirect to the sign-in page that comes back
+// to it (a framed reply only; 401 instead for what is no page, the spreadsheet file).
+ReplyOutcome SendToSignIn(const PageRequest& request, bool asPage = true);
 // The address of the sign-in page that comes back to the request's own page; `required`:
 // the page says that the request's page needs a session.
 std::string SignInAddress(const PageRequest& request, bool required = true);
@@ -45,8 +46,8 @@ void Audit(const PageRequest& request, std::string_view action, const std::strin
 
 // The routes /signin (GET shows the page, or takes a one-time link; POST signs in) and
 // /signout (POST).
-std::string SignInPage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
-std::string SignOutPage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
+PageAnswer SignInPage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
+PageAnswer SignOutPage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
 
 // The method blocks qvo.Session() (who is signed in, on every page) and qvo.SignIn() (the
 // sign-in form's hidden return address and what is to be said).

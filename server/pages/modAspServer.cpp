@@ -135,7 +135,7 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
     else
         request.Headers.verb = head.Verb();
     if (frame) {
-        request.Frame = &*frame;
+        request.Framing = frame;
         ReadFormBody(request, head, requestText);
         signin::Resolve(request, frame->now);
     }
@@ -173,9 +173,11 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         return;
     }
     std::string fileName = request.FileName;
-    std::string answer = route->routine(sockets, fileName, request);
-    if (!route->sendsItself || !answer.empty())
-        Send(sockets, request, Framed(frame, ContentTypeFor(request.Extension), std::move(answer)));
+    PageAnswer answer = route->routine(sockets, fileName, request);
+    if (frame) Apply(*frame, answer.outcome);
+    if (!route->sendsItself || !answer.text.empty())
+        Send(sockets, request,
+             Framed(frame, ContentTypeFor(request.Extension), std::move(answer.text)));
     else if (frame && frame->status != http_status::kOk)
         Send(sockets, request, ShortReply(*frame, frame->status));
 }
@@ -212,13 +214,12 @@ void ApplyLanguageFolder(std::string& fileName, const PageRequest& request) {
     }
 }
 
-std::string GetPassivePage(SocketArray& sockets, std::string& fileName,
-                           const PageRequest& request) {
+PageAnswer GetPassivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {
     if (fileName.empty()) return {};
     ApplyLanguageFolder(fileName, request);
     PageFile file = ReadPageFile(request, fileName, "GetPassivePage");
-    if (file.read && SocketUnusable(sockets, request)) return {};
-    return std::move(file.text);
+    if (file.read && SocketUnusable(sockets, request)) return {{}, file.outcome};
+    return {std::move(file.text), file.outcome};
 }
 
 } // namespace pelmora

@@ -15,6 +15,7 @@
 
 #include "common/Limits.h"
 #include "common/Result.h"
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/RequestHead.h"
 #include "server/pages/SocketArray.h"
 #include "server/pages/modParsers.h"
@@ -49,16 +50,16 @@ void ApplyLanguageFolder(std::string& fileName, const PageRequest& request);
 // A text file sent as stored (txt, css, js, and the "welcome" method's page). The answer is
 // the file's text, an error page, or an empty text; `fileName` may come back with the
 // language folder in front.
-std::string GetPassivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
+PageAnswer GetPassivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request);
 
 // A page routine answers one route's requests; `fileName` is the request's, and may come
-// back changed.
-using PageRoutine = std::string (*)(SocketArray& sockets, std::string& fileName,
-                                    const PageRequest& request);
+// back changed. The dispatcher frames the answer's text by its outcome.
+using PageRoutine = PageAnswer (*)(SocketArray& sockets, std::string& fileName,
+                                   const PageRequest& request);
 // Requests of `extension` (letter case ignored) that `serves` accepts, all of them when it
 // is not set. `sendsItself`: the routine sends its bytes on the socket itself; the
-// dispatcher then sends only an answer it returns (or the short reply of a failure status
-// it leaves).
+// dispatcher then sends only a text it returns (or the short reply of a failure status
+// it answers).
 struct PageRoute {
     std::string_view extension;
     PageRoutine routine;
@@ -71,6 +72,6 @@ void UseAddedRoutes(std::span<const PageRoute> routes);
 
 // Sends a picture (gif, jpg, ico) of at most 500000 bytes on the request's socket itself,
 // exactly the file's bytes. Always returns an empty text; nothing is sent on a refusal.
-std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request);
+PageAnswer GetPicture(SocketArray& sockets, std::string& fileName, const PageRequest& request);
 
 } // namespace pelmora

@@ -9,13 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "server/pages/ReplyFrame.h"
 #include "server/pages/RequestHead.h"
 #include "server/pages/Session.h"
 #include "server/transactions/modLookup.h" // FormValue
 
 namespace pelmora {
-
-struct ReplyFrame;
 
 struct PageRequest {
     std::string Method;    // "Post" or "Get"
@@ -28,9 +27,10 @@ struct PageRequest {
     std::string RawData; // the request rendered as HTML for the diagnostic page
     int16_t SocketIndex = 0;
     uint64_t SocketSerial = 0; // the connection that asked, which its index may outlive
-    // Set by the dispatcher for a reply with status line and header (HTTPHEADERS); the
-    // routines that answer report their outcome through it. Null for a bare reply.
-    ReplyFrame* Frame = nullptr;
+    // Set by the dispatcher for a reply with status line and header (HTTPHEADERS): what the
+    // framing knows of the request, by which a routine that sends its bytes itself frames
+    // them. Absent for a bare reply. The routines report their outcome in their answers.
+    std::optional<ReplyFrame> Framing;
     // Set by the dispatcher: the peer's address, the header fields above, and the session of
     // the request's cookie while it is valid (sign-in only).
     std::string RemoteAddress;

@@ -182,7 +182,7 @@ TEST_F(FileCache, PagesAndTheirIncludesComeFromKeptCopiesUntilTheyChange) {
     request.SocketIndex = 1;
     auto page = [&] {
         std::string name = "page.htm";
-        return GetActivePage(sockets, name, request);
+        return GetActivePage(sockets, name, request).text;
     };
     EXPECT_EQ(page(), "<p>included</p>");
     EXPECT_EQ(page(), "<p>included</p>");

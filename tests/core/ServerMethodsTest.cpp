@@ -23,17 +23,17 @@ class ServerMethodsEnvironment : public ::testing::Environment {
 
 constexpr int16_t kSocket = 3;
 
-std::string Named(SocketArray&, const std::string& page, const PageRequest&) {
+PageAnswer Named(SocketArray&, const std::string& page, const PageRequest&) {
     return "[named after " + std::to_string(page.size()) + "]";
 }
-std::string Shadowed(SocketArray&, const std::string&, const PageRequest&) {
-    return "[shadowed]";
+PageAnswer Shadowed(SocketArray&, const std::string&, const PageRequest&) {
+    return std::string("[shadowed]");
 }
 constexpr ServerMethodEntry kTestMethods[] = {
     {"Named", Named}, {"NAMED", Shadowed}, // the first entry of a name is the one that runs
 };
 
-std::string Served(SocketArray&, std::string& fileName, const PageRequest&) {
+PageAnswer Served(SocketArray&, std::string& fileName, const PageRequest&) {
     return "served " + fileName;
 }
 bool IsSample(const PageRequest& request) {

@@ -163,7 +163,7 @@ void Keep(Surroundings& s, const std::vector<journal::JournalEntry>& entries) {
 
 std::string BlockOf(const pelmora::PageRequest& request, size_t budget) {
     // The stand-in and the '<' are both written %XX in a link's address.
-    return pelmora::ReplaceAll(journal::JournalBlock(request, budget), "%03", "%3C");
+    return pelmora::ReplaceAll(journal::JournalBlock(request, budget).text, "%03", "%3C");
 }
 
 } // namespace

@@ -70,7 +70,7 @@ struct Surroundings {
 
 std::string RunMethod(Surroundings& s, std::string_view name) {
     if (pelmora::EqualsIgnoreCase(name, "PostTrans")) return kReportStandIn;
-    return pelmora::RunMethod(s.sockets, name, std::string(), s.request);
+    return pelmora::RunMethod(s.sockets, name, std::string(), s.request).text;
 }
 
 } // namespace
