@@ -149,6 +149,97 @@ TEST(ReplyFrame, EveryMethodButPostNamesItsTargetAndKeepsItsRequestLine) {
     }
 }
 
+// The steps of one answer say what they change, in turn: the first file opened decides the
+// file's time and its failure, a file a method inserts later changes nothing, a page made
+// anew has no time, and each later status, address and cookie stands over the earlier.
+TEST(ReplyFrame, TheStepsOfAnAnswerAreTakenInTurn) {
+    const auto kept = [](int64_t modified) {
+        ReplyOutcome o;
+        o.Kept(modified);
+        return o;
+    };
+    const auto missing = [] {
+        ReplyOutcome o;
+        o.Opened(Failure{failure::kFileNotFound, "File not found"});
+        return o;
+    };
+    const auto unreadable = [] {
+        ReplyOutcome o;
+        o.Kept(kNow - 60);
+        o.FileFailed(http_status::kServerError);
+        return o;
+    };
+    const auto anew = [] {
+        ReplyOutcome o;
+        o.Undate();
+        return o;
+    };
+    const auto redirect = [](std::string where) {
+        ReplyOutcome o;
+        o.SeeOther(std::move(where));
+        return o;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ReplyOutcome> steps;
+        int16_t status;
+        std::optional<int64_t> lastModified;
+        std::string location;
+    };
+    const Case cases[] = {
+        {"a file", {kept(kNow - 60)}, http_status::kOk, kNow - 60, ""},
+        {"a file a method inserts",
+         {kept(kNow - 60), kept(kNow - 5)},
+         http_status::kOk,
+         kNow - 60,
+         ""},
+        {"a missing file", {missing()}, http_status::kNotFound, std::nullopt, ""},
+        {"an inserted file missing", {kept(kNow - 60), missing()}, http_status::kOk, kNow - 60, ""},
+        {"a file that cannot be read", {unreadable()}, http_status::kServerError, kNow - 60, ""},
+        {"an inserted file that cannot be read",
+         {kept(kNow - 60), unreadable()},
+         http_status::kOk,
+         kNow - 60,
+         ""},
+        {"a page made anew",
+         {kept(kNow - 60), anew(), kept(kNow - 5)},
+         http_status::kOk,
+         std::nullopt,
+         ""},
+        {"a method's refusal",
+         {kept(kNow - 60), anew(), ReplyOutcome::Failed(400)},
+         400,
+         std::nullopt,
+         ""},
+        {"a redirect, then the page it leads to missing",
+         {redirect("/signin"), missing()},
+         http_status::kNotFound,
+         std::nullopt,
+         "/signin"},
+        {"two redirects",
+         {redirect("/a"), redirect("/b")},
+         http_status::kSeeOther,
+         std::nullopt,
+         "/b"},
+    };
+    for (const Case& c : cases) {
+        // Taken one by one into the frame, and first into one outcome: the same.
+        ReplyFrame stepwise;
+        ReplyOutcome whole;
+        for (const ReplyOutcome& step : c.steps) {
+            Apply(stepwise, step);
+            whole.Then(step);
+        }
+        ReplyFrame once;
+        Apply(once, whole);
+        for (const ReplyFrame* frame : {&stepwise, &once}) {
+            EXPECT_EQ(frame->status, c.status) << c.name;
+            EXPECT_EQ(frame->lastModified, c.lastModified) << c.name;
+            EXPECT_EQ(frame->location, c.location) << c.name;
+        }
+    }
+}
+
 TEST(ReplyFrame, ContentTypesFollowTheExtension) {
     const std::map<std::string, std::string> types = {
         {"htm", "text/html; charset=windows-1252"},
