@@ -7,8 +7,10 @@
 // The text is walked by two kinds of line, as each reader of it always has: lines ended by
 // a line feed, with or without a carriage return before it (the header fields, where the
 // header block ends, Content-Length), and lines ended by CR LF alone (the request line,
-// Accept-Language, If-Modified-Since, the lines of the diagnostic page). Of several lines of
-// one name the last wins, names in any letter case; Content-Length is the first one's.
+// Accept-Language, If-Modified-Since, the lines of the diagnostic page). Names are read in
+// any letter case; of several lines of one name the last wins, but Content-Length is the
+// first one's, the session is the last Cookie line's that names it, and Sec-Fetch-Site
+// lines add up.
 
 #include <cstddef>
 #include <optional>
