@@ -10,7 +10,6 @@
 #include "common/Result.h"
 #include "common/Text.h"
 #include "server/common/Globals.h"
-#include "server/pages/modParsers.h"
 
 namespace pelmora {
 
@@ -253,21 +252,6 @@ std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now) {
 
 std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now) {
     return FrameOf(RequestHead::Of(requestText), now);
-}
-
-PageRequest ParseFramedRequest(const RequestHead& head, std::string_view requestText,
-                               bool withRawData) {
-    const std::string_view method = head.MethodWord();
-    if (EqualsIgnoreCase(method, "GET") || EqualsIgnoreCase(method, "POST"))
-        return ParseRequest(head, requestText, withRawData);
-    PageRequest request = ParseRequestAsGet(head, requestText, withRawData);
-    if (!request.RequestLine.empty())
-        request.RequestLine = head.RequestLine(); // not the empty record
-    return request;
-}
-
-PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
-    return ParseFramedRequest(RequestHead::Of(requestText), requestText, withRawData);
 }
 
 bool ReplyOutcome::Opened(const Result<int>& fd) {

@@ -17,8 +17,6 @@
 
 namespace pelmora {
 
-struct PageRequest;
-
 namespace http_status {
 inline constexpr int16_t kOk = 200;
 inline constexpr int16_t kSeeOther = 303;
@@ -110,13 +108,6 @@ struct PageAnswer {
 // CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
 std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now);
 std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now);
-
-// Parses a framed request. Its method word is read as "GET" unless it is GET or POST, so
-// that HEAD (and any other method, which the bare mode serves as a GET) names its target
-// instead of losing the target's first characters; the request line stays as received.
-PageRequest ParseFramedRequest(const RequestHead& head, std::string_view requestText,
-                               bool withRawData = true);
-PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = true);
 
 // True when the answer's file is not newer than If-Modified-Since.
 bool NotModified(const ReplyFrame& frame);

@@ -156,9 +156,20 @@ PageRequest ParseRequest(std::string_view requestText, bool withRawData) {
     return ParseRequest(RequestHead::Of(requestText), requestText, withRawData);
 }
 
-PageRequest ParseRequestAsGet(const RequestHead& head, std::string_view requestText,
-                              bool withRawData) {
-    return Reported(Parse(head, requestText, withRawData, true));
+PageRequest ParseFramedRequest(const RequestHead& head, std::string_view requestText,
+                               bool withRawData) {
+    const std::string_view method = head.MethodWord();
+    if (EqualsIgnoreCase(method, "GET") || EqualsIgnoreCase(method, "POST"))
+        return ParseRequest(head, requestText, withRawData);
+    // As the text with its method word replaced by "GET".
+    PageRequest request = Reported(Parse(head, requestText, withRawData, true));
+    if (!request.RequestLine.empty())
+        request.RequestLine = head.RequestLine(); // not the empty record
+    return request;
+}
+
+PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
+    return ParseFramedRequest(RequestHead::Of(requestText), requestText, withRawData);
 }
 
 std::string HtmlEscape(std::string_view text) {

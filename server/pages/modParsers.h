@@ -51,10 +51,12 @@ std::string_view BodyOf(std::string_view requestText);
 PageRequest ParseRequest(const RequestHead& head, std::string_view requestText,
                          bool withRawData = true);
 PageRequest ParseRequest(std::string_view requestText, bool withRawData = true);
-// The same for the text with its method word replaced by "GET": its request line reads
-// "GET" and what follows that word, the rest of the text stays as it came.
-PageRequest ParseRequestAsGet(const RequestHead& head, std::string_view requestText,
-                              bool withRawData = true);
+// Parses a framed request. Its method word is read as "GET" unless it is GET or POST, so
+// that HEAD (and any other method, which the bare mode serves as a GET) names its target
+// instead of losing the target's first characters; the request line stays as received.
+PageRequest ParseFramedRequest(const RequestHead& head, std::string_view requestText,
+                               bool withRawData = true);
+PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = true);
 
 // A form value as a query carries it: letters, digits and -_.~ as they are, a blank as
 // "+", every other byte as %XX.

@@ -10,6 +10,7 @@
 
 #include "server/common/Globals.h"
 #include "server/pages/ReplyFrame.h"
+#include "server/pages/modParsers.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/HttpReply.h"
 
