@@ -786,7 +786,11 @@ bool Winsock::SendFront() {
         n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
         if (n > 0) o.sent += static_cast<size_t>(n);
     } else if (o.file < 0) {
-        n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
+        // A header followed by a file waits in the kernel for the file's first bytes, so
+        // the two leave in one segment instead of the header in a small one of its own.
+        const bool fileNext = outgoing_.size() > 1 && outgoing_[1].file >= 0;
+        n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent,
+                   MSG_NOSIGNAL | (fileNext ? MSG_MORE : 0));
         if (n > 0) o.sent += static_cast<size_t>(n);
         if (o.sent == o.bytes.size()) outgoing_.pop_front();
     } else {
