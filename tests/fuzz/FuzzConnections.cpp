@@ -26,12 +26,12 @@
 #include <string_view>
 
 #include "common/Pause.h"
+#include "platform/net/PollEventLoop.h"
 #include "platform/net/Winsock.h"
 #include "server/common/Globals.h"
 #include "server/net/ConnectionServer.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/FreePort.h"
-#include "tests/support/PollEventLoop.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ class Client {
 
 // One listening server for the whole run; its loop runs only while an input is fed.
 struct Harness {
-    pelmora::testing::PollEventLoop loop;
+    pelmora::PollEventLoop loop;
     MemoryView view;
     pelmora::ConnectionServer server{view, loop};
     int32_t port = 0;
