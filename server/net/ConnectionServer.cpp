@@ -569,13 +569,10 @@ Status ConnectionServer::SendText(int16_t index, std::string bytes) {
     return socket->SendData(std::move(bytes));
 }
 
-Status ConnectionServer::SendFile(int16_t index, int fd, int64_t size) {
+Status ConnectionServer::SendFile(int16_t index, UniqueFd fd, int64_t size) {
     Winsock* socket = Element(index);
-    if (!socket) {
-        ::close(fd);
-        return NoSuchElement(index);
-    }
-    return socket->SendFile(fd, size);
+    if (!socket) return NoSuchElement(index);
+    return socket->SendFile(std::move(fd), size);
 }
 
 Status ConnectionServer::SendSource(int16_t index, std::shared_ptr<ReplySource> source) {

@@ -297,12 +297,12 @@ PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
     return request;
 }
 
-bool NoteOpen(ReplyFrame* frame, const Result<int>& fd) {
+bool NoteOpen(ReplyFrame* frame, const Result<UniqueFd>& fd) {
     if (!frame || frame->fileDecided) return false;
     frame->fileDecided = true;
     if (fd) {
         struct stat st {};
-        if (::fstat(*fd, &st) == 0) frame->lastModified = st.st_mtime;
+        if (::fstat(fd->Get(), &st) == 0) frame->lastModified = st.st_mtime;
         return true;
     }
     const int32_t number = fd.failure().number;

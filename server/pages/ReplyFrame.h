@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora {
@@ -60,7 +61,7 @@ PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = 
 // Reports the opening of the request's own page file or picture (not of a file that a
 // server method inserts later): its time when it opened, else 404 for a missing file or
 // folder and 500 for any other failure. True when this file decides the reply.
-bool NoteOpen(ReplyFrame* frame, const Result<int>& fd);
+bool NoteOpen(ReplyFrame* frame, const Result<UniqueFd>& fd);
 // The same for a file answered from a kept copy, with the file's time.
 bool NoteKept(ReplyFrame* frame, int64_t modified);
 // A failure of the answer after its file opened, or a refused picture, sets the status.

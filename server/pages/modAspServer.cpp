@@ -200,10 +200,7 @@ bool SocketUnusable(const SocketArray& sockets, const PageRequest& request) {
 void ApplyLanguageFolder(std::string& fileName, const PageRequest& request) {
     if (!LanguageFolderExists(request)) return;
     std::string variant = request.Language + "\\" + fileName;
-    if (Result<int> fd = OpenRequested(request.Path, variant); fd) {
-        ::close(*fd);
-        fileName = std::move(variant);
-    }
+    if (OpenRequested(request.Path, variant)) fileName = std::move(variant);
 }
 
 std::string GetPassivePage(SocketArray& sockets, std::string& fileName,

@@ -47,16 +47,17 @@ void AnswerSecondStarts(process::InstanceSocket& instance) {
     if (instance.Descriptor() < 0) return;
     auto* notifier = new QSocketNotifier(instance.Descriptor(), QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [&instance] {
-        for (int request; (request = instance.TakeRequest()) >= 0;) {
+        for (UniqueFd request; (request = instance.TakeRequest()).IsOpen();) {
             // Without a display there is no window to bring: the second start opens the
             // care log in the user's browser instead, at the address this server serves.
             if (!qt::HasDisplay()) {
-                process::InstanceSocket::Answer(request, std::string(process::kWindowlessAnswer) +
-                                                             OwnAddress() + "\n");
+                process::InstanceSocket::Answer(std::move(request),
+                                                std::string(process::kWindowlessAnswer) +
+                                                    OwnAddress() + "\n");
                 continue;
             }
             BringWindowsToFront();
-            process::InstanceSocket::Answer(request);
+            process::InstanceSocket::Answer(std::move(request));
         }
     });
 }

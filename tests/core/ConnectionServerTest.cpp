@@ -501,7 +501,8 @@ TEST_F(ConnectionServerTest, SendFileSendsExactlyTheGivenBytes) {
     const std::string path = InstallFolder + "picture.gif";
     std::ofstream(path, std::ios::binary) << "GIF89a-and-more";
     server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
-        EXPECT_TRUE(sockets.SendFile(index, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), 6).ok());
+        EXPECT_TRUE(
+            sockets.SendFile(index, UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), 6).ok());
     });
     auto client = Connect();
     ASSERT_TRUE(client->Send("GET /picture.gif HTTP/1.0\r\n\r\n"));
