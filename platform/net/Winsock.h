@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 #include "platform/net/EventLoop.h"
 
 struct sockaddr_in;
@@ -138,8 +139,8 @@ class Winsock {
     // also for an empty text. Fails unless connected.
     Status SendData(std::string bytes);
     // Queues `size` bytes of the open file `fd` from its start, sent by the kernel straight
-    // from the file. The element owns `fd` in every case and closes it when done or closed.
-    Status SendFile(int fd, int64_t size);
+    // from the file, which is closed when done or when the element is closed.
+    Status SendFile(UniqueFd fd, int64_t size);
     // Queues a reply made while it is sent. Dropping the connection drops the source.
     Status SendSource(std::shared_ptr<ReplySource> source);
 
@@ -185,7 +186,7 @@ class Winsock {
     struct Outgoing {
         std::string bytes;
         size_t sent = 0;
-        int file = -1;
+        UniqueFd file{};
         int64_t fileOffset = 0;
         int64_t fileEnd = 0;
         std::shared_ptr<ReplySource> source{};
@@ -208,7 +209,7 @@ class Winsock {
     void Flush();
     void PostFlush();
     bool WatchWrites();
-    Status Attach(int fd, uint32_t events);
+    Status Attach(UniqueFd fd, uint32_t events);
     void Release(int16_t nextState);
     void EnterError(int errnoValue);
     // One step of sending the front of the queue: false when the kernel takes no more now or
@@ -218,15 +219,15 @@ class Winsock {
     // ready yet or the source ended the connection.
     bool RefillFront();
 
-    // Takes the pending connection of `requestId` from its listener: the descriptor, or -1
+    // Takes the pending connection of `requestId` from its listener: the descriptor, or none
     // with errno set. `localPort` receives the listener's port; `listenerOut` the listener.
-    int TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
-                    Winsock** listenerOut = nullptr);
+    UniqueFd TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
+                         Winsock** listenerOut = nullptr);
 
     int16_t index_;
     WinsockEvents& events_;
     std::shared_ptr<WinsockPoller> poller_;
-    int fd_ = -1;
+    UniqueFd fd_;
     uint64_t token_ = 0;          // this descriptor's identity for the poller; never reused
     bool watched_ = false;        // registered for events
     std::string inbox_;           // bytes read from the system and not yet taken
@@ -254,7 +255,7 @@ class Winsock {
     bool acceptStarved_ = false;   // listening element: the last accept ran out of resources
     // Listening element: the connection taken off the kernel's queue ahead of its request,
     // or the accept's errno when taking it failed (held until the request is answered).
-    int heldFd_ = -1;
+    UniqueFd heldFd_;
     int heldError_ = 0;
     uint32_t heldAddress_ = 0; // network order
     uint16_t heldPort_ = 0;    // network order

@@ -97,8 +97,9 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const TransactionField
     return entry;
 }
 
-bool MayCorrect(const JournalEntry& original, const std::optional<Session>& who) {
-    if (!signin::On()) return true;
+bool MayCorrect(const JournalEntry& original, const PageRequest& request,
+                const std::optional<Session>& who) {
+    if (!signin::On(request)) return true;
     return who &&
            (who->IsAdmin() || (!original.signedBy.empty() && original.signedBy == who->account));
 }
@@ -119,7 +120,7 @@ Status MakeCorrection(JournalEntry& entry, const PageRequest& request,
     Result<std::optional<JournalEntry>> original = CurrentStore()->Find(entry.corrects);
     if (!original) return original.failure();
     if (!*original) return Failure{0, "there is no entry " + entry.corrects + " to correct"};
-    if (!MayCorrect(**original, who))
+    if (!MayCorrect(**original, request, who))
         return Failure{0, "only the nurse who signed the entry or an administrator may correct it"};
     return Ok{};
 }
@@ -226,7 +227,7 @@ std::string RecordAround(const PageRequest& request, const TransactionFields& fi
         return NotRecorded("the report is longer than its page may be");
     }
     std::optional<Session> who;
-    if (signin::On()) {
+    if (signin::On(request)) {
         if (signin::CrossSite(request)) {
             AddToLog(kCrLf + "[" + remoteAddress +
                          "]: Not recorded: the request came from another site.",
@@ -269,7 +270,7 @@ std::string RecordAround(const PageRequest& request, const TransactionFields& fi
         return report + Outcome("NotRecorded Unavailable", kUnavailable);
     }
     const bool isNew = *recorded != Recorded::kAlready;
-    if (isNew && signin::On())
+    if (isNew && signin::On(request))
         signin::Audit(request,
                       entry->corrects.empty() ? accounts::action::kRecord
                                               : accounts::action::kCorrect,
@@ -292,7 +293,7 @@ bool IsEntryView(const PageRequest& request) {
 
 std::string EntryReport(const PageRequest& request) {
     std::optional<Session> who;
-    if (signin::On() && !(who = signin::Confirmed(request))) {
+    if (signin::On(request) && !(who = signin::Confirmed(request))) {
         signin::SendToSignIn(request);
         return {};
     }
@@ -310,7 +311,7 @@ std::string EntryReport(const PageRequest& request) {
         return Outcome("NotRead", "There is no such entry in the care journal.");
     }
     const JournalEntry& e = **found;
-    if (signin::On()) signin::Audit(request, accounts::action::kEntryView, e.tid);
+    if (signin::On(request)) signin::Audit(request, accounts::action::kEntryView, e.tid);
     std::string page = e.report;
     const std::string outcome = FormValue(request.Query, "outcome");
     for (Recorded how : {Recorded::kNew, Recorded::kAlready, Recorded::kQueued})
@@ -325,7 +326,7 @@ std::string EntryReport(const PageRequest& request) {
                         link(e.corrects) + ". Reason: " + EscapeHtmlKeepingReferences(e.reason));
     if (!e.correctedBy.empty())
         page += Outcome("CorrectedBy", "This entry was corrected by " + link(e.correctedBy) + ".");
-    if (MayCorrect(e, who))
+    if (MayCorrect(e, request, who))
         page += Outcome("Correct", "<a href=\"trans.htm?corrects=" + FormEncode(e.tid) +
                                        "\">Correct this entry</a>");
     return page;
@@ -335,7 +336,7 @@ std::string CorrectingBlock(const PageRequest& request) {
     const std::string tid = FormValue(request.Query, "corrects");
     if (!IsOn() || tid.empty()) return {};
     std::optional<Session> who;
-    if (signin::On() && !(who = signin::Confirmed(request))) {
+    if (signin::On(request) && !(who = signin::Confirmed(request))) {
         signin::SendToSignIn(request);
         return {};
     }
@@ -351,7 +352,7 @@ std::string CorrectingBlock(const PageRequest& request) {
         return refused(found.failure().description);
     }
     if (!*found) return refused("there is no such entry");
-    if (!MayCorrect(**found, who))
+    if (!MayCorrect(**found, request, who))
         return refused("only the nurse who signed it or an administrator may correct it");
     // The id first, then the fields the form starts from, by their keys.
     std::string block = "<div id=\"original\"";

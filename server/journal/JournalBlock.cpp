@@ -237,7 +237,7 @@ std::string PageLinks(int64_t page, int64_t pages,
 
 std::string JournalBlock(const PageRequest& request, size_t budget) {
     if (!IsOn()) return {};
-    if (signin::On() && !signin::Confirmed(request)) {
+    if (signin::On(request) && !signin::Confirmed(request)) {
         signin::SendToSignIn(request);
         return Paragraph("Journal NotRead", "Sign in to see the care journal.",
                          SaidAs("signin_first"));
@@ -272,7 +272,7 @@ std::string JournalBlock(const PageRequest& request, size_t budget) {
                waiting;
     }
 
-    if (signin::On())
+    if (signin::On(request))
         signin::Audit(request, accounts::action::kJournalView,
                       FilterQuery(*filter) + (page > 1 ? " page " + std::to_string(page) : ""));
 

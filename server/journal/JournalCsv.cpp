@@ -317,7 +317,7 @@ bool IsJournalCsv(const PageRequest& request) {
 }
 
 CsvReply JournalCsv(const PageRequest& request) {
-    if (signin::On() && !signin::Confirmed(request)) {
+    if (signin::On(request) && !signin::Confirmed(request)) {
         signin::SendToSignIn(request, false);
         return {};
     }
@@ -352,7 +352,7 @@ CsvReply JournalCsv(const PageRequest& request) {
         NoteFailure(frame, http_status::kServerError);
         return {RefusalPage(request, Refusal::kUnreadable), nullptr};
     }
-    if (signin::On())
+    if (signin::On(request))
         signin::Audit(request, accounts::action::kCsvExport,
                       "day=" + filter->day + " for=" + filter->forCode + " by=" + filter->byCode);
     return {{},

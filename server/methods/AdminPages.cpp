@@ -81,7 +81,7 @@ std::string AuditLink(const accounts::AuditFilter& f, int64_t page, std::string_
 } // namespace
 
 std::string AccountsBlock(const PageRequest& request) {
-    if (!signin::On()) return {};
+    if (!signin::On(request)) return {};
     const std::optional<Session> who = signin::Confirmed(request, true);
     if (!who) {
         signin::SendToSignIn(request);
@@ -108,7 +108,7 @@ std::string AccountsBlock(const PageRequest& request) {
 }
 
 std::string AuditBlock(const PageRequest& request) {
-    if (!signin::On()) return {};
+    if (!signin::On(request)) return {};
     if (!signin::Confirmed(request, true)) {
         signin::SendToSignIn(request);
         return {};

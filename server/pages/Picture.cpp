@@ -1,7 +1,5 @@
 // Pictures (gif, jpg, ico): checked for size first, then sent straight from the open
 // file, with every failure reported in the log and answered with nothing.
-#include <unistd.h>
-
 #include "common/Log.h"
 #include "platform/FileSystem.h"
 #include "server/pages/PageFiles.h"
@@ -17,17 +15,15 @@ constexpr int64_t kMaxPictureBytes = 500000;
 // Sent from the file itself, not copied into a buffer first; the socket takes the
 // descriptor over. With a status line and header the file's bytes follow the header, and
 // a HEAD or a picture the browser already holds gets the header alone.
-Status SendPicture(SocketArray& sockets, const PageRequest& request, int fd, int64_t size) {
+Status SendPicture(SocketArray& sockets, const PageRequest& request, Result<UniqueFd> fd,
+                   int64_t size) {
     ReplyFrame* frame = request.Frame;
-    if (!frame) return sockets.SendFile(request.SocketIndex, fd, size);
+    if (!frame) return sockets.SendFile(request.SocketIndex, std::move(*fd), size);
     NoteOpen(frame, fd);
     Status sent = sockets.SendText(request.SocketIndex,
                                    ReplyHead(*frame, ContentTypeFor(request.Extension), size));
-    if (!sent || frame->head || NotModified(*frame)) {
-        ::close(fd);
-        return sent;
-    }
-    return sockets.SendFile(request.SocketIndex, fd, size);
+    if (!sent || frame->head || NotModified(*frame)) return sent;
+    return sockets.SendFile(request.SocketIndex, std::move(*fd), size);
 }
 } // namespace
 
@@ -36,11 +32,10 @@ std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRe
     // The size is checked before an open failure is answered; an open file tells its own.
     std::string location;
     int64_t size = 0;
-    Result<int> fd = OpenRequested(request.Path, fileName, &location, &size);
+    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location, &size);
     if (!fd && !location.empty())
         if (Result<int64_t> length = fs::FileSize(location); length) size = *length;
     if (size > kMaxPictureBytes) {
-        if (fd) ::close(*fd);
         ReportError(0, "Picture too large: " + fileName);
         NoteFailure(request.Frame, http_status::kNotFound);
         return {};
@@ -54,11 +49,8 @@ std::string GetPicture(SocketArray& sockets, std::string& fileName, const PageRe
         NoteFailure(request.Frame, http_status::kNotFound);
         return {};
     }
-    if (SocketUnusable(sockets, request)) {
-        ::close(*fd);
-        return {};
-    }
-    if (Status sent = SendPicture(sockets, request, *fd, size); !sent)
+    if (SocketUnusable(sockets, request)) return {};
+    if (Status sent = SendPicture(sockets, request, std::move(fd), size); !sent)
         ReportError(sent.failure().number, "GetPicture");
     return {};
 }

@@ -268,8 +268,8 @@ std::optional<int64_t> ParseDate(std::string_view text, int64_t now) {
 
 } // namespace
 
-std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now) {
-    if (!HttpHeaders) return std::nullopt;
+std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now, bool httpHeaders) {
+    if (!httpHeaders) return std::nullopt;
     const std::string_view line = RequestLineOf(requestText);
     if (!IsFramed(line)) return std::nullopt;
     ReplyFrame frame;
@@ -297,12 +297,12 @@ PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData) {
     return request;
 }
 
-bool NoteOpen(ReplyFrame* frame, const Result<int>& fd) {
+bool NoteOpen(ReplyFrame* frame, const Result<UniqueFd>& fd) {
     if (!frame || frame->fileDecided) return false;
     frame->fileDecided = true;
     if (fd) {
         struct stat st {};
-        if (::fstat(*fd, &st) == 0) frame->lastModified = st.st_mtime;
+        if (::fstat(fd->Get(), &st) == 0) frame->lastModified = st.st_mtime;
         return true;
     }
     const int32_t number = fd.failure().number;
@@ -379,8 +379,8 @@ std::string ShortReply(const ReplyFrame& frame, int16_t status) {
     return reply;
 }
 
-std::string OversizeReply(std::string_view received, int64_t now) {
-    std::optional<ReplyFrame> frame = FrameOf(received, now);
+std::string OversizeReply(std::string_view received, int64_t now, bool httpHeaders) {
+    std::optional<ReplyFrame> frame = FrameOf(received, now, httpHeaders);
     return frame ? ShortReply(*frame, http_status::kContentTooLarge) : std::string();
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 #include "server/pages/modParsers.h"
 
 namespace pelmora {
@@ -48,9 +49,9 @@ struct ReplyFrame {
     int retryAfter = 0;       // seconds after which a 503 may be asked again; 0: not said
 };
 
-// The frame of a request when HTTPHEADERS is on and its request line (up to the first
-// CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
-std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now);
+// The frame of a request when HTTPHEADERS is on (`httpHeaders`) and its request line (up to
+// the first CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
+std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now, bool httpHeaders);
 
 // Parses a framed request. Its method word is read as "GET" unless it is GET or POST, so
 // that HEAD (and any other method, which the bare mode serves as a GET) names its target
@@ -60,7 +61,7 @@ PageRequest ParseFramedRequest(std::string_view requestText, bool withRawData = 
 // Reports the opening of the request's own page file or picture (not of a file that a
 // server method inserts later): its time when it opened, else 404 for a missing file or
 // folder and 500 for any other failure. True when this file decides the reply.
-bool NoteOpen(ReplyFrame* frame, const Result<int>& fd);
+bool NoteOpen(ReplyFrame* frame, const Result<UniqueFd>& fd);
 // The same for a file answered from a kept copy, with the file's time.
 bool NoteKept(ReplyFrame* frame, int64_t modified);
 // A failure of the answer after its file opened, or a refused picture, sets the status.
@@ -96,8 +97,9 @@ std::string FramedReply(const ReplyFrame& frame, std::string_view contentType, s
 std::string ShortReply(const ReplyFrame& frame, int16_t status);
 
 // The refusal of a request of more than 32000 bytes: the 413 reply when HTTPHEADERS is on
-// and the received start of the request is framed, else an empty text (nothing is sent).
-std::string OversizeReply(std::string_view received, int64_t now);
+// (`httpHeaders`) and the received start of the request is framed, else an empty text
+// (nothing is sent).
+std::string OversizeReply(std::string_view received, int64_t now, bool httpHeaders);
 
 // HTTP dates (IMF-fixdate, "Sun, 06 Nov 1994 08:49:37 GMT"): seconds since 1970 to text,
 // and text to seconds; the obsolete RFC 850 and asctime forms are read too.

@@ -92,13 +92,17 @@ journal::JournalStore* Store() {
     return journal::CurrentStore();
 }
 
+int32_t IdleMinutes(const PageRequest& request) {
+    return request.Settings ? request.Settings->sessionIdleMinutes : kDefaultSessionIdle;
+}
+
 void LogRefusal(const PageRequest& request, std::string_view what) {
     AddToLog(kCrLf + "[" + request.RemoteAddress + "]: " + std::string(what), priority::kError);
 }
 
 void SignedIn(const PageRequest& request, const accounts::Account& account, bool emergency,
               const std::string& next) {
-    const std::string token = sessions::Open(account, Now(), emergency);
+    const std::string token = sessions::Open(account, Now(), emergency, IdleMinutes(request));
     if (request.Frame) request.Frame->setCookie = CookieFor(token);
     Redirect(request, next);
     Audit(request, emergency ? accounts::action::kEmergencySignIn : accounts::action::kSignIn,
@@ -167,13 +171,17 @@ std::string TakeSignIn(SocketArray& sockets, std::string& fileName, const PageRe
 
 } // namespace
 
-bool On() {
-    return SignIn && HttpHeaders && journal::IsOn();
+bool On(const ServerSettings& settings) {
+    return settings.signIn && settings.httpHeaders && journal::IsOn();
+}
+
+bool On(const PageRequest& request) {
+    return request.Settings && On(*request.Settings);
 }
 
 void Resolve(PageRequest& request, int64_t now) {
-    if (!On() || request.Headers.session.empty()) return;
-    request.Signed = sessions::Find(request.Headers.session, now);
+    if (!On(request) || request.Headers.session.empty()) return;
+    request.Signed = sessions::Find(request.Headers.session, now, IdleMinutes(request));
 }
 
 bool CrossSite(const PageRequest& request) {
@@ -275,7 +283,7 @@ std::string SignOutPage(SocketArray&, std::string&, const PageRequest& request) 
 }
 
 std::string SessionBlock(const PageRequest& request) {
-    if (!On()) return {};
+    if (!On(request)) return {};
     if (!request.Signed)
         return "<p class=\"session\" data-state=\"out\"><a href=\"" +
                journal::EscapeHtml(SignInAddress(request, false)) + "\">Sign in</a></p>";
@@ -288,7 +296,7 @@ std::string SessionBlock(const PageRequest& request) {
 }
 
 std::string SignInBlock(const PageRequest& request) {
-    if (!On()) return {};
+    if (!On(request)) return {};
     std::string block = "<input type=\"hidden\" name=\"next\" value=\"" +
                         journal::EscapeHtml(SafeNext(FormValue(request.Query, "next"))) + "\">";
     const std::string said = FormValue(request.Query, "said");
@@ -299,8 +307,8 @@ std::string SignInBlock(const PageRequest& request) {
     return block;
 }
 
-void NoteMissingAdministrator() {
-    if (!On() || !journal::CurrentStore() || !journal::CurrentStore()->IsOpen()) return;
+void NoteMissingAdministrator(const ServerSettings& settings) {
+    if (!On(settings) || !journal::CurrentStore() || !journal::CurrentStore()->IsOpen()) return;
     Result<bool> has = accounts::HasAdministrator(*journal::CurrentStore());
     if (!has || *has) return;
     const std::string text =

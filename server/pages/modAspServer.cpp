@@ -24,10 +24,10 @@ std::span<const PageRoute>& AddedRoutes() {
 }
 
 bool IsSignInName(const PageRequest& request) {
-    return signin::On() && EqualsIgnoreCase(request.FileName, "signin");
+    return signin::On(request) && EqualsIgnoreCase(request.FileName, "signin");
 }
 bool IsSignOutName(const PageRequest& request) {
-    return signin::On() && EqualsIgnoreCase(request.FileName, "signout");
+    return signin::On(request) && EqualsIgnoreCase(request.FileName, "signout");
 }
 
 constexpr PageRoute kRoutes[] = {
@@ -120,16 +120,19 @@ std::string Framed(const std::optional<ReplyFrame>& frame, std::string_view cont
 
 } // namespace
 
-void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
-    std::optional<ReplyFrame> frame = FrameOf(requestText, std::time(nullptr));
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
+                   const ServerSettings& settings) {
+    std::optional<ReplyFrame> frame =
+        FrameOf(requestText, std::time(nullptr), settings.httpHeaders);
     PageRequest request =
         frame ? ParseFramedRequest(requestText, false) : ParseRequest(requestText, false);
     request.SocketIndex = socketIndex;
     request.SocketSerial = sockets.Serial(socketIndex);
     request.RemoteAddress = sockets.RemoteHostIP(socketIndex);
+    request.Settings = &settings;
     // The header fields are read only where sign-in or a form's body needs them, not for
     // every style sheet and picture.
-    if (frame && (signin::On() || request.Method == "Post"))
+    if (frame && (signin::On(request) || request.Method == "Post"))
         request.Headers = HeadersOf(requestText);
     else
         request.Headers.verb = VerbOf(requestText);
@@ -200,10 +203,7 @@ bool SocketUnusable(const SocketArray& sockets, const PageRequest& request) {
 void ApplyLanguageFolder(std::string& fileName, const PageRequest& request) {
     if (!LanguageFolderExists(request)) return;
     std::string variant = request.Language + "\\" + fileName;
-    if (Result<int> fd = OpenRequested(request.Path, variant); fd) {
-        ::close(*fd);
-        fileName = std::move(variant);
-    }
+    if (OpenRequested(request.Path, variant)) fileName = std::move(variant);
 }
 
 std::string GetPassivePage(SocketArray& sockets, std::string& fileName,

@@ -24,9 +24,11 @@ namespace pelmora {
 // the too-large marker. The page generator leaves room below it for what a page's blocks put in.
 inline constexpr long kPageLimit = static_cast<long>(limits::kLongestText);
 
-// The entry of the page server, called once per arrival. Failures of the diagnostic page or
-// of the send are reported under "Winsck_DataArrival", and nothing is sent then.
-void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText);
+// The entry of the page server, called once per arrival, for the server of `settings` (by
+// default those of a Config.qvo without any of its keys). Failures of the diagnostic page
+// or of the send are reported under "Winsck_DataArrival", and nothing is sent then.
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
+                   const ServerSettings& settings = {});
 // Whether answering the request may pause: active pages run server methods that wait for
 // the journal or pause as the care report does; files, style sheets and pictures never do.
 bool RequestMayPause(const std::string& requestText);

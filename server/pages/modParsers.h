@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/config/ServerSettings.h"
 #include "server/pages/Session.h"
 #include "server/transactions/modLookup.h" // FormValue
 
@@ -44,6 +45,9 @@ struct PageRequest {
     std::string RemoteAddress;
     RequestHeaders Headers;
     std::optional<Session> Signed;
+    // Set by the dispatcher: the settings of the server that the request came to. Null for
+    // a request made up outside it, which is then answered as with none of Config.qvo's keys.
+    const ServerSettings* Settings = nullptr;
 };
 
 // The header fields of a request text: the lines after the request line up to the empty

@@ -52,7 +52,7 @@ class ConnectionServerTest : public ::testing::Test {
         ResetProgramState();
         InstallFolder = folder.path() + "/";
         CurrentLanguage = 1;
-        ServerPort = 80;
+        settings.serverPort = 80;
         configText = NewConfigText("en-US");
         std::ofstream(ConfigPath(), std::ios::binary) << configText;
         server.SetRequestHandler(LogFirstLineAndAnswerEmpty);
@@ -95,7 +95,8 @@ class ConnectionServerTest : public ::testing::Test {
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
-    ConnectionServer server{view, SocketLoop()};
+    ServerSettings settings;
+    ConnectionServer server{view, SocketLoop(), settings};
     int32_t port = 0;
 };
 
@@ -241,7 +242,7 @@ TEST_F(ConnectionServerTest, ARequestInSeveralArrivalsIsHandedOnOnceWhole) {
 }
 
 TEST_F(ConnectionServerTest, ConnectionsWithoutAWholeRequestAreClosedAfterTheTimeLimit) {
-    RequestTimeout = 1;
+    settings.requestTimeout = 1;
     Listen();
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     for (const char* partial : {"", "GET /a.htm HTTP/1.1\r\nHost: x\r\n"}) {
@@ -392,7 +393,7 @@ TEST_F(ConnectionServerTest, ConnectionsBeyondTheCapAreRefusedAndLogged) {
     rlimit low = saved;
     low.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    ConnectionServer capped{view, SocketLoop()};
+    ConnectionServer capped{view, SocketLoop(), settings};
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(capped.ConnectionCap(), 24);
     capped.SetRequestHandler(LogFirstLineAndAnswerEmpty);
@@ -501,7 +502,8 @@ TEST_F(ConnectionServerTest, SendFileSendsExactlyTheGivenBytes) {
     const std::string path = InstallFolder + "picture.gif";
     std::ofstream(path, std::ios::binary) << "GIF89a-and-more";
     server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
-        EXPECT_TRUE(sockets.SendFile(index, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), 6).ok());
+        EXPECT_TRUE(
+            sockets.SendFile(index, UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), 6).ok());
     });
     auto client = Connect();
     ASSERT_TRUE(client->Send("GET /picture.gif HTTP/1.0\r\n\r\n"));
@@ -548,7 +550,7 @@ class SlowSource final : public ReplySource {
 };
 
 TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentGoesOnPastTheTimeLimitWhileItGrows) {
-    RequestTimeout = 1;
+    settings.requestTimeout = 1;
     Listen();
     server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
         EXPECT_TRUE(sockets
@@ -567,7 +569,7 @@ TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentGoesOnPastTheTimeLimitWhileI
 }
 
 TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentToAClientThatStopsReadingIsCutOff) {
-    RequestTimeout = 1;
+    settings.requestTimeout = 1;
     Listen();
     server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&) {
         EXPECT_TRUE(sockets
@@ -618,7 +620,7 @@ TEST_F(ConnectionServerTest, InvalidPortsLeaveTheListenerAndTheFileAlone) {
         EXPECT_EQ(view.hostText, kUndefined) << text;
         EXPECT_EQ(view.portText, text);
         EXPECT_EQ(server.State(0), st::kListening) << text;
-        EXPECT_EQ(ServerPort, listening) << text;
+        EXPECT_EQ(settings.serverPort, listening) << text;
     }
     EXPECT_EQ(ReadFile(ConfigPath()), fileBefore);
     EXPECT_TRUE(messages.texts.empty());
@@ -630,7 +632,7 @@ TEST_F(ConnectionServerTest, InvalidPortsLeaveTheListenerAndTheFileAlone) {
 TEST_F(ConnectionServerTest, AValidPortListensShowsTheAddressAndSavesOneLine) {
     const int32_t p = Listen();
     EXPECT_EQ(view.hostText, "http://" + HostName() + ":" + std::to_string(p) + "/index.htm");
-    EXPECT_EQ(ServerPort, p);
+    EXPECT_EQ(settings.serverPort, p);
     EXPECT_EQ(ReadFile(ConfigPath()), ConfigWithPort(std::to_string(p)));
     EXPECT_TRUE(messages.texts.empty());
 
@@ -694,7 +696,7 @@ TEST_F(ConnectionServerTest, APortHeldByAnotherSocketIsReportedAndTheBoxEmptied)
     EXPECT_EQ(view.portText, "");
     EXPECT_EQ(view.hostText, kUndefined);
     EXPECT_EQ(server.State(0), st::kClosed);
-    EXPECT_EQ(ServerPort, 80);
+    EXPECT_EQ(settings.serverPort, 80);
     EXPECT_EQ(ReadFile(ConfigPath()), configText);
 }
 
@@ -730,7 +732,7 @@ TEST_F(ConnectionServerTest, Port80HasNoColonAnd080HasOneAndIsNotSaved) {
                 << messages.texts[0];
             EXPECT_EQ(view.hostText, kUndefined);
         }
-        EXPECT_EQ(ServerPort, 80);
+        EXPECT_EQ(settings.serverPort, 80);
         EXPECT_EQ(ReadFile(ConfigPath()), configText) << c.text;
     }
 }
@@ -751,11 +753,11 @@ TEST_F(ConnectionServerTest, APortThatCannotBeHadGivesTheWinsockMessageOnce) {
     for (const Case& c : cases) {
         if (c.listen.empty() && ::geteuid() == 0) continue; // root may take any port
         messages.texts.clear();
-        ListenAddress = c.listen;
+        settings.listenAddress = c.listen;
         view.portText = c.port;
         server.ApplyPort();
         server.ApplyPort(); // the window is activated again once the message is gone
-        ListenAddress.clear();
+        settings.listenAddress.clear();
         EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(view.portText, "") << c.name;
         EXPECT_EQ(view.hostText, kUndefined) << c.name;
