@@ -81,6 +81,10 @@ Status ReadSettings(const std::string& text) {
     if (!ListenAddress.empty() && !ParseAddress(ListenAddress))
         return Failure{0, "LISTEN= in Config.qvo: \"" + ListenAddress +
                               "\" is no IPv4 address of this machine"};
+    // A blank line keeps the shipped name: a page must never lose its facility's name.
+    FacilityName = Trim(GetConfigValue("FACILITY=", text));
+    if (FacilityName.empty()) FacilityName = kShippedFacilityName;
+    FacilityAddress = Trim(GetConfigValue("FACILITYADDRESS=", text));
     AllowedClients = Trim(GetConfigValue("ALLOW=", text));
     if (Result<ClientFilter> allowed = ClientFilter::Parse(AllowedClients); !allowed)
         return allowed.failure();

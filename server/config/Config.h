@@ -21,6 +21,13 @@ inline constexpr size_t kConfigSizeLimit = limits::kLongestText;
 // config includes only localization's Qt-free string table and languages.
 extern Hook<void()> LanguagePicker;
 
+// The facility that the pages name in their banner, title and welcome: FACILITY= and
+// FACILITYADDRESS=, read by LoadConfig. Without them the pages read as they ship: the
+// shipped name and no address. The maker's NAME1 and ADDRESS lines are not the facility's.
+inline constexpr std::string_view kShippedFacilityName = "Linden House";
+inline std::string FacilityName{kShippedFacilityName};
+inline std::string FacilityAddress;
+
 // The text of a new file: ten lines, CR LF after each, with `languageCode` in LANGUAGE1.
 std::string NewConfigText(std::string_view languageCode);
 

@@ -1,7 +1,7 @@
 """German: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Pflegeprotokoll",
+    "site": "{facility} · Pflegeprotokoll",
     "skip": "Zum Inhalt springen",
     "nav": "Hauptmenü",
     "nav_home": "Start",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Gedruckt am {date}",
     "noscript": "Dieses Formular braucht JavaScript. Bitte schalten Sie es im Browser ein.",
 
-    "welcome": "Willkommen im Pflegeprotokoll von Linden House. Tragen Sie jede Leistung "
+    "welcome": "Willkommen im Pflegeprotokoll von {facility}. Tragen Sie jede Leistung "
                "ein, sobald Sie sie erbracht haben.",
     "home_title": "Pflegeprotokoll",
     "home_heading": "Was möchten Sie tun?",
@@ -550,6 +550,7 @@ JOURNAL = {
     "none": "Keine Einträge",
     "unknown_room": "Kein Zimmer der Codetabellen hat den Code {x}.",
     "unknown_nurse": "Keine Pflegekraft der Codetabellen hat den Code {x}.",
+    "resident_day": "Der Tag dieses Bewohners: Summen von Flüssigkeit, Essen und Pflegezeit",
     "st_unknown_code": "NICHT im Journal eingetragen: Ein Code einer Pflegekraft, eines Bewohners oder einer Leistung steht in keiner Codetabelle. Der Bericht unten zeigt ihn als undefiniert; berichtigen Sie den Code und tragen Sie die Leistung noch einmal ein.",
 }
 
@@ -614,4 +615,27 @@ ADMIN = {
     "act_emergency-signin": "Notfall-Anmeldung",
     "act_journal-backup": "Sicherung des Journals erstellt",
     "act_journal-restore": "Journal wiederhergestellt",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "Der Tag eines Bewohners",
+    "intro": "Was ein Bewohner an einem Tag erhalten hat: Flüssigkeit, Essen, Pflegezeit und jede Leistung. Ein korrigierter Eintrag zählt einmal, in seiner Korrektur; ein stornierter gar nicht.",
+    "resident": "Bewohner",
+    "day": "Tag",
+    "choose_resident": "Bewohner wählen",
+    "show": "Tag anzeigen",
+    "print": "Drucken",
+    "journal": "Das Journal",
+    "form_title": "Der Tag eines Bewohners",
+    "day_of": "{x}, {d}",
+    "choose": "Wählen Sie einen Bewohner und einen Tag.",
+    "bad_day": "Der Tag kann nicht angezeigt werden: Er muss ein Tag des Kalenders sein.",
+    "Care time": "Pflegezeit insgesamt",
+    "Times": "Anzahl",
+    "not_added": "{n} erfasste Werte sind keine Menge oder Zeit und werden nicht addiert.",
+    "left_out": "{n} korrigierte oder stornierte Einträge werden nicht gezählt; das Journal zeigt sie.",
+    "day_more": "Der Tag hat mehr als {n} Einträge; diese Summen gelten für die ersten {n} erfassten.",
+    "in_journal": "Derselbe Tag im Journal",
+    "cut": "Nicht jeder Eintrag passt auf diese Seite; das Journal hat sie alle.",
 }

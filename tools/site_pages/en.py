@@ -3,7 +3,7 @@ other text is escaped when it is written. Links in the markup name pages as {hom
 {trans}, {journal}, {codes}, {help}, {port}, {admin} and {updates}."""
 
 TEXT = {
-    "site": "Linden House · Care Log",
+    "site": "{facility} · Care Log",
     "skip": "Skip to the content",
     "nav": "Main menu",
     "nav_home": "Home",
@@ -17,7 +17,7 @@ TEXT = {
     "printed": "Printed {date}",
     "noscript": "This form needs JavaScript. Please switch it on in the browser.",
 
-    "welcome": "Welcome to the care log of Linden House. Record each service as you give it.",
+    "welcome": "Welcome to the care log of {facility}. Record each service as you give it.",
     "home_title": "Care Log",
     "home_heading": "What would you like to do?",
     "menu_trans": "Record a care transaction",
@@ -525,6 +525,7 @@ JOURNAL = {
     "none": "No transactions",
     "unknown_room": "No room of the code tables has the code {x}.",
     "unknown_nurse": "No nurse of the code tables has the code {x}.",
+    "resident_day": "This resident's day: totals of liquid, food and care time",
     "st_unknown_code": "NOT recorded in the care journal: a nurse, resident or service code of this transaction is in no code table. The report below marks it as undefined; correct the code and record the transaction again.",
 }
 
@@ -590,4 +591,27 @@ ADMIN = {
     "act_emergency-signin": "Emergency sign-in",
     "act_journal-backup": "Journal backup made",
     "act_journal-restore": "Journal restored",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "A resident's day",
+    "intro": "What one resident received on one day: liquid, food, care time and every service. A corrected entry counts once, as corrected; a voided one not at all.",
+    "resident": "Resident",
+    "day": "Day",
+    "choose_resident": "Choose a resident",
+    "show": "Show the day",
+    "print": "Print",
+    "journal": "The journal",
+    "form_title": "A resident's day",
+    "day_of": "{x}, {d}",
+    "choose": "Choose a resident and a day.",
+    "bad_day": "The day cannot be shown: it must be a day of the calendar.",
+    "Care time": "All care time",
+    "Times": "Times",
+    "not_added": "{n} recorded values are no amount or time and are not added.",
+    "left_out": "{n} corrected or voided entries are not counted; the journal shows them.",
+    "day_more": "The day has more than {n} entries; these totals are of the first {n} recorded.",
+    "in_journal": "The same day in the journal",
+    "cut": "Not every entry fits on this page; the journal has them all.",
 }

@@ -1,7 +1,7 @@
 """Castilian Spanish: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Registro de cuidados",
+    "site": "{facility} · Registro de cuidados",
     "skip": "Ir al contenido",
     "nav": "Menú principal",
     "nav_home": "Inicio",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Impreso el {date}",
     "noscript": "Este formulario necesita JavaScript. Actívelo en el navegador.",
 
-    "welcome": "Bienvenido al registro de cuidados de Linden House. Anote cada cuidado en "
+    "welcome": "Bienvenido al registro de cuidados de {facility}. Anote cada cuidado en "
                "cuanto lo haya prestado.",
     "home_title": "Registro de cuidados",
     "home_heading": "¿Qué desea hacer?",
@@ -546,6 +546,7 @@ JOURNAL = {
     "none": "Ningún cuidado",
     "unknown_room": "Ninguna habitación de las tablas de códigos tiene el código {x}.",
     "unknown_nurse": "Ningún cuidador de las tablas de códigos tiene el código {x}.",
+    "resident_day": "El día de este residente: totales de líquido, comida y tiempo de cuidados",
     "st_unknown_code": "NO registrado en el diario: un código de cuidador, residente o servicio de esta entrada no está en ninguna tabla de códigos. El informe de abajo lo marca como no definido; corrija el código y registre la entrada de nuevo.",
 }
 
@@ -610,4 +611,27 @@ ADMIN = {
     "act_emergency-signin": "Inicio de sesión de emergencia",
     "act_journal-backup": "Copia de seguridad del diario creada",
     "act_journal-restore": "Diario restaurado",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "El día de un residente",
+    "intro": "Lo que un residente recibió en un día: líquido, comida, tiempo de cuidados y cada servicio. Una entrada corregida cuenta una vez, tal como se corrigió; una anulada no cuenta.",
+    "resident": "Residente",
+    "day": "Día",
+    "choose_resident": "Elija un residente",
+    "show": "Mostrar el día",
+    "print": "Imprimir",
+    "journal": "El diario",
+    "form_title": "El día de un residente",
+    "day_of": "{x}, {d}",
+    "choose": "Elija un residente y un día.",
+    "bad_day": "El día no se puede mostrar: debe ser un día del calendario.",
+    "Care time": "Tiempo de cuidados en total",
+    "Times": "Veces",
+    "not_added": "{n} valores registrados no son una cantidad ni un tiempo y no se suman.",
+    "left_out": "{n} entradas corregidas o anuladas no se cuentan; el diario las muestra.",
+    "day_more": "El día tiene más de {n} entradas; estos totales son de las primeras {n} registradas.",
+    "in_journal": "El mismo día en el diario",
+    "cut": "No todas las entradas caben en esta página; el diario las tiene todas.",
 }

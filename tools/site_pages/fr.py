@@ -1,7 +1,7 @@
 """French: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Journal de soins",
+    "site": "{facility} · Journal de soins",
     "skip": "Aller au contenu",
     "nav": "Menu principal",
     "nav_home": "Accueil",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Imprimé le {date}",
     "noscript": "Ce formulaire a besoin de JavaScript. Activez-le dans le navigateur.",
 
-    "welcome": "Bienvenue dans le journal de soins de Linden House. Notez chaque soin dès "
+    "welcome": "Bienvenue dans le journal de soins de {facility}. Notez chaque soin dès "
                "que vous l'avez donné.",
     "home_title": "Journal de soins",
     "home_heading": "Que souhaitez-vous faire ?",
@@ -550,6 +550,7 @@ JOURNAL = {
     "none": "Aucun soin",
     "unknown_room": "Aucune chambre des tables de codes n'a le code {x}.",
     "unknown_nurse": "Aucun soignant des tables de codes n'a le code {x}.",
+    "resident_day": "La journée de ce résident : totaux de liquide, de nourriture et de temps de soins",
     "st_unknown_code": "NON enregistré dans le journal : un code de soignant, de résident ou de soin de cette saisie ne figure dans aucune table de codes. Le rapport ci-dessous l'indique comme non défini ; corrigez le code et enregistrez la saisie à nouveau.",
 }
 
@@ -614,4 +615,27 @@ ADMIN = {
     "act_emergency-signin": "Connexion d'urgence",
     "act_journal-backup": "Sauvegarde du journal créée",
     "act_journal-restore": "Journal restauré",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "La journée d'un résident",
+    "intro": "Ce qu'un résident a reçu en un jour : liquide, nourriture, temps de soins et chaque soin. Une entrée corrigée compte une fois, telle que corrigée ; une entrée annulée ne compte pas.",
+    "resident": "Résident",
+    "day": "Jour",
+    "choose_resident": "Choisir un résident",
+    "show": "Afficher la journée",
+    "print": "Imprimer",
+    "journal": "Le journal",
+    "form_title": "La journée d'un résident",
+    "day_of": "{x}, {d}",
+    "choose": "Choisissez un résident et un jour.",
+    "bad_day": "La journée ne peut pas être affichée : le jour doit être un jour du calendrier.",
+    "Care time": "Temps de soins au total",
+    "Times": "Fois",
+    "not_added": "{n} valeurs enregistrées ne sont ni une quantité ni une durée et ne sont pas additionnées.",
+    "left_out": "{n} entrées corrigées ou annulées ne sont pas comptées ; le journal les montre.",
+    "day_more": "La journée a plus de {n} entrées ; ces totaux sont ceux des {n} premières enregistrées.",
+    "in_journal": "Le même jour dans le journal",
+    "cut": "Toutes les entrées ne tiennent pas sur cette page ; le journal les a toutes.",
 }

@@ -1,7 +1,7 @@
 """Italian: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Diario assistenziale",
+    "site": "{facility} · Diario assistenziale",
     "skip": "Vai al contenuto",
     "nav": "Menu principale",
     "nav_home": "Inizio",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Stampato il {date}",
     "noscript": "Questo modulo richiede JavaScript. Attivatelo nel browser.",
 
-    "welcome": "Benvenuti nel diario assistenziale di Linden House. Registrate ogni "
+    "welcome": "Benvenuti nel diario assistenziale di {facility}. Registrate ogni "
                "prestazione appena l'avete svolta.",
     "home_title": "Diario assistenziale",
     "home_heading": "Che cosa volete fare?",
@@ -539,6 +539,7 @@ JOURNAL = {
     "none": "Nessuna prestazione",
     "unknown_room": "Nessuna camera delle tabelle dei codici ha il codice {x}.",
     "unknown_nurse": "Nessun operatore delle tabelle dei codici ha il codice {x}.",
+    "resident_day": "La giornata di questo ospite: totali di liquidi, cibo e tempo di assistenza",
     "st_unknown_code": "NON registrato nel diario: un codice di operatore, ospite o prestazione di questa voce non è in nessuna tabella dei codici. Il rapporto qui sotto lo indica come non definito; correggete il codice e registrate di nuovo la voce.",
 }
 
@@ -602,4 +603,27 @@ ADMIN = {
     "act_emergency-signin": "Accesso di emergenza",
     "act_journal-backup": "Backup del diario creato",
     "act_journal-restore": "Diario ripristinato",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "La giornata di un ospite",
+    "intro": "Che cosa ha ricevuto un ospite in un giorno: liquidi, cibo, tempo di assistenza e ogni prestazione. Una voce corretta conta una volta, come corretta; una annullata non conta.",
+    "resident": "Ospite",
+    "day": "Giorno",
+    "choose_resident": "Scegliete un ospite",
+    "show": "Mostra la giornata",
+    "print": "Stampa",
+    "journal": "Il diario",
+    "form_title": "La giornata di un ospite",
+    "day_of": "{x}, {d}",
+    "choose": "Scegliete un ospite e un giorno.",
+    "bad_day": "La giornata non può essere mostrata: il giorno deve essere un giorno del calendario.",
+    "Care time": "Tempo di assistenza totale",
+    "Times": "Volte",
+    "not_added": "{n} valori registrati non sono una quantità o un tempo e non vengono sommati.",
+    "left_out": "{n} voci corrette o annullate non vengono contate; il diario le mostra.",
+    "day_more": "La giornata ha più di {n} voci; questi totali sono delle prime {n} registrate.",
+    "in_journal": "Lo stesso giorno nel diario",
+    "cut": "Non tutte le voci entrano in questa pagina; il diario le ha tutte.",
 }
