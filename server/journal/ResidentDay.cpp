@@ -278,7 +278,9 @@ Result<ResidentDay> ReadResidentDay(JournalStore& store, std::string_view room,
         else
             ++result.leftOut;
     }
-    // The list came newest recorded first; a day reads in the order the care was given.
+    // The list came newest recorded first; a day reads in the order the care was given, and
+    // care given at one time in the order it was recorded.
+    std::reverse(result.counted.begin(), result.counted.end());
     std::stable_sort(result.counted.begin(), result.counted.end(),
                      [](const JournalEntry& a, const JournalEntry& b) {
                          return std::pair(Moment(a), a.recordedAt) <
