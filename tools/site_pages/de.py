@@ -266,6 +266,12 @@ Eintrag wird nie geändert oder gelöscht: Öffnen Sie ihn und wählen Sie <b>Di
 korrigieren</b>. Die Korrektur ist ein neuer Eintrag; der ursprüngliche bleibt
 durchgestrichen stehen. Korrigieren darf nur die Pflegekraft, die den Eintrag gezeichnet hat,
 oder ein Administrator.</p>
+<p>Der <a href="{day}">Tag eines Bewohners</a> zeigt, was ein Bewohner an einem Tag
+erhalten hat: die Flüssigkeit in Unzen und Millilitern, das Essen in Unzen und Gramm, die
+Pflegezeit jeder Art, wie oft jede Leistung erbracht wurde, und jeden Eintrag in der
+Reihenfolge der Pflege. Ein korrigierter Eintrag zählt einmal, in seiner Korrektur; ein
+stornierter gar nicht. Wählen Sie ihn mit dem Formular der Journalseite oder über seinen
+Link in einem Journal, das einen Bewohner an einem Tag zeigt.</p>
 <h2>Codes und Sprachen</h2>
 <p>Die <a href="{codes}">Codeseite</a> listet die Codes der Pflegekräfte, Zimmer und
 Leistungen. Mit den Sprachlinks oben auf jeder Seite wechseln Sie die Sprache; ohne Wahl
@@ -328,6 +334,12 @@ Grenze).</td></tr>
 nur mit Fehlern: jede Verbindung und jede Anfrage, und ohne Bildschirm und mit
 <code>HTTPHEADERS=1</code> zu jeder Antwort ihr Status und die gesendeten Bytes, wie ein
 Zugriffsprotokoll.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>Der Name der Einrichtung im Kopf und
+im Titel jeder Seite, in der Begrüßung und auf jedem Ausdruck (ohne die Zeile Linden House).
+Als Text geschrieben: Zeichen wie &lt; und &amp; erscheinen, wie sie sind.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>Die Anschrift der
+Einrichtung, neben ihrem Namen im Kopf und auf jedem Ausdruck (ohne die Zeile keine). Die
+Zeilen des Herstellers oben in der Datei sind nicht die der Einrichtung.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>Die Sprache des Statusfensters und der
 Meldungen des Servers: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> oder <code>es-ES</code>.</td></tr>

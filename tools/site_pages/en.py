@@ -257,6 +257,11 @@ day, a resident or a nurse to narrow the list, or download it as a CSV file for 
 spreadsheet. An entry is never changed or deleted: open it and choose <b>Correct this
 entry</b>. The correction is a new entry; the original stays, struck through. Only the nurse
 who signed an entry, or an administrator, may correct it.</p>
+<p>A <a href="{day}">resident's day</a> shows what one resident received on one day: the
+liquid in ounces and millilitres, the food in ounces and grams, the care time of each kind,
+how often each service was given and every entry in the order of the care. A corrected entry
+counts once, as corrected; a voided one not at all. Choose it with the form on the journal
+page, or follow its link from a journal shown for one resident and one day.</p>
 <h2>Codes and languages</h2>
 <p>The <a href="{codes}">codes page</a> lists the codes of nurses, rooms and services. The
 language links at the top of every page switch the care log's language; without a choice it
@@ -311,6 +316,12 @@ whole request, and the longest it may take nothing of a reply; then the connecti
 <tr><th><code>LOGDETAILS=1</code></th><td>The activity log starts at "Log All Details"
 instead of "Errors Only": every connection and request, and, without a display and with
 <code>HTTPHEADERS=1</code>, each reply's status and bytes sent, like an access log.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>The facility's name in the banner and
+the title of every page, in the welcome and on every printout (Linden House without the
+line). Written as text: signs such as &lt; and &amp; show as they are.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>The facility's address,
+beside its name in the banner and on every printout (none without the line). The maker's
+lines at the top of the file are not the facility's.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>The language of the status window and the
 server's messages: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> or <code>es-ES</code>.</td></tr>

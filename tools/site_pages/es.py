@@ -264,6 +264,12 @@ primero. Elija un día, un residente o un cuidador para acotar la lista, o desc�
 archivo CSV para una hoja de cálculo. Una entrada nunca se modifica ni se borra: ábrala y
 elija <b>Corregir esta entrada</b>. La corrección es una entrada nueva; la original sigue ahí,
 tachada. Solo puede corregirla el cuidador que la firmó o un administrador.</p>
+<p>El <a href="{day}">día de un residente</a> muestra lo que un residente recibió en un
+día: el líquido en onzas y mililitros, la comida en onzas y gramos, el tiempo de cuidados de
+cada tipo, cuántas veces se dio cada servicio y cada entrada en el orden de los cuidados. Una
+entrada corregida cuenta una vez, tal como se corrigió; una anulada no cuenta. Elíjalo con el
+formulario de la página del diario, o siga su enlace desde un diario mostrado para un
+residente y un día.</p>
 <h2>Códigos e idiomas</h2>
 <p>La <a href="{codes}">página de códigos</a> recoge los códigos de cuidadores, habitaciones y
 cuidados. Los enlaces de idioma en la parte superior de cada página cambian el idioma; si no
@@ -323,6 +329,12 @@ después se cierra la conexión (30 sin la línea, <code>0</code> sin límite).<
 detalles en lugar de solo los errores: cada conexión y cada petición y, sin pantalla y con
 <code>HTTPHEADERS=1</code>, el estado y los bytes enviados de cada respuesta, como un registro
 de accesos.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>El nombre del centro en la
+cabecera y el título de cada página, en la bienvenida y en cada impresión (Linden House sin
+la línea). Escrito como texto: signos como &lt; y &amp; se muestran tal cual.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>La dirección del centro,
+junto a su nombre en la cabecera y en cada impresión (ninguna sin la línea). Las líneas
+del fabricante al principio del archivo no son las del centro.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>El idioma de la ventana de estado y de los
 mensajes del servidor: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>

@@ -264,6 +264,12 @@ téléchargez-la en fichier CSV pour un tableur. Une entrée n'est jamais modifi
 supprimée : ouvrez-la et choisissez <b>Corriger cette entrée</b>. La correction est une
 nouvelle entrée ; l'originale reste, barrée. Seuls le soignant qui a signé l'entrée et les
 administrateurs peuvent la corriger.</p>
+<p>La <a href="{day}">journée d'un résident</a> montre ce qu'un résident a reçu en un
+jour : le liquide en onces et en millilitres, la nourriture en onces et en grammes, le temps
+de soins de chaque sorte, combien de fois chaque soin a été donné et chaque entrée dans
+l'ordre des soins. Une entrée corrigée compte une fois, telle que corrigée ; une entrée
+annulée ne compte pas. Choisissez-la avec le formulaire de la page du journal, ou suivez son
+lien depuis un journal affiché pour un résident et un jour.</p>
 <h2>Codes et langues</h2>
 <p>La <a href="{codes}">page des codes</a> donne les codes des soignants, des chambres et des
 soins. Les liens de langue en haut de chaque page changent la langue ; sans choix, le
@@ -327,6 +333,14 @@ limite).</td></tr>
 détails au lieu des seules erreurs : chaque connexion et chaque requête et, sans écran et avec
 <code>HTTPHEADERS=1</code>, le statut et les octets envoyés de chaque réponse, comme un journal
 d'accès.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>Le nom de l'établissement dans
+l'en-tête et le titre de chaque page, dans l'accueil et sur chaque impression (Linden House
+sans la ligne). Écrit comme texte : des signes comme &lt; et &amp; s'affichent tels
+quels.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>L'adresse de
+l'établissement, à côté de son nom dans l'en-tête et sur chaque impression (aucune sans la
+ligne). Les lignes de l'éditeur en tête du fichier ne sont
+pas celles de l'établissement.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>La langue de la fenêtre d'état et des messages
 du serveur : <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>, <code>fr-FR</code>,
 <code>fr-CA</code>, <code>it-IT</code> ou <code>es-ES</code>.</td></tr>

@@ -259,6 +259,12 @@ scaricatelo come file CSV per un foglio di calcolo. Una voce non viene mai modif
 cancellata: apritela e scegliete <b>Correggere questa voce</b>. La correzione è una voce
 nuova; quella originale resta, barrata. Può correggerla solo l'operatore che l'ha firmata
 oppure un amministratore.</p>
+<p>La <a href="{day}">giornata di un ospite</a> mostra che cosa ha ricevuto un ospite in
+un giorno: i liquidi in once e millilitri, il cibo in once e grammi, il tempo di assistenza di
+ogni tipo, quante volte è stata data ogni prestazione e ogni voce nell'ordine
+dell'assistenza. Una voce corretta conta una volta, come corretta; una annullata non conta.
+Sceglietela con il modulo della pagina del diario, o seguite il suo link da un diario
+mostrato per un ospite e un giorno.</p>
 <h2>Codici e lingue</h2>
 <p>La <a href="{codes}">pagina dei codici</a> elenca i codici di operatori, camere e
 prestazioni. I collegamenti delle lingue in cima a ogni pagina cambiano la lingua; senza una
@@ -319,6 +325,12 @@ connessione viene chiusa (30 senza la riga, <code>0</code> per nessun limite).</
 dettagli invece dei soli errori: ogni connessione e ogni richiesta e, senza schermo e con
 <code>HTTPHEADERS=1</code>, lo stato e i byte inviati di ogni risposta, come un registro degli
 accessi.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>Il nome della struttura
+nell'intestazione e nel titolo di ogni pagina, nel benvenuto e su ogni stampa (Linden House
+senza la riga). Scritto come testo: segni come &lt; e &amp; appaiono come sono.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>L'indirizzo della
+struttura, accanto al suo nome nell'intestazione e su ogni stampa (nessuno senza la riga).
+Le righe del produttore all'inizio del file non sono quelle della struttura.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>La lingua della finestra di stato e dei
 messaggi del server: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>
