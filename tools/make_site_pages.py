@@ -539,7 +539,7 @@ def journal_page(p, tables):
 <li><a href="{p.url("journal")}">{esc(j["everything"])}</a></li>
 <li><a href="{p.csv_url()}" id="csv">{esc(j["csv"])}</a></li>
 </ul>
-{resident_day_form(p, tables, "resident-day", "day-")}
+{resident_day_form(p, tables, "resident-day", "day-", True)}
 <section class="journal" {words_attr(words)}>
 <div method="qvo.Journal()"></div>
 </section>
@@ -565,14 +565,16 @@ def entry_words(p, tables):
     return words
 
 
-def resident_day_form(p, tables, form_id, prefix):
+def resident_day_form(p, tables, form_id, prefix, titled):
     """The choice of a resident and a day, which opens that day's page; the address carries
-    the room code and the day alone."""
+    the room code and the day alone. `titled`: the form names itself, where the page's
+    heading does not."""
     d = p.cat.DAY
     residents = "\n".join(f'<option value="{c}">{room}-{bed} {esc(name)}</option>'
                            for c, room, bed, name in tables.residents())
-    return f"""<form id="{form_id}" class="filter residentday" action="{p.url("day")}" method="get" aria-labelledby="{prefix}title">
-<p class="formtitle" id="{prefix}title">{esc(d["form_title"])}</p>
+    title = (f' aria-labelledby="{prefix}title">\n<p class="formtitle" id="{prefix}title">'
+             f'{esc(d["form_title"])}</p>' if titled else ">")
+    return f"""<form id="{form_id}" class="filter residentday" action="{p.url("day")}" method="get"{title}
 <p><label for="{prefix}for">{esc(d["resident"])}</label>
 <select id="{prefix}for" name="for" required>
 <option value="">{esc(d["choose_resident"])}</option>
@@ -592,7 +594,7 @@ def day_page(p, tables):
                                     "not_added", "left_out", "day_more", "in_journal", "cut")})
     words.update(entry_words(p, tables))
     main = f"""<p>{esc(d["intro"])}</p>
-{resident_day_form(p, tables, "day-filter", "d-")}
+{resident_day_form(p, tables, "day-filter", "d-", False)}
 <ul class="quick">
 <li><a href="{p.url("journal")}">{esc(d["journal"])}</a></li>
 <li><button type="button" class="print" data-print>{esc(d["print"])}</button></li>

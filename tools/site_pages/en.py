@@ -611,7 +611,7 @@ DAY = {
     "resident": "Resident",
     "day": "Day",
     "choose_resident": "Choose a resident",
-    "show": "Show the day",
+    "show": "Open the day",
     "print": "Print",
     "journal": "The journal",
     "form_title": "A resident's day",
