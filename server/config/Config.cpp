@@ -81,10 +81,13 @@ Status ReadSettings(const std::string& text) {
     if (!ListenAddress.empty() && !ParseAddress(ListenAddress))
         return Failure{0, "LISTEN= in Config.qvo: \"" + ListenAddress +
                               "\" is no IPv4 address of this machine"};
-    // A blank line keeps the shipped name: a page must never lose its facility's name.
-    FacilityName = Trim(GetConfigValue("FACILITY=", text));
+    // A blank line keeps the shipped name: a page must never lose its facility's name. Every
+    // page names the facility two or three times within the room its blocks have, so a line
+    // longer than a name or an address is cut there.
+    FacilityName = Trim(GetConfigValue("FACILITY=", text)).substr(0, kLongestFacilityName);
     if (FacilityName.empty()) FacilityName = kShippedFacilityName;
-    FacilityAddress = Trim(GetConfigValue("FACILITYADDRESS=", text));
+    FacilityAddress =
+        Trim(GetConfigValue("FACILITYADDRESS=", text)).substr(0, kLongestFacilityAddress);
     AllowedClients = Trim(GetConfigValue("ALLOW=", text));
     if (Result<ClientFilter> allowed = ClientFilter::Parse(AllowedClients); !allowed)
         return allowed.failure();

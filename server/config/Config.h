@@ -27,6 +27,7 @@ extern Hook<void()> LanguagePicker;
 inline constexpr std::string_view kShippedFacilityName = "Linden House";
 inline std::string FacilityName{kShippedFacilityName};
 inline std::string FacilityAddress;
+inline constexpr size_t kLongestFacilityName = 120, kLongestFacilityAddress = 200;
 
 // The text of a new file: ten lines, CR LF after each, with `languageCode` in LANGUAGE1.
 std::string NewConfigText(std::string_view languageCode);

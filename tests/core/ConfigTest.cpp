@@ -114,6 +114,32 @@ TEST_F(ConfigTest, ReadsTheRequestTimeLimit) {
     EXPECT_FALSE(LoadConfig().ok());
 }
 
+TEST_F(ConfigTest, ReadsTheFacilitysNameAndAddressApartFromTheMakersLines) {
+    struct Case {
+        std::string text, name, address;
+    };
+    const Case cases[] = {
+        {kNewFile, "Linden House", ""},
+        {kNewFile + "FACILITY=\r\nFACILITYADDRESS=  \r\n", "Linden House", ""},
+        {"FACILITYADDRESS=Am See 3\r\nFACILITY= Haus am See \r\n" + kNewFile, "Haus am See",
+         "Am See 3"},
+        {"facility=<b>X</b> & Co\r\n", "<b>X</b> & Co", ""},
+        {"FACILITY=" + std::string(500, 'n') + "\r\nFACILITYADDRESS=" + std::string(500, 'a') +
+             "\r\n",
+         std::string(kLongestFacilityName, 'n'), std::string(kLongestFacilityAddress, 'a')},
+    };
+    for (const Case& c : cases) {
+        FacilityName = "stale";
+        FacilityAddress = "stale";
+        dir.Write("Config.qvo", c.text);
+        ASSERT_TRUE(LoadConfig().ok()) << c.text;
+        EXPECT_EQ(FacilityName, c.name) << c.text;
+        EXPECT_EQ(FacilityAddress, c.address) << c.text;
+    }
+    FacilityName = kShippedFacilityName;
+    FacilityAddress.clear();
+}
+
 TEST_F(ConfigTest, HttpHeadersIsOnlyOnForANumberOtherThanZero) {
     struct Case {
         const char* text;
