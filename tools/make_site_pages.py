@@ -37,6 +37,8 @@ class Tables:
         # Active pages are expanded only below this many characters (includes and method
         # results count), so a page must leave room for what its method blocks insert.
         self.page_limit = None
+        # The name the server gives the facility while Config.qvo names none.
+        self.facility = None
         for line in lines:
             if line.startswith("metric\t"):
                 _, field, unit, ounces, least, most = line.split("\t")
@@ -51,14 +53,18 @@ class Tables:
             if line.startswith("limit\tpage\t"):
                 self.page_limit = int(line.split("\t")[2])
                 continue
+            if line.startswith("facility\t"):
+                self.facility = line.split("\t", 1)[1]
+                continue
             table, code, text, field, after = line.split("\t")
             self.rows[table].append({"code": code, "text": text, "field": field,
                                      "after": after})
         for table, rows in self.rows.items():
             if not rows:
                 raise SystemExit(f"the code tables printed no {table} rows")
-        if not self.fields or not self.page_limit:
-            raise SystemExit("the code tables printed no transaction fields or no page limit")
+        if not self.fields or not self.page_limit or not self.facility:
+            raise SystemExit("the code tables printed no transaction fields, no page limit or "
+                             "no facility")
 
     @classmethod
     def from_tool(cls, tool):
@@ -156,7 +162,7 @@ def check_layout(tables, catalogs):
 
 
 # The tables of texts every language file has, each with the keys of the English one.
-CATALOG_TABLES = ("TEXT", "GROUPS", "JOURNAL", "ADMIN")
+CATALOG_TABLES = ("TEXT", "GROUPS", "JOURNAL", "ADMIN", "DAY")
 
 # What the audit log calls each thing it notes, in the order of the filter's choices.
 AUDIT_ACTIONS = ("signin", "signin-failed", "signin-refused", "signout", "journal-view",
@@ -195,17 +201,31 @@ class Page:
 
     APP = {"home": "index.htm", "trans": "trans.htm", "report": "report.asp",
            "codes": "codes.htm", "journal": "journal.htm", "admin": "admin.htm",
-           "signin": "signin.htm", "accounts": "accounts.htm", "audit": "audit.htm"}
+           "signin": "signin.htm", "accounts": "accounts.htm", "audit": "audit.htm",
+           "day": "day.htm"}
     SUB = {"help": ("help", "index.htm"), "port": ("help", "er0010.htm"),
            "updates": ("updates", "index.htm")}
+
+    # The name of the facility where a page is read as a file, without the server.
+    FACILITY = ""
 
     def __init__(self, lang, cat, relative_from=None):
         self.lang, self.cat, self.relative_from = lang, cat, relative_from
         self.html_lang = next(h for c, h, _ in layout.LANGUAGES if c == lang)
 
+    def facility(self):
+        """The facility's name, which the server writes from Config.qvo (the shipped name when
+        that names none). The pages the status window also opens as files name it as shipped:
+        there nobody fills in a block."""
+        return esc(self.FACILITY) if self.relative_from else '<div method="qvo.Facility()"></div>'
+
+    def facility_address(self):
+        return "" if self.relative_from else '<div method="qvo.FacilityAddress()"></div>'
+
     def t(self, key, **values):
         text = self.cat.TEXT[key]
-        return esc(text.format(**values) if values else text)
+        return esc(text.format(**values) if values else text).replace("{facility}",
+                                                                       self.facility())
 
     def a(self, key):
         return esc(self.cat.ADMIN[key])
@@ -266,7 +286,7 @@ class Page:
 <body data-page="{key}"{cls}>
 <a class="skip" href="#main">{self.t("skip")}</a>
 <header class="banner">
-<a class="brand" href="{self.url("home")}"><img src="{self.asset("img/logo.gif")}" alt="" width="48" height="48"> {self.t("site")}</a>
+<a class="brand" href="{self.url("home")}"><img src="{self.asset("img/logo.gif")}" alt="" width="48" height="48"> {self.t("site")}{self.facility_address()}</a>
 <p class="printed" data-printed="{self.t("printed")}"></p>
 <nav class="menu" aria-label="{self.t("nav")}"><ul>
 {menu}
@@ -492,18 +512,8 @@ def journal_page(p, tables):
                                "on_day", "in_room", "of_nurse", "export", "cut", "unreadable",
                                "waiting_one", "waiting_many",
                                "more", "page_more", "from_day", "to_day", "bad_day",
-                               "none", "unknown_room", "unknown_nurse")}
-    words["signin_first"] = p.cat.TEXT["signin_required"]
-    # The services column: each code by the form's label, as the codes page lists them.
-    words["services"] = dict(p.cat.SERVICES)
-    # The server names the amounts of a row by its own labels; the form's labels of the
-    # services that show them stand in.
-    words["details"] = {label: p.cat.SERVICES[code] for label, code, _ in tables.labelled()}
-    words["details"].update({k: j[k] for k in ("Corrects", "Reason", "Void")})
-    # The unit the server writes after a time in minutes, which the page's word replaces.
-    words["units"] = {label: f["unit"] for label, _, f in tables.labelled()
-                      if layout.FIELDS.get(f["key"], {}).get("kind") == "min"}
-    words["min"] = p.cat.TEXT["unit_min"]
+                               "none", "unknown_room", "unknown_nurse", "resident_day")}
+    words.update(entry_words(p, tables))
     main = f"""<p>{esc(j["intro"])}</p>
 <form id="filter" class="filter" action="{p.url("journal")}" method="get">
 <p><label for="day">{esc(j["day"])}</label>
@@ -529,11 +539,71 @@ def journal_page(p, tables):
 <li><a href="{p.url("journal")}">{esc(j["everything"])}</a></li>
 <li><a href="{p.csv_url()}" id="csv">{esc(j["csv"])}</a></li>
 </ul>
+{resident_day_form(p, tables, "resident-day", "day-", True)}
 <section class="journal" {words_attr(words)}>
 <div method="qvo.Journal()"></div>
 </section>
 """
     return p.frame("journal", j["title"], main)
+
+
+def entry_words(p, tables):
+    """The page's words for what the server writes of an entry in English: the sign-in
+    request, the services by code, the labels of the details and the unit of minutes."""
+    j = p.cat.JOURNAL
+    words = {"signin_first": p.cat.TEXT["signin_required"]}
+    # The services column: each code by the form's label, as the codes page lists them.
+    words["services"] = dict(p.cat.SERVICES)
+    # The server names the amounts of a row by its own labels; the form's labels of the
+    # services that show them stand in.
+    words["details"] = {label: p.cat.SERVICES[code] for label, code, _ in tables.labelled()}
+    words["details"].update({k: j[k] for k in ("Corrects", "Reason", "Void")})
+    # The unit the server writes after a time in minutes, which the page's word replaces.
+    words["units"] = {label: f["unit"] for label, _, f in tables.labelled()
+                      if layout.FIELDS.get(f["key"], {}).get("kind") == "min"}
+    words["min"] = p.cat.TEXT["unit_min"]
+    return words
+
+
+def resident_day_form(p, tables, form_id, prefix, titled):
+    """The choice of a resident and a day, which opens that day's page; the address carries
+    the room code and the day alone. `titled`: the form names itself, where the page's
+    heading does not."""
+    d = p.cat.DAY
+    residents = "\n".join(f'<option value="{c}">{room}-{bed} {esc(name)}</option>'
+                           for c, room, bed, name in tables.residents())
+    title = (f' aria-labelledby="{prefix}title">\n<p class="formtitle" id="{prefix}title">'
+             f'{esc(d["form_title"])}</p>' if titled else ">")
+    return f"""<form id="{form_id}" class="filter residentday" action="{p.url("day")}" method="get"{title}
+<p><label for="{prefix}for">{esc(d["resident"])}</label>
+<select id="{prefix}for" name="for" required>
+<option value="">{esc(d["choose_resident"])}</option>
+{residents}
+</select></p>
+<p><label for="{prefix}day">{esc(d["day"])}</label>
+<input type="date" id="{prefix}day" name="day" required></p>
+<p><button type="submit">{esc(d["show"])}</button></p>
+</form>"""
+
+
+def day_page(p, tables):
+    d, j = p.cat.DAY, p.cat.JOURNAL
+    words = {k: j[k] for k in ("Time", "By", "Services", "Details", "one", "many", "none",
+                               "unknown_room", "unreadable")}
+    words.update({k: d[k] for k in ("day_of", "choose", "bad_day", "Care time", "Times",
+                                    "not_added", "left_out", "day_more", "in_journal", "cut")})
+    words.update(entry_words(p, tables))
+    main = f"""<p>{esc(d["intro"])}</p>
+{resident_day_form(p, tables, "day-filter", "d-", False)}
+<ul class="quick">
+<li><a href="{p.url("journal")}">{esc(d["journal"])}</a></li>
+<li><button type="button" class="print" data-print>{esc(d["print"])}</button></li>
+</ul>
+<section class="day" {words_attr(words)}>
+<div method="qvo.ResidentDay()"></div>
+</section>
+"""
+    return p.frame("day", d["title"], main)
 
 
 def codes_page(p, tables):
@@ -823,13 +893,13 @@ def main_part(page):
 
 
 def welcome_page(p, tables):
-    return p.cat.WELCOME_HTML + "\n"
+    return p.cat.WELCOME_HTML.replace("{facility}", p.facility()) + "\n"
 
 
 APP_PAGES = [("index.htm", home_page), ("trans.htm", form_page), ("report.asp", report_page),
              ("journal.htm", journal_page), ("codes.htm", codes_page), ("admin.htm", admin_page),
              ("signin.htm", signin_page), ("accounts.htm", accounts_page),
-             ("audit.htm", audit_page), ("welcome.htm", welcome_page)]
+             ("audit.htm", audit_page), ("welcome.htm", welcome_page), ("day.htm", day_page)]
 SUB_PAGES = [("help", "index.htm", help_page), ("help", "er0010.htm", port_page),
              ("updates", "index.htm", updates_page)]
 
@@ -882,6 +952,7 @@ def load_catalog(code):
 def make_pages(tables):
     catalogs = {code: load_catalog(code) for code, _, _ in layout.LANGUAGES}
     check_layout(tables, catalogs)
+    Page.FACILITY = tables.facility
     pages = {}
     for code, _, _ in layout.LANGUAGES:
         p = Page(code, catalogs[code])
@@ -948,9 +1019,10 @@ def self_test_drift(tables):
         label = next(f["label"] for f in tables.fields if f["label"])
         lines = [line.replace(f"\t{label}\t", f"\t{label}s\t") if line.startswith("field\t")
                  else line for line in tables.lines]
-        journals = sorted(n for n in pages if n.endswith("journal.htm"))
+        # The journal's pages and a resident's day name the details by the server's labels.
+        labelled = sorted(n for n in pages if n.endswith(("journal.htm", "day.htm")))
         expect(f"label {label!r} renamed", site_drift(make_pages(Tables(lines)), site),
-               (journals, []))
+               (labelled, []))
 
         (site / "de-DE" / "old.htm").write_bytes(pages["de-DE/trans.htm"])
         (site / "help" / "ER0011.ASP").write_bytes(b"")

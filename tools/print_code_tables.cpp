@@ -3,13 +3,15 @@
 // may give in metric units: "metric", field, unit, ounce field, least and most; then the
 // transaction's fields: "field", form key, journal column, kind (id, time, codes or value), the
 // most characters the journal takes, the journal page's label and the unit after the value;
-// last "limit", "page" and the length below which an active page is expanded. The page
+// then "limit", "page" and the length below which an active page is expanded; last "facility"
+// and the name the pages give the facility while Config.qvo names none. The page
 // generator reads this instead of the C++ source, so the pages list exactly the rows the
 // server looks up, check the amounts as the server does, and name the fields as it does.
 
 #include <cstdio>
 #include <string_view>
 
+#include "server/config/Config.h"
 #include "server/pages/modAspServer.h"
 #include "server/transactions/modLookup.h"
 
@@ -54,5 +56,7 @@ int main() {
                     int(f.label.size()), f.label.data(), int(f.unit.size()), f.unit.data());
     }
     std::printf("limit\tpage\t%ld\n", pelmora::kPageLimit);
+    std::printf("facility\t%.*s\n", int(pelmora::kShippedFacilityName.size()),
+                pelmora::kShippedFacilityName.data());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -78,6 +78,11 @@ Status ReadSettings(const std::string& text, ServerSettings& settings) {
     if (!read.listenAddress.empty() && !ParseAddress(read.listenAddress))
         return Failure{0, "LISTEN= in Config.qvo: \"" + read.listenAddress +
                               "\" is no IPv4 address of this machine"};
+    // A blank line keeps the shipped name: a page must never lose its facility's name.
+    read.facilityName = Trim(GetConfigValue("FACILITY=", text)).substr(0, kLongestFacilityName);
+    if (read.facilityName.empty()) read.facilityName = kShippedFacilityName;
+    read.facilityAddress =
+        Trim(GetConfigValue("FACILITYADDRESS=", text)).substr(0, kLongestFacilityAddress);
     read.allowedClients = Trim(GetConfigValue("ALLOW=", text));
     if (Result<ClientFilter> allowed = ClientFilter::Parse(read.allowedClients); !allowed)
         return allowed.failure();

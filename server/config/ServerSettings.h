@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
@@ -13,6 +14,11 @@ namespace pelmora {
 inline constexpr int32_t kDefaultRequestTimeout = 30;
 // SESSIONIDLE when the line is missing.
 inline constexpr int32_t kDefaultSessionIdle = 15;
+// The facility's name the pages ship with, which FACILITY= replaces.
+inline constexpr std::string_view kShippedFacilityName = "Linden House";
+// Every page names the facility two or three times within the room its blocks have, so a
+// line longer than a name or an address is cut there.
+inline constexpr size_t kLongestFacilityName = 120, kLongestFacilityAddress = 200;
 
 struct ServerSettings {
     int32_t serverPort = 0;                // SERVERPORT; the port box changes it
@@ -30,6 +36,11 @@ struct ServerSettings {
     int32_t sessionIdleMinutes = kDefaultSessionIdle; // SESSIONIDLE: minutes without use
     std::string listenAddress;  // LISTEN: the address to bind; empty: every address
     std::string allowedClients; // ALLOW: addresses and prefixes let in; empty: everyone
+    // FACILITY= and FACILITYADDRESS=: the facility that the pages name in their banner, title
+    // and welcome. Without them the pages read as they ship: the shipped name and no
+    // address. The maker's NAME1 and ADDRESS lines are not the facility's.
+    std::string facilityName{kShippedFacilityName};
+    std::string facilityAddress;
 };
 
 } // namespace pelmora

@@ -4,11 +4,14 @@
 #include "ServerMethods.h"
 
 #include "common/Log.h"
+#include "server/config/Config.h"
 #include "server/journal/Journal.h"
+#include "server/journal/ResidentDay.h"
 #include "server/methods/AdminPages.h"
 #include "server/pages/ActivePage.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
+#include "server/store/JournalText.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {
@@ -31,8 +34,21 @@ std::string Transaction(SocketArray& sockets, const std::string& page, const Pag
 std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
     return journal::JournalBlock(request, RoomLeft(page));
 }
+std::string ResidentDay(SocketArray&, const std::string& page, const PageRequest& request) {
+    return journal::ResidentDayBlock(request, RoomLeft(page));
+}
 std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
     return {};
+}
+// The facility's name and address come from Config.qvo, which anyone with the install folder
+// may edit: they go into the page as text, never as markup.
+std::string Facility(SocketArray&, const std::string&, const PageRequest& request) {
+    return journal::EscapeHtml(SettingsOf(request).facilityName);
+}
+std::string FacilityAddressBlock(SocketArray&, const std::string&, const PageRequest& request) {
+    const std::string& address = SettingsOf(request).facilityAddress;
+    if (address.empty()) return {};
+    return "<span class=\"address\">" + journal::EscapeHtml(address) + "</span>";
 }
 template <std::string (*Block)(const PageRequest&)>
 std::string OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
@@ -49,6 +65,9 @@ constexpr ServerMethodEntry kMethods[] = {
     {"Correcting", OfRequest<journal::CorrectingBlock>},
     {"Accounts", OfRequest<AccountsBlock>},
     {"Audit", OfRequest<AuditBlock>},
+    {"ResidentDay", ResidentDay},
+    {"Facility", Facility},
+    {"FacilityAddress", FacilityAddressBlock},
 };
 
 std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {

@@ -93,7 +93,7 @@ journal::JournalStore* Store() {
 }
 
 int32_t IdleMinutes(const PageRequest& request) {
-    return request.Settings ? request.Settings->sessionIdleMinutes : kDefaultSessionIdle;
+    return SettingsOf(request).sessionIdleMinutes;
 }
 
 void LogRefusal(const PageRequest& request, std::string_view what) {
@@ -176,7 +176,7 @@ bool On(const ServerSettings& settings) {
 }
 
 bool On(const PageRequest& request) {
-    return request.Settings && On(*request.Settings);
+    return On(SettingsOf(request));
 }
 
 void Resolve(PageRequest& request, int64_t now) {

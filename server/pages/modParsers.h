@@ -50,6 +50,9 @@ struct PageRequest {
     const ServerSettings* Settings = nullptr;
 };
 
+// The settings of the server that the request came to, or those of a Config.qvo without keys.
+const ServerSettings& SettingsOf(const PageRequest& request);
+
 // The header fields of a request text: the lines after the request line up to the empty
 // line, names in any letter case, the last of each name winning.
 RequestHeaders HeadersOf(std::string_view requestText);

@@ -38,7 +38,7 @@ const LANGUAGES = [
     missing: 'Incapaz establecer la página solicitada.' },
 ];
 const PAGES = ['index.htm', 'trans.htm', 'report.asp', 'codes.htm', 'journal.htm', 'admin.htm',
-               'signin.htm', 'accounts.htm', 'audit.htm',
+               'signin.htm', 'accounts.htm', 'audit.htm', 'day.htm',
                'help/index.htm', 'help/er0010.htm', 'updates/index.htm'];
 const SCREENS = [{ width: 1280, height: 800 }, { width: 768, height: 1024 }];
 const PHONE = { width: 390, height: 844 };
@@ -293,6 +293,10 @@ function csvRecord(text, at) {
 function localTime(d) {
   const two = (n) => String(n).padStart(2, '0');
   return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}T${two(d.getHours())}:${two(d.getMinutes())}`;
+}
+
+function isoToday() {
+  return localTime(new Date()).slice(0, 10);
 }
 
 // Entries as the form sends them without sign-in, each with a comment of ordinary words as
@@ -868,7 +872,8 @@ test('every page in every language fits the workstation, the tablet and the phon
       const at = name.includes('/') ? '/' + name.replace('/', '/' + lang.folder + '/') : `/${lang.folder}/${name}`;
       for (const screen of [...SCREENS, PHONE]) {
         const page = await openPage(lang.folder, screen);
-        const reply = await page.goto(site.base + at + (name === 'report.asp' ? reportQuery : ''));
+        const query = { 'report.asp': reportQuery, 'day.htm': `?for=2011&day=${isoToday()}` }[name] || '';
+        const reply = await page.goto(site.base + at + query);
         if (reply.status() !== 200) problems.push(`${at}: status ${reply.status()}`);
         const [width, room] = await page.evaluate(() => [document.documentElement.scrollWidth,
                                                          document.documentElement.clientWidth]);
@@ -885,6 +890,73 @@ test('every page in every language fits the workstation, the tablet and the phon
     }
   }
   assert.deepEqual(problems, []);
+});
+
+// A resident's day, chosen with the journal page's form after recording: its totals add
+// ounces and millilitres, in the page's language, as a list of entries on a phone, and on
+// paper without its forms. The address names the room and the day alone.
+test('a resident\'s day after recording totals liquid and care time, on a workstation, a phone and paper', async () => {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const time = `${now.getFullYear() - 1900}/${two(now.getMonth() + 1)}/${two(now.getDate())} ${two(now.getHours())}:${two(now.getMinutes())}`;
+  const setup = await openPage('en-US');
+  for (const amount of [{ ozl: '8' }, { ozl: '8' }, { mll: '250', lunit: 'ml' }]) {
+    const query = new URLSearchParams({
+      Time: time, By: 'JD1', For: '2062', Svc: 'OzLiquid NursingMin', nm: '15',
+      tid: crypto.randomBytes(16).toString('hex'), ...amount,
+    });
+    const reply = await setup.request.get(site.base + '/report.asp?' + query);
+    assert.equal(reply.status(), 200);
+    assert.match(await reply.text(), /Recorded in the care journal\./);
+  }
+  await closePage(setup);
+  const walks = [
+    { language: 'en-US', liquid: 'Liquid', nursing: 'Nursing time', min: 'min', title: "A resident's day" },
+    { language: 'de-DE', liquid: 'Flüssigkeit', nursing: 'Pflegezeit', min: 'Min.', title: 'Der Tag eines Bewohners' },
+  ];
+  for (const w of walks) {
+    const page = await openPage(w.language);
+    await page.goto(`${site.base}/${w.language}/journal.htm`);
+    const form = page.locator('#resident-day');
+    await form.locator('select[name=for]').selectOption('2062');
+    await form.locator('input[name=day]').fill(isoToday());
+    await Promise.all([page.waitForURL(/day\.htm/), form.locator('button[type=submit]').click()]);
+    const url = new URL(page.url());
+    assert.equal(url.pathname, `/${w.language}/day.htm`);
+    assert.deepEqual([...url.searchParams.keys()].sort(), ['day', 'for']);
+    assert.equal(url.searchParams.get('for'), '2062');
+    assert.equal(await page.locator('h1').innerText(), w.title);
+    assert.match(await page.locator('.DaySummary').innerText(), /206-2 Mr\. N\. Quill/);
+    const totals = await page.locator('table.DayTotals tr').evaluateAll((rows) =>
+      Object.fromEntries(rows.map((r) => [r.cells[0].textContent.trim(), r.cells[1].textContent.trim()])));
+    assert.equal(totals[w.liquid], '24.5 oz (723\u00a0ml)', JSON.stringify(totals));
+    assert.equal(totals[w.nursing], `45 ${w.min}`, JSON.stringify(totals));
+    assert.equal(await page.locator('table.Day tbody tr').count(), 3);
+    // The day page's own form shows the day it shows.
+    assert.equal(await page.locator('#day-filter select[name=for]').inputValue(), '2062');
+    await page.screenshot({ path: path.join(screenshots, `day-${w.language}-1280.png`), fullPage: true });
+
+    await page.setViewportSize(PHONE);
+    const phone = await page.evaluate(() => ({
+      fits: document.documentElement.scrollWidth <= document.documentElement.clientWidth,
+      blocks: Array.from(document.querySelectorAll('table.Day tbody tr'), (tr) => getComputedStyle(tr).display),
+      label: getComputedStyle(document.querySelector('table.Day tbody td'), '::before').content,
+    }));
+    assert.equal(phone.fits, true, `${w.language}: the day scrolls sideways on a phone`);
+    assert.deepEqual([...new Set(phone.blocks)], ['block']);
+    assert.notEqual(phone.label, 'none');
+    await page.screenshot({ path: path.join(screenshots, `day-${w.language}-${PHONE.width}.png`), fullPage: true });
+
+    await page.setViewportSize(SCREENS[0]);
+    await page.emulateMedia({ media: 'print' });
+    for (const hidden of ['nav.menu', 'form.filter', 'ul.quick', 'button', '.DayJournal', 'footer'])
+      for (const e of await page.locator(hidden).all())
+        assert.equal(await e.isVisible(), false, `${w.language} in print: ${hidden} shows`);
+    assert.equal(await page.locator('table.DayTotals').isVisible(), true);
+    assert.match(await page.locator('.brand').innerText(), /^Linden House/);
+    await page.screenshot({ path: path.join(screenshots, `print-day-${w.language}.png`), fullPage: true });
+    await closePage(page);
+  }
 });
 
 // On paper a page keeps what was recorded and whose printout it is (the facility, the filter

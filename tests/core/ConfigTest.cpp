@@ -115,6 +115,29 @@ TEST_F(ConfigTest, ReadsTheRequestTimeLimit) {
     EXPECT_FALSE(LoadConfig(settings).ok());
 }
 
+TEST_F(ConfigTest, ReadsTheFacilitysNameAndAddressApartFromTheMakersLines) {
+    struct Case {
+        std::string text, name, address;
+    };
+    const Case cases[] = {
+        {kNewFile, "Linden House", ""},
+        {kNewFile + "FACILITY=\r\nFACILITYADDRESS=  \r\n", "Linden House", ""},
+        {"FACILITYADDRESS=Am See 3\r\nFACILITY= Haus am See \r\n" + kNewFile, "Haus am See",
+         "Am See 3"},
+        {"facility=<b>X</b> & Co\r\n", "<b>X</b> & Co", ""},
+        {"FACILITY=" + std::string(500, 'n') + "\r\nFACILITYADDRESS=" + std::string(500, 'a') +
+             "\r\n",
+         std::string(kLongestFacilityName, 'n'), std::string(kLongestFacilityAddress, 'a')},
+    };
+    for (const Case& c : cases) {
+        settings.facilityName = settings.facilityAddress = "stale";
+        dir.Write("Config.qvo", c.text);
+        ASSERT_TRUE(LoadConfig(settings).ok()) << c.text;
+        EXPECT_EQ(settings.facilityName, c.name) << c.text;
+        EXPECT_EQ(settings.facilityAddress, c.address) << c.text;
+    }
+}
+
 TEST_F(ConfigTest, HttpHeadersIsOnlyOnForANumberOtherThanZero) {
     struct Case {
         const char* text;

@@ -71,6 +71,7 @@ void MakeSite(const TempFolder& f) {
     f.Write("tx.asp", "<div method=\"qvo.Session()\"></div><p>\r\n<div "
                       "method=\"qvo.PostTrans()\">x</div>\r\n</p>");
     f.Write("trans.htm", "<form><div method=\"qvo.Correcting()\"></div></form>");
+    f.Write("day.htm", "<h1>Day</h1><div method=\"qvo.ResidentDay()\"></div>");
     f.Write("style.css", "body{}");
 }
 
@@ -225,6 +226,27 @@ TEST_P(SignInEndToEnd, RecordsAPostedFormSignedByItsNurseAndSignsOut) {
     EXPECT_TRUE(out.Header("Set-Cookie").starts_with("pelmora_session=; Max-Age=0"));
     EXPECT_EQ(Send({.target = "/journal.htm", .cookie = token}).status, 303);
     EXPECT_EQ(AuditRows("signout"), 1u);
+}
+
+TEST_P(SignInEndToEnd, AResidentsDayNeedsASessionAndIsAuditedAsAJournalView) {
+    Start();
+    const std::string day = "/day.htm?for=2011&day=2026-12-18";
+    const HttpReply refused = Send({.target = day});
+    EXPECT_EQ(refused.status, 303);
+    EXPECT_EQ(refused.Header("Location"),
+              "/signin?next=%2Fday.htm%3Ffor%3D2011%26day%3D2026-12-18&said=Required");
+    EXPECT_EQ(refused.body.find("DaySummary"), std::string::npos);
+    EXPECT_EQ(Send({.target = day, .cookie = "forged"}).status, 303);
+    EXPECT_EQ(AuditRows("journal-view"), 0u);
+
+    const std::string token = SignIn("greta");
+    ASSERT_EQ(Record(token, "day1").status, 303);
+    const HttpReply shown = Send({.target = day, .cookie = token});
+    EXPECT_EQ(shown.status, 200);
+    EXPECT_NE(shown.body.find("<tr><th>Nursing</th><td>15 min</td></tr>"), std::string::npos)
+        << shown.body;
+    EXPECT_EQ(store_->FirstColumn("SELECT detail FROM audit WHERE action = 'journal-view'"),
+              std::vector<std::string>{"day=2026-12-18&for=2011 day"});
 }
 
 TEST_P(SignInEndToEnd, RequestsOfOtherSitesAndHeadRecordNothing) {
