@@ -80,10 +80,14 @@ function portIsFree(port) {
 }
 
 // The server takes ports up to 32767, and the C++ tests draw theirs from 10000 up; this
-// range lies below theirs, so tests running side by side never meet on one port.
+// range lies below theirs, so tests running side by side never meet on one port. Chromium
+// refuses to open some ports of other protocols (ERR_UNSAFE_PORT); those in the range are
+// never drawn.
+const kUnsafePorts = new Set([5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697]);
 async function freePort() {
   for (let attempt = 0; attempt < 50; attempt++) {
     const port = 5000 + Math.floor(Math.random() * 5000);
+    if (kUnsafePorts.has(port)) continue;
     if (await portIsFree(port)) return port;
   }
   throw new Error('no free loopback port between 5000 and 9999');
