@@ -15,6 +15,9 @@ void ResetProgramState() {
     SessionIdleMinutes = kDefaultSessionIdle;
     ListenAddress.clear();
     AllowedClients.clear();
+    TlsCertificateFile.clear();
+    TlsKeyFile.clear();
+    ServesTls = false;
     ConfigReady = false;
     UpdatesAvailable = false;
 }

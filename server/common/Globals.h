@@ -29,6 +29,10 @@ inline constexpr int32_t kDefaultSessionIdle = 15;
 inline int32_t SessionIdleMinutes = kDefaultSessionIdle;
 inline std::string ListenAddress;  // LISTEN: the address to bind; empty: every address
 inline std::string AllowedClients; // ALLOW: addresses and prefixes let in; empty: everyone
+// TLSCERT and TLSKEY as read: the port speaks TLS only when both are set.
+inline std::string TlsCertificateFile;
+inline std::string TlsKeyFile;
+inline bool ServesTls = false; // the port speaks TLS (its certificate and key were loaded)
 inline bool ConfigReady = false;
 inline bool UpdatesAvailable = false;
 

@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/net/Tls.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
 #include "server/config/ClientFilter.h"
@@ -17,6 +18,8 @@
 namespace pelmora {
 
 namespace {
+
+std::shared_ptr<TlsContext> portTls;
 
 std::string ConfigPath() {
     return InstallFolder + std::string(kConfigFileName);
@@ -84,6 +87,34 @@ Status ReadSettings(const std::string& text) {
     AllowedClients = Trim(GetConfigValue("ALLOW=", text));
     if (Result<ClientFilter> allowed = ClientFilter::Parse(AllowedClients); !allowed)
         return allowed.failure();
+    TlsCertificateFile = Trim(GetConfigValue("TLSCERT=", text));
+    TlsKeyFile = Trim(GetConfigValue("TLSKEY=", text));
+    if (TlsCertificateFile.empty() != TlsKeyFile.empty())
+        return Failure{0, TlsCertificateFile.empty()
+                              ? "TLSKEY= in Config.qvo needs TLSCERT=, the certificate of the key"
+                              : "TLSCERT= in Config.qvo needs TLSKEY=, the certificate's "
+                                "private key"};
+    return Ok{};
+}
+
+// A file name of Config.qvo: relative ones lie in the install folder.
+std::string InstallPath(const std::string& name) {
+    return name.starts_with('/') ? name : InstallFolder + name;
+}
+
+// Both TLS keys set: the certificate and key are loaded now, so that a faulty one ends the
+// start instead of every connection. Every request over TLS is framed: a browser that
+// speaks TLS takes nothing else.
+Status LoadTls() {
+    portTls.reset();
+    ServesTls = false;
+    if (TlsCertificateFile.empty()) return Ok{};
+    Result<std::shared_ptr<TlsContext>> loaded =
+        TlsContext::Load(InstallPath(TlsCertificateFile), InstallPath(TlsKeyFile));
+    if (!loaded) return loaded.failure();
+    portTls = std::move(*loaded);
+    ServesTls = true;
+    HttpHeaders = true;
     return Ok{};
 }
 
@@ -139,6 +170,7 @@ Result<bool> LoadConfig() {
             return written.failure();
     }
     if (Status read = ReadSettings(text); !read) return read.failure();
+    if (Status tls = LoadTls(); !tls) return tls.failure();
     WarnAboutXml();
     return existed;
 }
@@ -154,6 +186,10 @@ Result<bool> ApplyConfigValue(std::string& text, std::string_view key, std::stri
         text += line;
     }
     return true;
+}
+
+const std::shared_ptr<TlsContext>& PortTls() {
+    return portTls;
 }
 
 bool SaveConfigValue(std::string_view key, std::string_view value) {

@@ -2,6 +2,7 @@
 // Config.qvo: KEY=value lines ended by CR LF, read once at start-up and rewritten one
 // line at a time when the port or the language changes.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "common/Result.h"
 
 namespace pelmora {
+
+class TlsContext;
 
 inline constexpr std::string_view kConfigFileName = "Config.qvo";
 inline constexpr size_t kConfigSizeLimit = limits::kLongestText;
@@ -30,8 +33,12 @@ std::string GetConfigValue(std::string_view key, std::string_view text);
 
 // Reads (or, on a first run, creates) Config.qvo in InstallFolder and sets ServerPort,
 // UpdateLevels, CurrentLanguageCode, CurrentLanguage and HttpHeaders. True when the file existed.
-// Any failure goes to the caller (start-up ends on it).
+// Any failure goes to the caller (start-up ends on it), among them a TLS certificate or key
+// that cannot be used.
 Result<bool> LoadConfig();
+
+// The TLS the port speaks, loaded from TLSCERT and TLSKEY by LoadConfig; none when plain.
+const std::shared_ptr<TlsContext>& PortTls();
 
 // Rewrites the line of LANGUAGE1 or SERVERPORT (inserting it before NAME1, or at the end,
 // when missing). True when the file was rewritten. Refusals are shown by message box.

@@ -157,6 +157,7 @@ Status ListenOn(Winsock& listener, int32_t port) {
     listener.Close();
     (void)listener.SetLocalPort(port);
     listener.SetBindAddress(ParseAddress(ListenAddress).value_or(0));
+    listener.SetTls(PortTls());
     return listener.Listen();
 }
 
@@ -216,8 +217,9 @@ void ConnectionServer::ApplyPort() {
         view_.SetPortText("");
         return;
     }
-    view_.SetHostText("http://" + HostName() + (portText == "80" ? "" : ":" + portText) +
-                      "/index.htm");
+    const std::string_view defaultPort = ServesTls ? "443" : "80";
+    view_.SetHostText((ServesTls ? "https://" : "http://") + HostName() +
+                      (portText == defaultPort ? "" : ":" + portText) + "/index.htm");
     // The unrounded value is compared, so "80.4" on port 80 saves the same line again.
     if (n != ServerPort) {
         ServerPort = port;

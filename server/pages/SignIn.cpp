@@ -66,10 +66,15 @@ void Redirect(const PageRequest& request, std::string location) {
     request.Frame->location = std::move(location);
 }
 
+// Over TLS the browser keeps the session to TLS, so no plain connection ever carries it.
+std::string CookieAttributes() {
+    return ServesTls ? "; HttpOnly; SameSite=Strict; Path=/; Secure"
+                     : "; HttpOnly; SameSite=Strict; Path=/";
+}
+
 std::string CookieFor(std::string_view token) {
     // The cookie lives as long as the browser does, and the session ends sooner on its own.
-    return std::string(kCookieName) + "=" + std::string(token) +
-           "; HttpOnly; SameSite=Strict; Path=/";
+    return std::string(kCookieName) + "=" + std::string(token) + CookieAttributes();
 }
 
 // The sign-in page with `next` to go back to and, when `said` is given, what to say.
@@ -268,8 +273,7 @@ std::string SignOutPage(SocketArray&, std::string&, const PageRequest& request) 
         sessions::End(*request.Signed);
     }
     if (request.Frame)
-        request.Frame->setCookie =
-            std::string(kCookieName) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/";
+        request.Frame->setCookie = std::string(kCookieName) + "=; Max-Age=0" + CookieAttributes();
     Redirect(request, "/signin?said=SignedOut");
     return {};
 }

@@ -30,7 +30,9 @@ void ToFront(QWidget& window) {
 std::string OwnAddress() {
     const std::optional<uint32_t> only = ParseAddress(Trim(ListenAddress));
     const std::string host = only && *only != 0 ? Trim(ListenAddress) : "127.0.0.1";
-    return "http://" + host + (ServerPort == 80 ? "" : ":" + std::to_string(ServerPort)) + "/";
+    const int32_t defaultPort = ServesTls ? 443 : 80;
+    return (ServesTls ? "https://" : "http://") + host +
+           (ServerPort == defaultPort ? "" : ":" + std::to_string(ServerPort)) + "/";
 }
 
 } // namespace
