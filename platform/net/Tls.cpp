@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -80,10 +81,12 @@ Result<std::shared_ptr<TlsContext>> TlsContext::Load(const std::string& certific
     if (SSL_CTX_use_certificate_chain_file(ctx, certificateFile.c_str()) != 1)
         return FileFailure("TLSCERT", certificateFile,
                            "no certificate could be read (" + OpenSslReason() + ")");
-    if (SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+    // The library compares the key with the certificate as it takes it.
+    const bool keyTaken = SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) == 1;
+    if (!keyTaken && ERR_GET_REASON(ERR_peek_last_error()) != X509_R_KEY_VALUES_MISMATCH)
         return FileFailure("TLSKEY", keyFile,
                            "no private key could be read (" + OpenSslReason() + ")");
-    if (SSL_CTX_check_private_key(ctx) != 1)
+    if (!keyTaken || SSL_CTX_check_private_key(ctx) != 1)
         return FileFailure("TLSKEY", keyFile,
                            "the private key is not the one of the certificate " + certificateFile +
                                " (" + OpenSslReason() + ")");
