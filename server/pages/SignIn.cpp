@@ -186,8 +186,9 @@ bool CrossSite(const PageRequest& request) {
     if (!site.empty() && site != "same-origin" && site != "none") return true;
     const std::string& origin = request.Headers.origin;
     if (origin.empty()) return false;
+    // The page's own origin has the scheme the port speaks.
     return request.Headers.host.empty() ||
-           !EqualsIgnoreCase(origin, "http://" + request.Headers.host);
+           !EqualsIgnoreCase(origin, (ServesTls ? "https://" : "http://") + request.Headers.host);
 }
 
 bool MayChange(const PageRequest& request) {

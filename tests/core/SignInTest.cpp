@@ -3,6 +3,7 @@
 // the header fields are read.
 #include <gtest/gtest.h>
 
+#include "server/common/Globals.h"
 #include "server/config/ClientFilter.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modParsers.h"
@@ -35,8 +36,12 @@ TEST(SignIn, TellsRequestsOfOtherSitesByTheirHeaders) {
     struct Case {
         std::string_view fetchSite, origin, host;
         bool crossSite;
+        bool tls = false; // the port speaks TLS
     };
     constexpr Case kCases[] = {
+        {"", "https://ward:8443", "ward:8443", false, true},
+        {"", "http://ward:8443", "ward:8443", true, true},
+        {"", "https://ward:8443", "ward:8443", true, false},
         {"", "", "ward:8080", false},
         {"same-origin", "http://ward:8080", "ward:8080", false},
         {"none", "", "ward:8080", false},
@@ -56,8 +61,10 @@ TEST(SignIn, TellsRequestsOfOtherSitesByTheirHeaders) {
                      .fetchSite = std::string(c.fetchSite),
                      .host = std::string(c.host),
                      .contentType = ""};
+        ServesTls = c.tls;
         EXPECT_EQ(signin::CrossSite(r), c.crossSite) << c.fetchSite << " " << c.origin;
     }
+    ServesTls = false;
 }
 
 TEST(SignIn, ReadsTheHeaderFieldsItNeedsOnce) {
