@@ -70,7 +70,8 @@ TEST_F(TlsSocketTest, ARequestArrivesDecryptedAndAReplyWithAFileGoesOutWhole) {
     const int fd = ::open((folder / "picture.bin").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
 
-    TlsClient client(listener.LocalPort(), {.trustedCertificate = folder / "cert.pem", .maxVersion = 0});
+    TlsClient client(listener.LocalPort(),
+                     {.trustedCertificate = folder / "cert.pem", .maxVersion = 0});
     ASSERT_TRUE(client.Connected());
     const std::string request = "GET /img/a.gif HTTP/1.1\r\nHost: localhost\r\n\r\n";
     client.Send(request);
@@ -120,7 +121,8 @@ TEST_F(TlsSocketTest, ClientsThatDoNotSpeakTlsAreClosedWithoutAnArrival) {
         recorder.kinds.clear();
         recorder.data.clear();
         if (c.bytes.empty()) {
-            TlsClient client(listener.LocalPort(), {.trustedCertificate = {}, .maxVersion = TLS1_1_VERSION});
+            TlsClient client(listener.LocalPort(),
+                             {.trustedCertificate = {}, .maxVersion = TLS1_1_VERSION});
             ASSERT_TRUE(RunEventsUntil([&] {
                 client.Pump();
                 return client.Failed() && recorder.kinds == "C";

@@ -56,7 +56,10 @@ bool WriteSecureSite(const TempFolder& folder) {
 }
 
 TlsClientOptions Trusting(const TempFolder& folder) {
-    return {.trustedCertificate = folder / "cert.pem", .maxVersion = 0, .offerHttp11 = true};
+    return {.trustedCertificate = folder / "cert.pem",
+            .maxVersion = 0,
+            .offerHttp11 = true,
+            .resume = nullptr};
 }
 
 // Its headers but the date, which moves between the two servers' replies.
@@ -147,19 +150,34 @@ TEST_F(TlsEndToEnd, RepliesAreThoseOfAPlainFramedServerByteForByte) {
         << "an active page has its includes";
 }
 
-TEST_F(TlsEndToEnd, TheConnectionSpeaksHttp11OverTls13AndEndsWithCloseNotify) {
+TEST_F(TlsEndToEnd, TheConnectionSpeaksHttp11OverTls13EndsWithCloseNotifyAndResumes) {
     TlsClient client(secure_->port(), Trusting(*secureFolder_));
     client.Exchange(Get("/style.css"));
     EXPECT_EQ(client.NegotiatedProtocol(), "http/1.1");
     EXPECT_EQ(client.Version(), "TLSv1.3");
     EXPECT_TRUE(client.AtEnd());
     EXPECT_FALSE(client.CutOff());
+    EXPECT_FALSE(client.Resumed());
+
+    // A browser opens a connection for every request here: the next one resumes the session
+    // from its ticket instead of a full handshake.
+    SSL_SESSION* session = client.Session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(SSL_SESSION_is_resumable(session), 1);
+    TlsClientOptions resuming = Trusting(*secureFolder_);
+    resuming.resume = session;
+    TlsClient next(secure_->port(), resuming);
+    EXPECT_EQ(ParseHttpReply(next.Exchange(Get("/style.css"))).status, 200);
+    EXPECT_TRUE(next.Resumed());
+    SSL_SESSION_free(session);
 }
 
 TEST_F(TlsEndToEnd, OldVersionsAndPlainHttpGetNoPage) {
     for (const int version : {TLS1_VERSION, TLS1_1_VERSION}) {
-        TlsClient old(secure_->port(),
-                      {.trustedCertificate = {}, .maxVersion = version, .offerHttp11 = true});
+        TlsClient old(secure_->port(), {.trustedCertificate = {},
+                                        .maxVersion = version,
+                                        .offerHttp11 = true,
+                                        .resume = nullptr});
         old.Exchange(Get("/index.htm"));
         EXPECT_TRUE(old.Failed()) << version;
         EXPECT_NE(old.FailureReason().find("protocol version"), std::string::npos)

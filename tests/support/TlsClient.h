@@ -37,6 +37,7 @@ struct TlsClientOptions {
     std::string trustedCertificate; // verify the server against it; empty: take any
     int maxVersion = 0;             // e.g. TLS1_1_VERSION; 0: the library's newest
     bool offerHttp11 = true;        // ALPN
+    SSL_SESSION* resume = nullptr;  // a session of an earlier connection to resume
 };
 
 class TlsClient {
@@ -73,6 +74,7 @@ class TlsClient {
         SSL_set_fd(ssl_, fd_);
         SSL_set_tlsext_host_name(ssl_, "localhost");
         SSL_set1_host(ssl_, "localhost");
+        if (options.resume) SSL_set_session(ssl_, options.resume);
         SSL_set_connect_state(ssl_);
     }
     ~TlsClient() {
@@ -99,6 +101,10 @@ class TlsClient {
         return std::string(reinterpret_cast<const char*>(p), n);
     }
     std::string Version() const { return ssl_ ? SSL_get_version(ssl_) : ""; }
+    bool Resumed() const { return ssl_ && SSL_session_reused(ssl_) == 1; }
+    // The session to resume on a later connection, owned by the caller (SSL_SESSION_free);
+    // over TLS 1.3 it comes with the tickets the server sends after the handshake.
+    SSL_SESSION* Session() const { return ssl_ ? SSL_get1_session(ssl_) : nullptr; }
 
     // Queued; it goes out as the handshake and the socket allow.
     void Send(std::string text) { outgoing_ += std::move(text); }
