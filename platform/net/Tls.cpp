@@ -176,7 +176,10 @@ TlsSession::Step TlsSession::SendFile(int file, int64_t offset, size_t size) {
 }
 
 size_t TlsSession::Pending() const {
-    return ssl_ ? static_cast<size_t>(SSL_pending(ssl_)) : 0;
+    // Before the handshake the library counts a record of application data that came too
+    // early as pending, though it will never be read: a client could hold its connection
+    // past the time limit with one, as bytes waiting unread are the server's delay.
+    return ssl_ && established_ ? static_cast<size_t>(SSL_pending(ssl_)) : 0;
 }
 
 void TlsSession::Shutdown() {

@@ -60,7 +60,7 @@ class TlsSession {
     // go out with SendFile.
     bool KernelSends() const;
     Step SendFile(int file, int64_t offset, size_t size);
-    // Decrypted bytes held that no Read has taken yet.
+    // Decrypted bytes held that no Read has taken yet; none before the handshake is done.
     size_t Pending() const;
     // One try at telling the peer that nothing more comes (close_notify); never waits.
     void Shutdown();

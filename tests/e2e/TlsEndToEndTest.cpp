@@ -223,8 +223,9 @@ TEST(TlsWithATimeLimit, AClientThatStopsMidHandshakeIsClosedInTime) {
     ServerProcess server(folder,
                          ServerOptions{.config = std::string("REQUESTTIMEOUT=1\r\n") + kTlsLines});
     ASSERT_TRUE(server.listening()) << server.StandardError();
-    for (const std::string& partial :
-         {std::string(), std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)}) {
+    const std::string partials[] = {
+        std::string(), std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)};
+    for (const std::string& partial : partials) {
         testing::LoopbackClient client(server.port());
         ASSERT_TRUE(client.Connected());
         client.Send(partial);
