@@ -70,8 +70,9 @@ TEST_F(TlsSocketTest, ARequestArrivesDecryptedAndAReplyWithAFileGoesOutWhole) {
     const int fd = ::open((folder / "picture.bin").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
 
-    TlsClient client(listener.LocalPort(),
-                     {.trustedCertificate = folder / "cert.pem", .maxVersion = 0});
+    TlsClientOptions trusting;
+    trusting.trustedCertificate = folder / "cert.pem";
+    TlsClient client(listener.LocalPort(), trusting);
     ASSERT_TRUE(client.Connected());
     const std::string request = "GET /img/a.gif HTTP/1.1\r\nHost: localhost\r\n\r\n";
     client.Send(request);
@@ -121,8 +122,9 @@ TEST_F(TlsSocketTest, ClientsThatDoNotSpeakTlsAreClosedWithoutAnArrival) {
         recorder.kinds.clear();
         recorder.data.clear();
         if (c.bytes.empty()) {
-            TlsClient client(listener.LocalPort(),
-                             {.trustedCertificate = {}, .maxVersion = TLS1_1_VERSION});
+            TlsClientOptions old;
+            old.maxVersion = TLS1_1_VERSION;
+            TlsClient client(listener.LocalPort(), old);
             ASSERT_TRUE(RunEventsUntil([&] {
                 client.Pump();
                 return client.Failed() && recorder.kinds == "C";

@@ -59,7 +59,8 @@ TlsClientOptions Trusting(const TempFolder& folder) {
     return {.trustedCertificate = folder / "cert.pem",
             .maxVersion = 0,
             .offerHttp11 = true,
-            .resume = nullptr};
+            .resume = nullptr,
+            .ciphers = {}};
 }
 
 // Its headers but the date, which moves between the two servers' replies.
@@ -172,17 +173,41 @@ TEST_F(TlsEndToEnd, TheConnectionSpeaksHttp11OverTls13EndsWithCloseNotifyAndResu
     SSL_SESSION_free(session);
 }
 
-TEST_F(TlsEndToEnd, OldVersionsAndPlainHttpGetNoPage) {
-    for (const int version : {TLS1_VERSION, TLS1_1_VERSION}) {
-        TlsClient old(secure_->port(), {.trustedCertificate = {},
-                                        .maxVersion = version,
-                                        .offerHttp11 = true,
-                                        .resume = nullptr});
-        old.Exchange(Get("/index.htm"));
-        EXPECT_TRUE(old.Failed()) << version;
-        EXPECT_NE(old.FailureReason().find("protocol version"), std::string::npos)
-            << old.FailureReason();
-        EXPECT_TRUE(old.Received().empty());
+TEST_F(TlsEndToEnd, OldVersionsWeakCiphersAndPlainHttpGetNoPage) {
+    struct Case {
+        const char* what;
+        int maxVersion;
+        std::string ciphers;
+        const char* refusal; // the client library's reason; empty: the page comes
+    };
+    const Case cases[] = {
+        {"TLS 1.0", TLS1_VERSION, "", "protocol version"},
+        {"TLS 1.1", TLS1_1_VERSION, "", "protocol version"},
+        {"TLS 1.2 without forward secrecy", TLS1_2_VERSION, "AES128-GCM-SHA256:AES256-SHA",
+         "handshake failure"},
+        {"TLS 1.2 with a CBC cipher", TLS1_2_VERSION, "ECDHE-ECDSA-AES128-SHA",
+         "handshake failure"},
+        {"TLS 1.2 with ECDHE and AES-GCM", TLS1_2_VERSION, "ECDHE-ECDSA-AES128-GCM-SHA256", ""},
+        {"TLS 1.2 with ECDHE and ChaCha20", TLS1_2_VERSION, "ECDHE-ECDSA-CHACHA20-POLY1305", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TlsClient client(secure_->port(), {.trustedCertificate = {},
+                                           .maxVersion = c.maxVersion,
+                                           .offerHttp11 = true,
+                                           .resume = nullptr,
+                                           .ciphers = c.ciphers});
+        const HttpReply reply = ParseHttpReply(client.Exchange(Get("/style.css")));
+        if (*c.refusal != '\0') {
+            EXPECT_TRUE(client.Failed());
+            EXPECT_NE(client.FailureReason().find(c.refusal), std::string::npos)
+                << client.FailureReason();
+            EXPECT_TRUE(client.Received().empty());
+        } else {
+            EXPECT_EQ(reply.status, 200) << client.FailureReason();
+            EXPECT_EQ(client.Version(), "TLSv1.2");
+            EXPECT_EQ(client.Cipher(), c.ciphers);
+        }
     }
     const testing::Reply plain = secure_->Request(Get("/index.htm?cmt=fall"));
     EXPECT_TRUE(plain.closedByServer);

@@ -38,6 +38,7 @@ struct TlsClientOptions {
     int maxVersion = 0;             // e.g. TLS1_1_VERSION; 0: the library's newest
     bool offerHttp11 = true;        // ALPN
     SSL_SESSION* resume = nullptr;  // a session of an earlier connection to resume
+    std::string ciphers;            // TLS 1.2 ciphers offered; empty: the library's
 };
 
 class TlsClient {
@@ -48,7 +49,10 @@ class TlsClient {
             // Old versions are off by default even in the client; a test of a server that
             // refuses them has to offer them.
             SSL_CTX_set_security_level(ctx_, 0);
-            SSL_CTX_set_cipher_list(ctx_, "DEFAULT@SECLEVEL=0");
+            const std::string ciphers =
+                (options.ciphers.empty() ? std::string("DEFAULT") : options.ciphers) +
+                "@SECLEVEL=0";
+            SSL_CTX_set_cipher_list(ctx_, ciphers.c_str());
             SSL_CTX_set_min_proto_version(ctx_, TLS1_VERSION);
             SSL_CTX_set_max_proto_version(ctx_, options.maxVersion);
         }
@@ -101,6 +105,7 @@ class TlsClient {
         return std::string(reinterpret_cast<const char*>(p), n);
     }
     std::string Version() const { return ssl_ ? SSL_get_version(ssl_) : ""; }
+    std::string Cipher() const { return ssl_ ? SSL_get_cipher_name(ssl_) : ""; }
     bool Resumed() const { return ssl_ && SSL_session_reused(ssl_) == 1; }
     // The session to resume on a later connection, owned by the caller (SSL_SESSION_free);
     // over TLS 1.3 it comes with the tickets the server sends after the handshake.
