@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "admin/PasswordInput.h"
+#include "admin/SelfSignedCertificate.h"
 #include "common/Cp1252.h"
 #include "common/LeadingNumber.h"
 #include "common/Text.h"
@@ -39,6 +40,8 @@ const std::string_view kUsage =
     "  emergency NAME          a one-time sign-in link, for when no administrator can sign in\n"
     "  backup FILE             a copy of the journal, made while the server runs\n"
     "  restore FILE            the journal as FILE holds it, with the server stopped\n"
+    "  tls self-signed         a certificate and key for a first try of https://, set in\n"
+    "                          Config.qvo (TLSCERT=, TLSKEY=)\n"
     "  --help                  this text\n"
     "A password is read from standard input: on a terminal it is asked for twice and not\n"
     "shown, else the first line is taken. It has at least 8 characters.\n";
@@ -53,7 +56,23 @@ constexpr std::string_view kWorkstation = "workstation";
 constexpr std::string_view kLoopback = "127.0.0.1";
 constexpr int32_t kDefaultPort = 80;
 
-enum class Verb { kAdd, kDisable, kEnable, kPassword, kList, kEmergency, kBackup, kRestore };
+enum class Verb {
+    kAdd,
+    kDisable,
+    kEnable,
+    kPassword,
+    kList,
+    kEmergency,
+    kBackup,
+    kRestore,
+    kTlsSelfSigned
+};
+
+// What `tls self-signed` writes into the install folder.
+constexpr std::string_view kSelfSignedCertificate = "pelmora-cert.pem";
+constexpr std::string_view kSelfSignedKey = "pelmora-key.pem";
+// Long enough for a first try that stays; a facility's own certificate replaces it.
+constexpr int kSelfSignedDays = 825;
 
 struct Command {
     Verb verb = Verb::kList;
@@ -135,6 +154,11 @@ Result<Command> ParseNamed(Verb verb, const std::vector<std::string>& args, size
 Result<Command> Parse(const std::vector<std::string>& args) {
     if (args.empty()) return Failure{0, "no command given"};
     if (args[0] == "emergency") return ParseNamed(Verb::kEmergency, args, 1, "emergency");
+    if (args[0] == "tls") {
+        if (args.size() != 2 || args[1] != "self-signed")
+            return Failure{0, "tls takes one word: self-signed"};
+        return Command{.verb = Verb::kTlsSelfSigned};
+    }
     for (const auto& [word, verb] :
          {std::pair{"backup", Verb::kBackup}, {"restore", Verb::kRestore}})
         if (args[0] == word) {
@@ -360,7 +384,8 @@ int Emergency(const Command& command, JournalStore& store, const std::string& co
                 << ", and opens a session of " << Duration(sessions::kLongestEmergencySession)
                 << ".\n";
     Wipe(*token);
-    if (!ConfigSwitch("SIGNIN=", config) || !ConfigSwitch("HTTPHEADERS=", config))
+    // Over TLS every request is framed, whatever HTTPHEADERS= says.
+    if (!ConfigSwitch("SIGNIN=", config) || !(tls || ConfigSwitch("HTTPHEADERS=", config)))
         console.err << "pelmora-admin: note: sign-in is off in Config.qvo (it needs SIGNIN=1 and "
                        "HTTPHEADERS=1), so the server does not take the link yet\n";
     Result<ClientFilter> allowed = ClientFilter::Parse(GetConfigValue("ALLOW=", config));
@@ -461,6 +486,45 @@ int Restore(const Command& command, JournalStore& store, Console& console) {
     return kDone;
 }
 
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+int TlsSelfSigned(const std::string& folder, const std::string& config, Console& console) {
+    const std::string certificate = folder + std::string(kSelfSignedCertificate);
+    const std::string key = folder + std::string(kSelfSignedKey);
+    for (const std::string& file : {certificate, key})
+        if (fs::FileExists(file))
+            return Refused(console, file + " already exists: a key is never overwritten; remove "
+                                           "both files first to make new ones");
+    const CertificateNames names = ThisMachine();
+    Result<std::string> fingerprint = WriteSelfSigned(certificate, key, names, kSelfSignedDays);
+    if (!fingerprint) return Refused(console, fingerprint.failure());
+    const std::string updated =
+        WithConfigLine(WithConfigLine(config, "TLSCERT=", std::string(kSelfSignedCertificate)),
+                       "TLSKEY=", std::string(kSelfSignedKey));
+    if (Status written = fs::WriteTextFile(folder + std::string(kConfigFileName), updated);
+        !written)
+        return Refused(console, "the certificate is made, but Config.qvo cannot be written: " +
+                                    written.failure().description);
+    console.out << "Certificate " << certificate << " (self-signed, for " << kSelfSignedDays
+                << " days)\n"
+                << "  names: " << Listed(names.hosts) << "\n"
+                << "  addresses: " << Listed(names.addresses) << "\n"
+                << "  SHA-256 fingerprint: " << *fingerprint << "\n"
+                << "Key " << key << " (readable by its owner alone)\n"
+                << "Config.qvo now has TLSCERT=" << kSelfSignedCertificate
+                << " and TLSKEY=" << kSelfSignedKey << ": once the server is started again, it "
+                << "serves https://" << names.hosts[0] << ":"
+                << ConfigNumber("SERVERPORT=", config, kDefaultPort) << "/ and nothing else.\n"
+                << "Browsers warn about a self-signed certificate until it is trusted; compare "
+                   "its fingerprint with the one above before going on.\n";
+    return kDone;
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, const std::string& folder, Console& console) {
@@ -482,6 +546,7 @@ int Run(const std::vector<std::string>& args, const std::string& folder, Console
     Result<std::string> config = fs::ReadTextFile(configPath, kConfigSizeLimit);
     if (!config)
         return Refused(console, "Config.qvo cannot be read: " + config.failure().description);
+    if (command->verb == Verb::kTlsSelfSigned) return TlsSelfSigned(folder, *config, console);
     std::unique_ptr<JournalStore> store = journal::StoreFor(GetConfigValue("JOURNAL=", *config));
     if (!store)
         return Refused(console, "this install folder keeps no journal, so it has no accounts");
@@ -508,6 +573,7 @@ int Run(const std::vector<std::string>& args, const std::string& folder, Console
         return Emergency(*command, *store, *config, console);
     case Verb::kBackup:
     case Verb::kRestore:
+    case Verb::kTlsSelfSigned:
         break;
     }
     return kUsageError;

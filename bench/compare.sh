@@ -235,3 +235,61 @@ if ((soak > 0)); then
     "$(echo "$before" | awk '{print $1 / 1024}')" "$(echo "$after" | awk '{print $1 / 1024}')" \
     $((after - before))
 fi
+
+# --- Over TLS: Qvo-3a with TLSCERT= and TLSKEY= (which frames every reply) and lighttpd with
+# mod_openssl, on one certificate made for this run, loaded beside the plain servers in the
+# same rounds. Each client connection resumes the session of the one before it, as a browser
+# does with the tickets both servers send; TLS=full in the environment makes every handshake
+# a full one.
+command -v openssl >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq openssl >/dev/null
+tls_mode=${TLS:-1}
+cp -r "$site" "$work/tls"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=localhost \
+  -keyout "$work/tls/key.pem" -out "$work/tls/cert.pem" >/dev/null 2>&1
+chmod 600 "$work/tls/key.pem"
+port[qvo-tls]=$((base + 4))
+port[lighttpd-tls]=$((base + 5))
+printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\nTLSCERT=cert.pem\r\nTLSKEY=key.pem\r\n' \
+  "${port[qvo-tls]}" >"$work/tls/Config.qvo"
+sed -e "s/^server.port = .*/server.port = ${port[lighttpd-tls]}/" "$work/lighttpd.conf" \
+  >"$work/lighttpd-tls.conf"
+cat >>"$work/lighttpd-tls.conf" <<CONF
+server.modules += ("mod_openssl")
+ssl.engine = "enable"
+ssl.pemfile = "$work/tls/cert.pem"
+ssl.privkey = "$work/tls/key.pem"
+ssl.openssl.ssl-conf-cmd = ("MinProtocol" => "TLSv1.2")
+CONF
+(cd "$work/tls" && exec env QT_QPA_PLATFORM=offscreen "$work/tls/bin/Qvo-3a.exe") >/dev/null 2>&1 &
+pid[qvo-tls]=$!
+lighttpd -D -f "$work/lighttpd-tls.conf" >/dev/null 2>&1 &
+pid[lighttpd-tls]=$!
+for s in qvo-tls lighttpd-tls; do
+  for ((i = 0; i < 100; i++)); do
+    (exec 3<>"/dev/tcp/127.0.0.1/${port[$s]}") 2>/dev/null && break
+    sleep 0.05
+  done
+done
+echo
+echo "== over TLS: $requests requests per server and target, $connections connections"
+echo "(each: requests/s, p99 latency, CPU time per request; the plain servers of the same round beside)"
+printf '%-11s %-5s | %23s | %23s | %23s | %23s | %6s %6s %6s\n' target round \
+  "Qvo-3a" "Qvo-3a TLS" "lighttpd" "lighttpd TLS" "Qt/lt" "lt/Qt" "Qt/Q"
+for ((round = 1; round <= rounds; round++)); do
+  for t in "${targets[@]}"; do
+    declare -A rps=() p99=() cpu=()
+    for s in qvo qvo-tls lighttpd lighttpd-tls; do
+      case $s in *-tls) mode=$tls_mode ;; *) mode=0 ;; esac
+      read -r rps[$s] p99[$s] cpu[$s] < <(TLS=$mode load "$s" "$t")
+    done
+    printf '%-11s %-5s |' "$t" "$round"
+    for s in qvo qvo-tls lighttpd lighttpd-tls; do
+      printf ' %7d %6dus %6.1fus |' "${rps[$s]}" "${p99[$s]}" "${cpu[$s]}"
+    done
+    # Requests/s over TLS against lighttpd's, lighttpd's CPU time per request against
+    # Qvo-3a's (the steadier figure), and what TLS leaves of Qvo-3a's plain requests/s.
+    printf ' %6s %6s %6s\n' "$(ratio "${rps[qvo-tls]}" "${rps[lighttpd-tls]}")" \
+      "$(ratio "${cpu[lighttpd-tls]}" "${cpu[qvo-tls]}")" "$(ratio "${rps[qvo-tls]}" "${rps[qvo]}")"
+  done
+done
+printf 'Qvo-3a TLS resident memory after the load: %s\n' "$(rss "${pid[qvo-tls]}")"

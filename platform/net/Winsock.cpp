@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Process.h"
+#include "platform/net/Tls.h"
 
 namespace pelmora {
 
@@ -28,6 +31,14 @@ constexpr uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLET;
 // A listening element raises at most this many requests before it lets other events run.
 constexpr int kRequestsPerPass = 64;
 constexpr int kEventsPerPass = 64;
+// A TLS connection's records are decrypted into the element as they come, up to this much:
+// far more than a request may be, so a connection that sends more is turned away before it
+// needs the rest.
+constexpr size_t kSecureInboxLimit = 131072;
+// A picture sent over TLS without kernel TLS is read and encrypted a piece at a time.
+constexpr size_t kFilePiece = 65536;
+// What a plain request on a TLS port is read for: its Host line.
+constexpr size_t kPlainHeadLimit = 4096;
 
 struct ErrnoNumber {
     int errnoValue;
@@ -74,6 +85,33 @@ int32_t PortOf(const sockaddr_in& a) {
 void SetAbortiveClose(int fd) {
     const linger abort{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+// The host of a request's Host line when it is a plain host name or address (with its
+// port), else empty.
+std::string HostLine(std::string_view head) {
+    constexpr std::string_view kField = "\nhost:";
+    for (size_t pos = head.find('\n'); pos != std::string_view::npos;
+         pos = head.find('\n', pos + 1)) {
+        if (head.size() - pos < kField.size()) break;
+        bool same = true;
+        for (size_t i = 0; i < kField.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(head[pos + i])) == kField[i];
+        if (!same) continue;
+        size_t from = pos + kField.size();
+        while (from < head.size() && (head[from] == ' ' || head[from] == '\t'))
+            ++from;
+        size_t to = from;
+        while (to < head.size() &&
+               (std::isalnum(static_cast<unsigned char>(head[to])) ||
+                std::string_view(".-:[]").find(head[to]) != std::string_view::npos))
+            ++to;
+        const std::string_view rest = head.substr(to);
+        if (to == from || to - from > 255 || !(rest.starts_with("\r") || rest.starts_with("\n")))
+            return {};
+        return std::string(head.substr(from, to - from));
+    }
+    return {};
 }
 
 int32_t BoundPort(int fd) {
@@ -322,7 +360,13 @@ Winsock::~Winsock() {
 }
 
 void Winsock::Close() {
+    // The peer learns that the reply is whole only when nothing of it is dropped here.
+    if (session_ && outgoing_.empty() && inbox_.empty()) session_->Shutdown();
     Release(socket_state::kClosed);
+}
+
+void Winsock::SetTls(std::shared_ptr<TlsContext> context) {
+    tls_ = std::move(context);
 }
 
 void Winsock::Reset() {
@@ -363,6 +407,8 @@ void Winsock::Release(int16_t nextState) {
     taker_ = nullptr;
     takerToken_ = 0;
     outgoing_.clear();
+    session_.reset();
+    plainChecked_ = secureWriteWaitsForRead_ = false;
     token_ = 0;
     watched_ = readAtOnce_ = inFirstArrival_ = endCameWithData_ = false;
     inbox_ = std::string();
@@ -504,6 +550,8 @@ Status Winsock::Accept(int32_t requestId) {
         return attached;
     }
     ++poller_->connections;
+    tls_ = listener->tls_;
+    if (tls_) session_ = std::make_unique<TlsSession>(*tls_, fd_.Get());
     serial_ = poller_->NewSerial();
     remoteHostIP_ = DottedAddress(peer.sin_addr.s_addr);
     remotePort_ = PortOf(peer);
@@ -520,6 +568,7 @@ Result<std::string> Winsock::Refuse(int32_t requestId) {
 }
 
 int64_t Winsock::ReadWaiting() {
+    if (session_) return ReadSecure();
     if (!inbox_.empty()) return BytesReceived();
     char* buffer = poller_->ReadBuffer();
     ssize_t n;
@@ -533,15 +582,103 @@ int64_t Winsock::ReadWaiting() {
     return n == static_cast<ssize_t>(WinsockPoller::kReadSize) ? n + KernelWaiting() : n;
 }
 
+int64_t Winsock::ReadSecure() {
+    if (!session_->Established()) {
+        if (!plainChecked_) {
+            unsigned char first = 0;
+            ssize_t n;
+            do {
+                n = ::recv(fd_.Get(), &first, 1, MSG_PEEK);
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+            if (n == 0) return 0; // the peer's end: its event tells
+            if (first != kTlsHandshakeRecord) {
+                AnswerPlainRequest();
+                return kSecureEnded;
+            }
+            plainChecked_ = true;
+        }
+        switch (session_->Handshake()) {
+        case TlsSession::Io::kDone:
+            break;
+        case TlsSession::Io::kWantRead:
+            return 0;
+        case TlsSession::Io::kWantWrite:
+            return WaitForWrites() ? 0 : -1;
+        default: // garbage, a refused version or cipher, or a client that went away
+            return kSecureEnded;
+        }
+    }
+    char* buffer = poller_->ReadBuffer();
+    while (inbox_.size() < kSecureInboxLimit) {
+        const TlsSession::Step step = session_->Read(buffer, WinsockPoller::kReadSize);
+        if (step.io == TlsSession::Io::kDone) {
+            inbox_.append(buffer, step.bytes);
+            continue;
+        }
+        if (step.io == TlsSession::Io::kFailed) return -1;
+        if (step.io == TlsSession::Io::kWantWrite && !WaitForWrites()) return -1;
+        break; // all that has come, or the peer's close_notify, whose end of stream follows
+    }
+    return BytesReceived();
+}
+
+void Winsock::AnswerPlainRequest() {
+    // What came is read first: a close with it unread would reset the connection, and the
+    // reset could reach the client before it has read the answer.
+    std::string head;
+    char* buffer = poller_->ReadBuffer();
+    for (ssize_t n = 1; n > 0 && head.size() < kPlainHeadLimit;) {
+        n = ::recv(fd_.Get(), buffer, std::min(WinsockPoller::kReadSize, kPlainHeadLimit), 0);
+        if (n > 0) head.append(buffer, static_cast<size_t>(n));
+        if (n < 0 && errno == EINTR) n = 1;
+    }
+    std::string host = HostLine(head);
+    if (host.empty()) {
+        sockaddr_in local{};
+        socklen_t len = sizeof local;
+        if (::getsockname(fd_.Get(), reinterpret_cast<sockaddr*>(&local), &len) == 0)
+            host = DottedAddress(local.sin_addr.s_addr);
+    }
+    if (host.find(':') == std::string::npos && localPort_ != 443)
+        host += ":" + std::to_string(localPort_);
+    // Neither the path nor the query goes back: what a form sent there may be care data.
+    const std::string address = "https://" + host + "/";
+    const std::string body = "This port speaks HTTPS only: " + address + "\r\n";
+    const std::string reply = "HTTP/1.1 302 Found\r\nLocation: " + address +
+                              "\r\nContent-Type: text/plain; charset=us-ascii\r\n"
+                              "Content-Length: " +
+                              std::to_string(body.size()) +
+                              "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
+    // Short enough for any socket's buffer: it is sent once, never waited for.
+    (void)::send(fd_.Get(), reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd_.Get(), SHUT_WR);
+}
+
+void Winsock::EndSecure() {
+    Release(socket_state::kPeerClosing);
+    events_.OnClose(index_);
+}
+
+bool Winsock::WaitForWrites() {
+    if (watchingWrites_) return true;
+    watchingWrites_ = true;
+    return watched_ ? poller_->Modify(fd_.Get(), token_, kConnectionEvents | EPOLLOUT) : Watch();
+}
+
 void Winsock::ReadAtOnce() {
     const uint64_t token = token_;
     const int64_t waiting = ReadWaiting();
+    if (waiting == kSecureEnded) {
+        EndSecure();
+        return;
+    }
     if (waiting < 0) {
         EnterError(errno);
         return;
     }
     if (waiting == 0) { // nothing yet, or only the peer's end
-        if (!Watch()) EnterError(errno);
+        if (!watched_ && !Watch()) EnterError(errno);
         return;
     }
     readAtOnce_ = true;
@@ -580,8 +717,13 @@ void Winsock::OnReady(uint32_t events) {
     // An end that came with the first arrival belongs to it while its handler still runs.
     const bool endTold = inFirstArrival_ && endCameWithData_ && !(events & EPOLLHUP);
     bool arrived = false;
-    if (events & EPOLLIN) {
+    // A handshake goes on whichever way it waited.
+    if ((events & EPOLLIN) || (session_ && !session_->Established())) {
         const int64_t waiting = ReadWaiting();
+        if (waiting == kSecureEnded) {
+            EndSecure();
+            return;
+        }
         if (waiting < 0) {
             EnterError(errno);
             return;
@@ -601,7 +743,10 @@ void Winsock::OnReady(uint32_t events) {
         events_.OnDataArrival(index_, 0);
         if (token_ != token) return;
     }
-    if ((events & EPOLLOUT) && !outgoing_.empty()) {
+    const bool writeMayGoOn =
+        (events & EPOLLOUT) || (secureWriteWaitsForRead_ && (events & EPOLLIN));
+    if (writeMayGoOn && !outgoing_.empty()) {
+        secureWriteWaitsForRead_ = false;
         Flush();
         if (token_ != token) return;
     }
@@ -670,6 +815,19 @@ Result<std::string> Winsock::GetData(int64_t maxLength) {
     if (got < wanted && inbox_.empty()) {
         data.resize(wanted);
         while (got < data.size()) {
+            if (session_) {
+                const TlsSession::Step step = session_->Read(data.data() + got, data.size() - got);
+                if (step.io == TlsSession::Io::kDone) {
+                    got += step.bytes;
+                    continue;
+                }
+                if (step.io == TlsSession::Io::kFailed) {
+                    const int e = errno;
+                    Release(socket_state::kError);
+                    return WinsockFailure(e);
+                }
+                break;
+            }
             const ssize_t n = ::recv(fd_.Get(), data.data() + got, data.size() - got, 0);
             if (n > 0) {
                 got += static_cast<size_t>(n);
@@ -760,7 +918,63 @@ bool Winsock::RefillFront() {
     return o.end == ReplySource::End::kDone;
 }
 
+bool Winsock::SendSecureFront() {
+    Outgoing& o = outgoing_.front();
+    if (o.source && o.sent == o.bytes.size()) return RefillFront();
+    TlsSession::Step step;
+    if (o.file.IsOpen() && o.sent == o.bytes.size()) {
+        const auto left = static_cast<size_t>(o.fileEnd - o.fileOffset);
+        if (session_->KernelSends()) {
+            step = session_->SendFile(o.file.Get(), o.fileOffset, left);
+            if (step.io == TlsSession::Io::kDone) {
+                o.fileOffset += static_cast<int64_t>(step.bytes);
+                handed_ += static_cast<int64_t>(step.bytes);
+                if (o.fileOffset == o.fileEnd || step.bytes == 0) {
+                    outgoing_.pop_front();
+                }
+                return true;
+            }
+        } else {
+            // The next piece; a file that has become shorter than promised ends early.
+            o.bytes.resize(std::min(left, kFilePiece));
+            ssize_t n;
+            do {
+                n = ::pread(o.file.Get(), o.bytes.data(), o.bytes.size(), o.fileOffset);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                outgoing_.pop_front();
+                return true;
+            }
+            o.bytes.resize(static_cast<size_t>(n));
+            o.sent = 0;
+            o.fileOffset += n;
+        }
+    }
+    if (step.io == TlsSession::Io::kDone)
+        step = session_->Write(o.bytes.data() + o.sent, o.bytes.size() - o.sent);
+    if (step.io == TlsSession::Io::kDone) {
+        o.sent += step.bytes;
+        handed_ += static_cast<int64_t>(step.bytes);
+        if (o.sent == o.bytes.size() && !o.source && o.fileOffset == o.fileEnd) {
+            outgoing_.pop_front();
+        }
+        return true;
+    }
+    if (step.io == TlsSession::Io::kWantWrite) {
+        if (!WaitForWrites()) EnterError(errno);
+        return false;
+    }
+    if (step.io == TlsSession::Io::kWantRead) {
+        secureWriteWaitsForRead_ = true;
+        if (!watched_ && !Watch()) EnterError(errno);
+        return false;
+    }
+    EnterError(errno != 0 ? errno : EPIPE);
+    return false;
+}
+
 bool Winsock::SendFront() {
+    if (session_) return SendSecureFront();
     Outgoing& o = outgoing_.front();
     if (o.source && o.sent == o.bytes.size()) return RefillFront();
     ssize_t n;
@@ -787,12 +1001,7 @@ bool Winsock::SendFront() {
     if (n >= 0) return true;
     if (errno == EINTR) return true;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        if (!watchingWrites_) {
-            watchingWrites_ = true;
-            if (!(watched_ ? poller_->Modify(fd_.Get(), token_, kConnectionEvents | EPOLLOUT)
-                           : Watch()))
-                EnterError(errno);
-        }
+        if (!WaitForWrites()) EnterError(errno);
         return false;
     }
     EnterError(errno);
@@ -800,6 +1009,9 @@ bool Winsock::SendFront() {
 }
 
 int64_t Winsock::KernelWaiting() const {
+    // Over TLS what the system holds is records, not bytes of the request: only what has been
+    // decrypted and not read counts.
+    if (session_) return static_cast<int64_t>(session_->Pending());
     if (!fd_.IsOpen() || state_ == socket_state::kListening) return 0;
     int waiting = 0;
     if (::ioctl(fd_.Get(), FIONREAD, &waiting) != 0) return 0;
@@ -813,8 +1025,8 @@ int64_t Winsock::BytesReceived() const {
 int64_t Winsock::BytesToSend() const {
     int64_t total = 0;
     for (const Outgoing& o : outgoing_)
-        total += !o.file.IsOpen() ? static_cast<int64_t>(o.bytes.size() - o.sent)
-                                  : o.fileEnd - o.fileOffset;
+        total += static_cast<int64_t>(o.bytes.size() - o.sent) +
+                 (o.file.IsOpen() ? o.fileEnd - o.fileOffset : 0);
     // A source that has not ended has more to send, though none of it is made yet.
     for (const Outgoing& o : outgoing_)
         if (o.source && o.end == ReplySource::End::kNotYet) ++total;

@@ -82,6 +82,8 @@ inline constexpr int32_t kWinsockBadState = 40006;  // send on a socket that is 
 inline constexpr int32_t kWinsockInvalidOp = 40020; // listen, accept or set the port when open
 
 class WinsockPoller;
+class TlsContext;
+class TlsSession;
 
 // The rest of a reply that is made while it goes out, for one too large to be held whole:
 // it is asked for its next piece only when everything queued before has gone to the
@@ -125,6 +127,13 @@ class Winsock {
     Status SetLocalPort(int32_t port);
     // The local IPv4 address (host order) that Listen binds; 0, the default, is every one.
     void SetBindAddress(uint32_t address) { bindAddress_ = address; }
+    // The connections this listening element accepts from now on speak TLS over `context`
+    // (none: plain TCP). Their events and data are those of a plain connection: the element
+    // steps the handshake and the records itself, on the same readiness. A connection that
+    // opens with something other than a TLS handshake is told in plain text where to go and
+    // closed; a failed handshake closes it. Either ends with the close event.
+    void SetTls(std::shared_ptr<TlsContext> context);
+    bool Secure() const { return session_ != nullptr; }
     // Listens on every local IPv4 address at LocalPort (0: a port the system picks, which
     // LocalPort then reads). A failed listen leaves the element closed.
     Status Listen();
@@ -206,6 +215,18 @@ class Winsock {
     // Registers the descriptor for its events; false (errno set) when the system refuses.
     bool Watch();
     int64_t KernelWaiting() const; // bytes the system holds for reading
+    // ReadWaiting over TLS: the handshake's next step, then every record that has come,
+    // decrypted into inbox_. kSecureEnded when the connection's TLS is over.
+    int64_t ReadSecure();
+    static constexpr int64_t kSecureEnded = -2;
+    // A connection that did not open with a TLS handshake: told in plain text where the
+    // care log is, and to be closed.
+    void AnswerPlainRequest();
+    // The close event of a connection whose TLS ended in ReadSecure.
+    void EndSecure();
+    bool SendSecureFront();
+    // Asks for the writable event (a send or handshake step the kernel did not take).
+    bool WaitForWrites();
     void Flush();
     void PostFlush();
     bool WatchWrites();
@@ -262,6 +283,10 @@ class Winsock {
     bool raising_ = false;     // in the handler of a request of this listener
     Winsock* taker_ = nullptr; // the element that accepted it there
     uint64_t takerToken_ = 0;
+    std::shared_ptr<TlsContext> tls_;      // listener: what its connections speak; else theirs
+    std::unique_ptr<TlsSession> session_;  // a TLS connection's state
+    bool plainChecked_ = false;            // its first byte was that of a TLS handshake
+    bool secureWriteWaitsForRead_ = false; // a TLS write waits for the peer's records
 };
 
 } // namespace pelmora

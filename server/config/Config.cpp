@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/net/Tls.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
 #include "server/config/ClientFilter.h"
@@ -86,7 +87,33 @@ Status ReadSettings(const std::string& text, ServerSettings& settings) {
     read.allowedClients = Trim(GetConfigValue("ALLOW=", text));
     if (Result<ClientFilter> allowed = ClientFilter::Parse(read.allowedClients); !allowed)
         return allowed.failure();
+    read.tlsCertificate = Trim(GetConfigValue("TLSCERT=", text));
+    read.tlsKey = Trim(GetConfigValue("TLSKEY=", text));
+    if (read.tlsCertificate.empty() != read.tlsKey.empty())
+        return Failure{0, read.tlsCertificate.empty()
+                              ? "TLSKEY= in Config.qvo needs TLSCERT=, the certificate of the key"
+                              : "TLSCERT= in Config.qvo needs TLSKEY=, the certificate's "
+                                "private key"};
     settings = std::move(read);
+    return Ok{};
+}
+
+// A file name of Config.qvo: relative ones lie in the install folder.
+std::string InstallPath(const std::string& name) {
+    return name.starts_with('/') ? name : InstallFolder + name;
+}
+
+// Both TLS keys set: the certificate and key are loaded now, so that a faulty one ends the
+// start instead of every connection. Every request over TLS is framed: a browser that
+// speaks TLS takes nothing else.
+Status LoadTls(ServerSettings& settings) {
+    settings.tls.reset();
+    if (settings.tlsCertificate.empty()) return Ok{};
+    Result<std::shared_ptr<TlsContext>> loaded =
+        TlsContext::Load(InstallPath(settings.tlsCertificate), InstallPath(settings.tlsKey));
+    if (!loaded) return loaded.failure();
+    settings.tls = std::move(*loaded);
+    settings.httpHeaders = true;
     return Ok{};
 }
 
@@ -142,6 +169,7 @@ Result<bool> LoadConfig(ServerSettings& settings) {
             return written.failure();
     }
     if (Status read = ReadSettings(text, settings); !read) return read.failure();
+    if (Status tls = LoadTls(settings); !tls) return tls.failure();
     WarnAboutXml();
     return existed;
 }

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace pelmora {
+
+class TlsContext;
 
 // REQUESTTIMEOUT when the line is missing.
 inline constexpr int32_t kDefaultRequestTimeout = 30;
@@ -41,6 +44,13 @@ struct ServerSettings {
     // address. The maker's NAME1 and ADDRESS lines are not the facility's.
     std::string facilityName{kShippedFacilityName};
     std::string facilityAddress;
+    // TLSCERT and TLSKEY as read: the port speaks TLS only when both are set.
+    std::string tlsCertificate;
+    std::string tlsKey;
+    // The certificate and key, loaded at start-up; null when the port speaks plain HTTP.
+    std::shared_ptr<TlsContext> tls;
+
+    bool ServesTls() const { return tls != nullptr; }
 };
 
 } // namespace pelmora

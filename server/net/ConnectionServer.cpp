@@ -152,11 +152,12 @@ void ShowPortInUse(const std::string& portText) {
 
 // A listener already on `port` is kept: reopening it would reset the connections the
 // kernel has queued on it, and the window becomes active more than once at start-up.
-Status ListenOn(Winsock& listener, int32_t port, const std::string& listenAddress) {
+Status ListenOn(Winsock& listener, int32_t port, const ServerSettings& settings) {
     if (listener.State() == socket_state::kListening && listener.LocalPort() == port) return Ok{};
     listener.Close();
     (void)listener.SetLocalPort(port);
-    listener.SetBindAddress(ParseAddress(listenAddress).value_or(0));
+    listener.SetBindAddress(ParseAddress(settings.listenAddress).value_or(0));
+    listener.SetTls(settings.tls);
     return listener.Listen();
 }
 
@@ -206,7 +207,7 @@ void ConnectionServer::ApplyPort() {
     if (n < 1 || n > kHighestPort) return;
 
     const int32_t port = *RoundToInt32(n);
-    if (Status listening = ListenOn(*winsck_[0], port, settings_.listenAddress); !listening) {
+    if (Status listening = ListenOn(*winsck_[0], port, settings_); !listening) {
         const Failure& f = listening.failure();
         if (f.number == kPortInUse)
             ShowPortInUse(portText);
@@ -217,8 +218,10 @@ void ConnectionServer::ApplyPort() {
         view_.SetPortText("");
         return;
     }
-    view_.SetHostText("http://" + HostName() + (portText == "80" ? "" : ":" + portText) +
-                      "/index.htm");
+    const bool tls = settings_.ServesTls();
+    const std::string_view defaultPort = tls ? "443" : "80";
+    view_.SetHostText((tls ? "https://" : "http://") + HostName() +
+                      (portText == defaultPort ? "" : ":" + portText) + "/index.htm");
     // The unrounded value is compared, so "80.4" on port 80 saves the same line again.
     if (n != settings_.serverPort) {
         settings_.serverPort = port;
@@ -228,7 +231,7 @@ void ConnectionServer::ApplyPort() {
 
 Result<int32_t> ConnectionServer::Listen(int32_t port) {
     if (port < 0 || port > kHighestPort) return MakeFailure(failure::kInvalidCall);
-    if (Status listening = ListenOn(*winsck_[0], port, settings_.listenAddress); !listening)
+    if (Status listening = ListenOn(*winsck_[0], port, settings_); !listening)
         return listening.failure();
     return winsck_[0]->LocalPort();
 }

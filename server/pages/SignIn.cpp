@@ -66,10 +66,15 @@ void Redirect(const PageRequest& request, std::string location) {
     request.Frame->location = std::move(location);
 }
 
-std::string CookieFor(std::string_view token) {
+// Over TLS the browser keeps the session to TLS, so no plain connection ever carries it.
+std::string CookieAttributes(const PageRequest& request) {
+    return SettingsOf(request).ServesTls() ? "; HttpOnly; SameSite=Strict; Path=/; Secure"
+                                           : "; HttpOnly; SameSite=Strict; Path=/";
+}
+
+std::string CookieFor(const PageRequest& request, std::string_view token) {
     // The cookie lives as long as the browser does, and the session ends sooner on its own.
-    return std::string(kCookieName) + "=" + std::string(token) +
-           "; HttpOnly; SameSite=Strict; Path=/";
+    return std::string(kCookieName) + "=" + std::string(token) + CookieAttributes(request);
 }
 
 // The sign-in page with `next` to go back to and, when `said` is given, what to say.
@@ -103,7 +108,7 @@ void LogRefusal(const PageRequest& request, std::string_view what) {
 void SignedIn(const PageRequest& request, const accounts::Account& account, bool emergency,
               const std::string& next) {
     const std::string token = sessions::Open(account, Now(), emergency, IdleMinutes(request));
-    if (request.Frame) request.Frame->setCookie = CookieFor(token);
+    if (request.Frame) request.Frame->setCookie = CookieFor(request, token);
     Redirect(request, next);
     Audit(request, emergency ? accounts::action::kEmergencySignIn : accounts::action::kSignIn,
           emergency ? "with a one-time link; the session ends within an hour" : "", account.name);
@@ -189,8 +194,10 @@ bool CrossSite(const PageRequest& request) {
     if (!site.empty() && site != "same-origin" && site != "none") return true;
     const std::string& origin = request.Headers.origin;
     if (origin.empty()) return false;
+    // The page's own origin has the scheme the port speaks.
     return request.Headers.host.empty() ||
-           !EqualsIgnoreCase(origin, "http://" + request.Headers.host);
+           !EqualsIgnoreCase(origin, (SettingsOf(request).ServesTls() ? "https://" : "http://") +
+                                         request.Headers.host);
 }
 
 bool MayChange(const PageRequest& request) {
@@ -277,7 +284,7 @@ std::string SignOutPage(SocketArray&, std::string&, const PageRequest& request) 
     }
     if (request.Frame)
         request.Frame->setCookie =
-            std::string(kCookieName) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/";
+            std::string(kCookieName) + "=; Max-Age=0" + CookieAttributes(request);
     Redirect(request, "/signin?said=SignedOut");
     return {};
 }

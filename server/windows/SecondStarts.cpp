@@ -37,7 +37,9 @@ std::string OwnAddress() {
     const std::optional<uint32_t> only = ParseAddress(Trim(settings.listenAddress));
     const std::string host = only && *only != 0 ? Trim(settings.listenAddress) : "127.0.0.1";
     const int32_t port = settings.serverPort;
-    return "http://" + host + (port == 80 ? "" : ":" + std::to_string(port)) + "/";
+    const int32_t defaultPort = settings.ServesTls() ? 443 : 80;
+    return (settings.ServesTls() ? "https://" : "http://") + host +
+           (port == defaultPort ? "" : ":" + std::to_string(port)) + "/";
 }
 
 } // namespace

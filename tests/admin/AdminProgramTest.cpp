@@ -2,6 +2,8 @@
 // the password on its standard input, its answers on standard output and standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/Tls.h"
 #include "server/journal/Journal.h"
 #include "server/store/Accounts.h"
 #include "server/store/SqliteCopy.h"
@@ -393,6 +396,9 @@ TEST(AdminLink, FollowsTheServersConfiguration) {
          R"(https://127\.0\.0\.1:8443)", false},
         {"SERVERPORT=8443\r\nTLSCERT=cert.pem\r\nHTTPHEADERS=1\r\nSIGNIN=1\r\n",
          R"(http://127\.0\.0\.1:8443)", false},
+        // Over TLS every request is framed: sign-in works without HTTPHEADERS=.
+        {"SERVERPORT=8443\r\nTLSCERT=cert.pem\r\nTLSKEY=key.pem\r\nSIGNIN=1\r\n",
+         R"(https://127\.0\.0\.1:8443)", false},
         {"SERVERPORT=81\r\nLISTEN=10.1.2.3\r\nHTTPHEADERS=1\r\nSIGNIN=1\r\n",
          R"(http://10\.1\.2\.3:81)", false},
         {"SERVERPORT=81\r\n", R"(http://127\.0\.0\.1:81)", true},
@@ -411,6 +417,63 @@ TEST(AdminLink, FollowsTheServersConfiguration) {
         EXPECT_FALSE(LinkToken(link.out, c.start).empty()) << link.out;
         EXPECT_EQ(!link.err.empty(), c.noted) << link.err;
     }
+}
+
+// The certificate of `file`, read back; null when it cannot be.
+std::unique_ptr<X509, void (*)(X509*)> ReadCertificate(const std::string& file) {
+    FILE* in = std::fopen(file.c_str(), "r");
+    X509* certificate = in ? PEM_read_X509(in, nullptr, nullptr, nullptr) : nullptr;
+    if (in) std::fclose(in);
+    return {certificate, X509_free};
+}
+
+TEST(AdminTls, SelfSignedWritesAUsableCertificateAndKeyAndSetsOnlyTheirLines) {
+    struct Case {
+        std::string config, expected;
+    };
+    const Case cases[] = {
+        // Missing lines are added at the end; the rest stays byte for byte.
+        {"LANGUAGE1=en-US\r\nSERVERPORT=8443\r\n# a note\r\nJOURNAL=0\r\n",
+         "LANGUAGE1=en-US\r\nSERVERPORT=8443\r\n# a note\r\nJOURNAL=0\r\n"
+         "TLSCERT=pelmora-cert.pem\r\nTLSKEY=pelmora-key.pem\r\n"},
+        // Lines already there keep their place, in their letter case.
+        {"tlskey=old-key.pem\r\nSERVERPORT=8443\r\nTLSCERT=\r\nNAME1=x",
+         "tlskey=pelmora-key.pem\r\nSERVERPORT=8443\r\nTLSCERT=pelmora-cert.pem\r\nNAME1=x"},
+        // A last line without its CR LF gets one before a line is added.
+        {"SERVERPORT=8443", "SERVERPORT=8443\r\nTLSCERT=pelmora-cert.pem\r\n"
+                            "TLSKEY=pelmora-key.pem\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        TempFolder folder;
+        folder.Write("Config.qvo", c.config);
+        const Outcome made = RunAdmin(folder, {"tls", "self-signed"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("SHA-256 fingerprint: "), std::string::npos) << made.out;
+        EXPECT_EQ(folder.Read("Config.qvo"), c.expected);
+        EXPECT_EQ(std::filesystem::status(folder / "pelmora-key.pem").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_TRUE(TlsContext::Load(folder / "pelmora-cert.pem", folder / "pelmora-key.pem").ok())
+            << "the server takes the pair";
+        const auto certificate = ReadCertificate(folder / "pelmora-cert.pem");
+        ASSERT_TRUE(certificate);
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        for (const char* name : {"localhost", static_cast<const char*>(host)})
+            EXPECT_EQ(X509_check_host(certificate.get(), name, 0, 0, nullptr), 1) << name;
+        EXPECT_EQ(X509_check_ip_asc(certificate.get(), "127.0.0.1", 0), 1);
+
+        // A key is never overwritten.
+        const std::string key = folder.Read("pelmora-key.pem");
+        const Outcome again = RunAdmin(folder, {"tls", "self-signed"});
+        EXPECT_EQ(again.status, 1);
+        EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+        EXPECT_EQ(folder.Read("pelmora-key.pem"), key);
+        EXPECT_EQ(folder.Read("Config.qvo"), c.expected);
+    }
+    TempFolder folder;
+    folder.Write("Config.qvo", "SERVERPORT=8443\r\n");
+    EXPECT_EQ(RunAdmin(folder, {"tls", "make"}).status, 2);
 }
 
 TEST(AdminFolder, NeedsAConfigurationWithAJournal) {

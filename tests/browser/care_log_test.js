@@ -126,8 +126,9 @@ function connects(port) {
 
 // A copy of the shipped site with the server in its bin/, so the server serves the copy and
 // the work tree stays as it is. With signIn, sign-in is on and the walk's account is made
-// with pelmora-admin in the install folder before the server starts.
-async function startServer(serverPath, siteDir, signIn = false) {
+// with pelmora-admin in the install folder before the server starts; with tls, the port
+// speaks TLS on a certificate pelmora-admin makes there (tls self-signed).
+async function startServer(serverPath, siteDir, signIn = false, tls = false) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pelmora-browser-'));
   const skip = new Set(['bin', 'Config.qvo', 'CareLog.db', 'QVO-Log.txt', 'LoadLog.txt']);
   fs.cpSync(siteDir, folder, {
@@ -141,13 +142,15 @@ async function startServer(serverPath, siteDir, signIn = false) {
     .replace(/^HTTPHEADERS=.*\r?\n/m, '')
     .replace(/^SIGNIN=.*\r?\n/m, '');
   config += 'HTTPHEADERS=1\r\n' + (signIn ? 'SIGNIN=1' : 'SIGNIN=0') + '\r\n';
+  if (tls) config += 'TLSCERT=pelmora-cert.pem\r\nTLSKEY=pelmora-key.pem\r\n';
   const writeConfig = (port) => fs.writeFileSync(path.join(folder, 'Config.qvo'),
     config.replace(/^SERVERPORT=.*$/m, 'SERVERPORT=' + port + '\r'), 'latin1');
   let port = await freePort();
   writeConfig(port); // pelmora-admin finds the install folder by it
-  if (signIn) {
+  if (signIn || tls) {
     try {
-      addAccount(folder, adminProgram(serverPath));
+      if (signIn) addAccount(folder, adminProgram(serverPath));
+      if (tls) makeCertificate(folder, adminProgram(serverPath));
     } catch (e) {
       fs.rmSync(folder, { recursive: true, force: true });
       throw e;
@@ -170,7 +173,8 @@ async function startServer(serverPath, siteDir, signIn = false) {
       process.stderr.write(chunk);
       told += chunk.toString('latin1');
     });
-    Object.assign(started, { port, server, base: `http://127.0.0.1:${port}` });
+    // The self-signed certificate names localhost, not loopback's address.
+    Object.assign(started, { port, server, base: tls ? `https://localhost:${port}` : `http://127.0.0.1:${port}` });
     const inUse = `Another internet server or proxy is already using port ${port}.`;
     let taken = false;
     for (let i = 0; !(listensOn(server.pid, port) && (await connects(port))); i++) {
@@ -210,6 +214,26 @@ function addAccount(folder, adminPath) {
       env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
   if (made.status !== 0)
     throw new Error(`pelmora-admin account add ended with ${made.status}: ${made.stderr}`);
+}
+
+// The certificate as a first try makes it, with the same program.
+function makeCertificate(folder, adminPath) {
+  const admin = path.join(folder, 'bin', 'pelmora-admin');
+  if (!fs.existsSync(admin)) {
+    fs.copyFileSync(adminPath, admin);
+    fs.chmodSync(admin, 0o755);
+  }
+  const made = childProcess.spawnSync(admin, ['tls', 'self-signed'], { cwd: folder, encoding: 'utf8' });
+  if (made.status !== 0)
+    throw new Error(`pelmora-admin tls self-signed ended with ${made.status}: ${made.stderr}`);
+}
+
+// What Chromium's --ignore-certificate-errors-spki-list takes: the base64 SHA-256 of the
+// certificate's public key, so that the browser trusts this one certificate and no other.
+function spkiHash(certificateFile) {
+  const certificate = new crypto.X509Certificate(fs.readFileSync(certificateFile));
+  const spki = certificate.publicKey.export({ type: 'spki', format: 'der' });
+  return crypto.createHash('sha256').update(spki).digest('base64');
 }
 
 const servers = [];
@@ -1231,5 +1255,57 @@ test('signed in: a form the browser kept whole is not shown again after signing 
     assert.deepEqual(errors, []);
   } finally {
     await caching.close();
+  }
+});
+
+// The care log over HTTPS, as a ward runs it with its own certificate: a nurse signs in,
+// records and reads the report; the session cookie goes only over TLS, and plain HTTP on the
+// port is pointed to https:// without a page.
+test('over HTTPS: a nurse signs in, records a transaction and reads its report', async (t) => {
+  if (option('base')) {
+    t.skip('the server is started by the test (not with --base)');
+    return;
+  }
+  const secure = await startServer(path.resolve(option('server')), path.resolve(option('site')), true, true);
+  const trusting = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--no-first-run', '--disable-sync',
+           '--ignore-certificate-errors-spki-list=' + spkiHash(path.join(secure.folder, 'pelmora-cert.pem'))],
+  });
+  try {
+    const context = await trusting.newContext({ viewport: SCREENS[0], extraHTTPHeaders: { 'Accept-Language': 'en-US' } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const insecure = [];
+    page.on('request', (r) => { if (!r.url().startsWith('https://')) insecure.push(r.url()); });
+    await page.goto(secure.base + '/signin?next=%2Fen-US%2Ftrans.htm');
+    await page.locator('#name').fill(ACCOUNT.name);
+    await page.locator('#password').fill(ACCOUNT.password);
+    await Promise.all([page.waitForURL(/\/en-US\/trans\.htm/), page.locator('#signin button[type=submit]').click()]);
+    const session = (await context.cookies()).find((c) => c.name === 'pelmora_session');
+    assert.ok(session, 'signed in');
+    assert.equal(session.secure, true, 'the session cookie is Secure');
+    assert.equal(session.httpOnly, true);
+    const comment = 'Over TLS ' + Date.now();
+    await page.locator('#r-2112').check();
+    await page.locator('#f-cmt').fill(comment);
+    await Promise.all([page.waitForURL(/report\.asp\?entry=/), page.locator('#trans button[type=submit]').click()]);
+    assert.equal(await page.locator('[data-outcome=Recorded]').isVisible(), true);
+    await page.screenshot({ path: path.join(screenshots, 'https-report-en-US-1280.png'), fullPage: true });
+    await page.goto(secure.base + '/journal.htm');
+    assert.equal(await page.locator('table.Journal tr', { hasText: comment }).count(), 1);
+    await page.screenshot({ path: path.join(screenshots, 'https-journal-en-US-1280.png'), fullPage: true });
+    assert.deepEqual(insecure, [], 'every request of the pages goes over TLS');
+    assert.deepEqual(errors, []);
+
+    // Plain HTTP on the port gets a pointer, never a page.
+    const plain = await fetch(`http://127.0.0.1:${secure.port}/en-US/trans.htm`, { redirect: 'manual' });
+    assert.equal(plain.status, 302);
+    assert.equal(plain.headers.get('location'), `https://127.0.0.1:${secure.port}/`);
+    assert.match(await plain.text(), /^This port speaks HTTPS only: https:\/\//);
+  } finally {
+    await trusting.close();
   }
 });

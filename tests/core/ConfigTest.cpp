@@ -7,6 +7,7 @@
 #include "server/config/Config.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TlsClient.h"
 
 namespace pelmora {
 namespace {
@@ -159,6 +160,37 @@ TEST_F(ConfigTest, HttpHeadersIsOnlyOnForANumberOtherThanZero) {
         dir.Write("Config.qvo", c.text);
         ASSERT_TRUE(LoadConfig(settings).ok()) << c.text;
         EXPECT_EQ(settings.httpHeaders, c.on) << c.text;
+    }
+}
+
+TEST_F(ConfigTest, BothTlsKeysMakeThePortSpeakTlsWithFramingAndOneAloneEndsStartUp) {
+    ASSERT_TRUE(testing::MakeTestCertificate(dir / "cert.pem", dir / "key.pem"));
+    struct Case {
+        const char* text;
+        bool tls;
+        const char* refusal; // empty: start-up goes on
+    };
+    const Case cases[] = {
+        {"HTTPHEADERS=0\r\n", false, ""},
+        {"HTTPHEADERS=0\r\nTLSCERT=cert.pem\r\nTLSKEY=key.pem\r\n", true, ""},
+        {"TLSCERT=cert.pem\r\n", false, "TLSCERT= in Config.qvo needs TLSKEY="},
+        {"TLSKEY=key.pem\r\n", false, "TLSKEY= in Config.qvo needs TLSCERT="},
+        {"TLSCERT=cert.pem\r\nTLSKEY=missing.pem\r\n", false, "missing.pem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dir.Write("Config.qvo", c.text);
+        settings = {};
+        Result<bool> loaded = LoadConfig(settings);
+        if (*c.refusal != '\0') {
+            ASSERT_FALSE(loaded.ok());
+            EXPECT_NE(loaded.failure().description.find(c.refusal), std::string::npos)
+                << loaded.failure().description;
+            continue;
+        }
+        ASSERT_TRUE(loaded.ok()) << loaded.failure().description;
+        EXPECT_EQ(settings.ServesTls(), c.tls);
+        EXPECT_EQ(settings.httpHeaders, c.tls) << "every request over TLS is framed";
     }
 }
 

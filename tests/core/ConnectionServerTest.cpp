@@ -18,6 +18,7 @@
 #include "server/status/modLan.h"
 #include "tests/support/LoopbackSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TlsClient.h"
 
 namespace pelmora {
 namespace {
@@ -642,6 +643,36 @@ TEST_F(ConnectionServerTest, AValidPortListensShowsTheAddressAndSavesOneLine) {
     EXPECT_EQ(server.State(0), st::kListening);
     EXPECT_EQ(ReadFile(ConfigPath()), configText);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// With a certificate and its key the port speaks TLS: the address says so, requests arrive
+// decrypted as on a plain port, and a handshake left unfinished is closed by the time limit.
+TEST_F(ConnectionServerTest, ATlsPortShowsItsAddressAnswersAndClosesUnfinishedHandshakes) {
+    ASSERT_TRUE(MakeTestCertificate(folder / "cert.pem", folder / "key.pem"));
+    std::ofstream(ConfigPath(), std::ios::binary)
+        << configText << "TLSCERT=cert.pem\r\nTLSKEY=key.pem\r\nREQUESTTIMEOUT=1\r\n";
+    ASSERT_TRUE(LoadConfig(settings).ok());
+    const int32_t p = Listen();
+    EXPECT_EQ(view.hostText, "https://" + HostName() + ":" + std::to_string(p) + "/index.htm");
+
+    TlsClient client(p);
+    client.Send("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client.Pump();
+        return client.AtEnd() || client.Failed();
+    }));
+    EXPECT_FALSE(client.Failed()) << client.FailureReason();
+    ASSERT_TRUE(RunEventsUntil([&] { return log.entries.size() >= 3; }));
+    EXPECT_EQ(log.entries[1].first, Entry("Command...<GET /index.htm HTTP/1.1>"));
+
+    auto halfway = Connect();
+    ASSERT_TRUE(halfway->Send(std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*halfway); }));
+    EXPECT_EQ(halfway->Received(), "");
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return !log.entries.empty() &&
+               log.entries.back().first.ends_with("Closed: no whole request within 1 seconds.");
+    }));
 }
 
 TEST_F(ConnectionServerTest, ApplyingTheSamePortKeepsTheConnectionsQueuedOnIt) {
