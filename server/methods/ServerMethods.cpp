@@ -9,6 +9,7 @@
 #include "server/pages/ActivePage.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
+#include "server/store/FacilityStore.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {
@@ -23,12 +24,14 @@ std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest&
 // the commit is done before the reply.
 std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
+    facility::Refresh();
     PostedTransaction posted = PostTransaction(request.Query);
     return journal::RecordAround(request, posted.fields, sockets.RemoteHostIP(request.SocketIndex),
                                  std::move(posted.report), RoomLeft(page));
 }
 // The journal's table takes no more room than the page has left below its limit.
 std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
+    facility::Refresh();
     return journal::JournalBlock(request, RoomLeft(page));
 }
 std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
