@@ -37,6 +37,8 @@ class Tables:
         # Active pages are expanded only below this many characters (includes and method
         # results count), so a page must leave room for what its method blocks insert.
         self.page_limit = None
+        # The groups of the form's services, as the server's lists know them.
+        self.groups = []
         for line in lines:
             if line.startswith("metric\t"):
                 _, field, unit, ounces, least, most = line.split("\t")
@@ -47,6 +49,9 @@ class Tables:
                 _, key, column, kind, longest, label, unit = line.split("\t")
                 self.fields.append({"key": key, "column": column, "kind": kind,
                                     "longest": int(longest), "label": label, "unit": unit})
+                continue
+            if line.startswith("group\t"):
+                self.groups.append(line.split("\t")[1])
                 continue
             if line.startswith("limit\tpage\t"):
                 self.page_limit = int(line.split("\t")[2])
@@ -115,6 +120,10 @@ def check_layout(tables, catalogs):
     problems = []
     services = tables.services()
     grouped = [c for _, codes in layout.SERVICE_GROUPS for c in codes]
+    keys = [key for key, _ in layout.SERVICE_GROUPS]
+    if keys != tables.groups:
+        problems.append(f"site_pages/layout.py has the service groups {keys}, the server's "
+                        f"lists {tables.groups} (kServiceGroups): the same, in the same order")
     for code in services:
         if grouped.count(code) != 1:
             problems.append(f"service {code!r} stands in {grouped.count(code)} groups of "
@@ -199,9 +208,23 @@ class Page:
     SUB = {"help": ("help", "index.htm"), "port": ("help", "er0010.htm"),
            "updates": ("updates", "index.htm")}
 
-    def __init__(self, lang, cat, relative_from=None):
+    def __init__(self, lang, cat, relative_from=None, lists_in_place=False):
         self.lang, self.cat, self.relative_from = lang, cat, relative_from
         self.html_lang = next(h for c, h, _ in layout.LANGUAGES if c == lang)
+        self.lists_in_place = lists_in_place
+
+    def listed(self, method, place, built_in):
+        """A list of nurses, residents or services, which the server writes at each request
+        from its tables and the facility's own rows: a method block naming where it stands.
+        The services' labels are this language's, so a group's block holds the group's built-in
+        list, one item a line, for the server to change (a block each: the engine's limit counts
+        a block's text and its result together); the nurses' and residents' names it has itself.
+        With lists_in_place the built-in list stands in the page instead, as the server
+        writes it without facility rows."""
+        if self.lists_in_place:
+            return built_in
+        inner = built_in if method == "Services" else ""
+        return f'<div method="qvo.{method}({place})">{inner}</div>'
 
     def t(self, key, **values):
         text = self.cat.TEXT[key]
@@ -386,8 +409,10 @@ def form_page(p, tables):
     groups = []
     for key, codes in layout.SERVICE_GROUPS:
         items = "\n".join(service_item(p, services[c], tables) for c in codes)
-        groups.append(f'<fieldset class="group" id="g-{key}"><legend>{esc(p.cat.GROUPS[key])}'
-                      f'</legend>\n<ul class="choices">\n{items}\n</ul>\n</fieldset>')
+        groups.append(p.listed("Services", f"form {key}",
+                               f'<fieldset class="group" id="g-{key}"><legend>'
+                               f'{esc(p.cat.GROUPS[key])}</legend>\n<ul class="choices">\n'
+                               f'{items}\n</ul>\n</fieldset>'))
     # The correction part is disabled while hidden, so an ordinary record sends none of its
     # fields; the page's script opens it when the server shows the entry to correct. The
     # browser gives back none of the form's fields when the nurse returns to it: the page's
@@ -409,14 +434,14 @@ def form_page(p, tables):
 <fieldset class="part" id="nurses"><legend>{p.t("nurses")}</legend>
 <p class="hint">{p.t("nurses_hint")}</p>
 <ul class="choices">
-{nurses}
+{p.listed("Nurses", "form", nurses)}
 </ul>
 <span class="error" id="e-nurses"></span>
 </fieldset>
 <fieldset class="part" id="residents"><legend>{p.t("residents")}</legend>
 <p class="hint">{p.t("residents_hint")}</p>
 <ul class="choices residents">
-{residents}
+{p.listed("Residents", "form", residents)}
 </ul>
 <span class="error" id="e-residents"></span>
 </fieldset>
@@ -515,12 +540,12 @@ def journal_page(p, tables):
 <p><label for="for">{esc(j["for"])}</label>
 <select id="for" name="for">
 <option value="">{esc(j["all"])}</option>
-{residents}
+{p.listed("Residents", "filter", residents)}
 </select></p>
 <p><label for="by">{esc(j["by"])}</label>
 <select id="by" name="by">
 <option value="">{esc(j["all"])}</option>
-{nurses}
+{p.listed("Nurses", "filter", nurses)}
 </select></p>
 <p><button type="submit">{esc(j["show"])}</button></p>
 </form>
@@ -548,8 +573,9 @@ def codes_page(p, tables):
         rows = "\n".join(
             f"<tr><td>{esc(p.cat.SERVICES[c])}</td><td><code>{esc(c)}</code></td>"
             f'<td lang="en">{esc(wording(services[c]))}</td></tr>' for c in codes)
-        bodies.append(f'<tbody><tr><th colspan="3" scope="rowgroup">'
-                      f"{esc(p.cat.GROUPS[key])}</th></tr>\n{rows}\n</tbody>")
+        bodies.append(p.listed("Services", f"codes {key}",
+                               f'<tbody><tr><th colspan="3" scope="rowgroup">'
+                               f"{esc(p.cat.GROUPS[key])}</th></tr>\n{rows}\n</tbody>"))
     main = f"""<p>{t("codes_intro")}</p>
 <section class="side-by-side">
 <section>
@@ -557,7 +583,7 @@ def codes_page(p, tables):
 <table class="codes" aria-labelledby="c-nurses">
 <thead><tr><th scope="col">{t("th_name")}</th><th scope="col">{t("th_code")}</th></tr></thead>
 <tbody>
-{nurses}
+{p.listed("Nurses", "codes", nurses)}
 </tbody>
 </table>
 </section>
@@ -567,7 +593,7 @@ def codes_page(p, tables):
 <table class="codes" aria-labelledby="c-residents">
 <thead><tr><th scope="col">{t("th_room")}</th><th scope="col">{t("th_name")}</th><th scope="col">{t("th_code")}</th></tr></thead>
 <tbody>
-{residents}
+{p.listed("Residents", "codes", residents)}
 </tbody>
 </table>
 </section>
@@ -844,7 +870,8 @@ def check_page(name, text, page_limit):
     and the page must fit the limit."""
     problems = []
     for m in re.finditer(r"<div ", text, re.I):
-        if not re.match(r"<div method=\"qvo\.\w+(\(\))?\"></div>", text[m.start():], re.I):
+        if not re.match(r"<div method=\"qvo\.\w+(\([\w ]*\))?\">((?!<div ).)*?</div>",
+                        text[m.start():], re.I | re.S):
             problems.append("a div tag that is no method block stops the method blocks")
     blocks = re.findall(r"<div method=\"qvo\.(\w+)", text, re.I)
     for last in LAST_BLOCKS:
@@ -879,12 +906,12 @@ def load_catalog(code):
     return cat
 
 
-def make_pages(tables):
+def make_pages(tables, lists_in_place=False):
     catalogs = {code: load_catalog(code) for code, _, _ in layout.LANGUAGES}
     check_layout(tables, catalogs)
     pages = {}
     for code, _, _ in layout.LANGUAGES:
-        p = Page(code, catalogs[code])
+        p = Page(code, catalogs[code], lists_in_place=lists_in_place)
         for name, make in APP_PAGES:
             pages[f"{code}/{name}"] = make(p, tables)
             if code == "en-US":
@@ -967,6 +994,10 @@ def main():
                     help="write nothing; fail when a committed page differs")
     ap.add_argument("--self-test", action="store_true",
                     help="check that the check of the help pages finds made-up faults")
+    ap.add_argument("--lists-in-place", metavar="FOLDER",
+                    help="write the pages into FOLDER with the built-in lists in place of the "
+                    "server's list blocks: the pages as the server serves them without facility "
+                    "data, for the test that compares the two")
     ap.add_argument("--self-test-drift", action="store_true",
                     help="with --tables: check that the check of the committed pages finds a "
                     "renamed label and a page the generator does not make")
@@ -978,6 +1009,12 @@ def main():
     tables = Tables.from_tool(args.tables)
     if args.self_test_drift:
         return self_test_drift(tables)
+    if args.lists_in_place:
+        for name, data in make_pages(tables, lists_in_place=True).items():
+            path = Path(args.lists_in_place) / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+        return 0
     pages = make_pages(tables)
     site = Path(args.site)
     stale, orphans = site_drift(pages, site)

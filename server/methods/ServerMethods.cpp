@@ -6,6 +6,7 @@
 #include "common/Log.h"
 #include "server/journal/Journal.h"
 #include "server/methods/AdminPages.h"
+#include "server/methods/FacilityPages.h"
 #include "server/pages/ActivePage.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
@@ -37,6 +38,10 @@ std::string Journal(SocketArray&, const std::string& page, const PageRequest& re
 std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
     return {};
 }
+template <std::string (*Block)(const std::string&)>
+std::string OfPage(SocketArray&, const std::string& page, const PageRequest&) {
+    return Block(page);
+}
 template <std::string (*Block)(const PageRequest&)>
 std::string OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
     return Block(request);
@@ -52,6 +57,9 @@ constexpr ServerMethodEntry kMethods[] = {
     {"Correcting", OfRequest<journal::CorrectingBlock>},
     {"Accounts", OfRequest<AccountsBlock>},
     {"Audit", OfRequest<AuditBlock>},
+    {"Nurses", OfPage<NursesBlock>},
+    {"Residents", OfPage<ResidentsBlock>},
+    {"Services", OfPage<ServicesBlock>},
 };
 
 std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {
