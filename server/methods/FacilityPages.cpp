@@ -184,7 +184,7 @@ std::string ServiceList(std::string_view place, std::string_view builtIn,
         if (own && form) {
             ReplaceContent(line, line.find("<label for="), "</label>", Html(own->label));
         } else if (own) {
-            ReplaceContent(line, 0, "</td>", Html(own->label));
+            ReplaceContent(line, line.find("<td>"), "</td>", Html(own->label));
             ReplaceContent(line, line.find("<td lang=\"en\""), "</td>", Html(Wording(*own)));
         }
         items.push_back(std::move(line));
