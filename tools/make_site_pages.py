@@ -673,7 +673,7 @@ def accounts_page(p, tables):
 <p><label for="an-nurse">{p.a("an_nurse")}</label>
 <select id="an-nurse" name="nurse">
 <option value="">{p.a("an_none")}</option>
-{nurses}
+{p.listed("Nurses", "accounts", nurses)}
 </select></p>
 <p><label for="an-password">{p.a("an_password")}</label>
 <input id="an-password" name="password" type="password" autocomplete="new-password" minlength="8" required></p>

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kForm = "form";
 constexpr std::string_view kFilter = "filter";
 constexpr std::string_view kCodes = "codes";
+// The nurse an account signs as.
+constexpr std::string_view kAccounts = "accounts";
 // What the codes page writes where the report puts in the value of a service's field.
 constexpr std::string_view kEllipsis = "\x85";
 
@@ -129,6 +131,9 @@ std::string NurseList(std::string_view place, const FacilityCodes& codes, std::s
             lines.push_back("<option value=\"" + n.code + "\">" + name + "</option>");
         else if (place == kCodes)
             lines.push_back("<tr><td>" + name + "</td><td><code>" + n.code + "</code></td></tr>");
+        else if (place == kAccounts)
+            lines.push_back("<option value=\"" + n.code + "\">" + name + " (" + n.code +
+                            ")</option>");
     }
     return Joined(lines);
 }

@@ -5,7 +5,8 @@
 // facility rows they are exactly the lists the page generator writes from the built-in tables.
 //
 // A block names where its list stands between its parentheses: qvo.Nurses(form),
-// qvo.Nurses(filter), qvo.Nurses(codes), the same for Residents, and for each group of
+// qvo.Nurses(filter), qvo.Nurses(codes), qvo.Nurses(accounts) (the nurse an account signs
+// as), the same for Residents but the last, and for each group of
 // services qvo.Services(form meals), qvo.Services(codes meals). The services' labels are the
 // page's language's, which only the page generator has: a Services block holds its group's
 // built-in list as the generator wrote it, one item a line, and the server takes out what the

@@ -34,7 +34,7 @@ using testing::TempFolder;
 
 constexpr const char* kLanguages[] = {"en-US", "de-DE", "fr-FR", "it-IT", "es-ES"};
 // The pages whose lists the server writes.
-constexpr const char* kListPages[] = {"trans.htm", "codes.htm", "journal.htm"};
+constexpr const char* kListPages[] = {"trans.htm", "codes.htm", "journal.htm", "accounts.htm"};
 
 // A program run to its end with `args`, in `folder`; its exit status and what it wrote.
 struct Ran {
@@ -132,7 +132,7 @@ TEST_P(FacilityEndToEnd, ServesEveryPageAndReportAsTheBuiltInTablesMakeThemWitho
             const std::string target = "/" + std::string(language) + "/" + page;
             const Reply served = lists->Request(Get(target));
             ASSERT_TRUE(served.closedByServer) << target;
-            EXPECT_NE(served.bytes.find("Ola Brandt<"), std::string::npos) << target;
+            EXPECT_NE(served.bytes.find(">Ola Brandt"), std::string::npos) << target;
             EXPECT_EQ(served.bytes, built->Request(Get(target)).bytes) << target;
             EXPECT_EQ(served.bytes.find("<div method=\"qvo.Nurses"), std::string::npos) << target;
         }
@@ -192,6 +192,8 @@ TEST_P(FacilityEndToEnd, AnImportWhileItRunsShowsEverywhereAtTheNextRequest) {
     EXPECT_TRUE(Has(journal, "<option value=\"2141\">214-1 Mrs. A. Berg</option>"))
         << journal.bytes;
     EXPECT_TRUE(Has(journal, "<option value=\"AB1\">Astrid Bell</option>"));
+    EXPECT_TRUE(Has(server->Request(Get("/it-IT/accounts.htm")),
+                    "<option value=\"AB1\">Astrid Bell (AB1)</option>"));
 
     const Reply report = server->Request(
         Get("/en-US/report.asp?tid=adm1&Time=126/12/18+10:30&By=AB1+JD1&For=2141&Svc=ReadAloud+"
