@@ -204,7 +204,8 @@ class Page:
 
     APP = {"home": "index.htm", "trans": "trans.htm", "report": "report.asp",
            "codes": "codes.htm", "journal": "journal.htm", "admin": "admin.htm",
-           "signin": "signin.htm", "accounts": "accounts.htm", "audit": "audit.htm"}
+           "signin": "signin.htm", "accounts": "accounts.htm", "audit": "audit.htm",
+           "facility": "facility.htm"}
     SUB = {"help": ("help", "index.htm"), "port": ("help", "er0010.htm"),
            "updates": ("updates", "index.htm")}
 
@@ -611,6 +612,7 @@ def codes_page(p, tables):
 def admin_page(p, tables):
     items = [(p.url("accounts"), "admin_accounts", "admin_accounts_hint"),
              (p.url("audit"), "admin_audit", "admin_audit_hint"),
+             (p.url("facility"), "admin_codes", "admin_codes_hint"),
              ("/echo", "admin_echo", "admin_echo_hint"),
              (p.url("updates"), "admin_updates", "admin_updates_hint"),
              (p.url("port"), "admin_port", "admin_port_hint")]
@@ -681,6 +683,44 @@ def accounts_page(p, tables):
 </form>
 """
     return p.frame("accounts", a["accounts_title"], main)
+
+
+def facility_page(p, tables):
+    """The facility's own nurses, residents and services, for administrators: the server lists
+    them, each with a button to retire or restore it, and takes the form's changes."""
+    a = p.cat.ADMIN
+    kinds = "\n".join(f'<option value="{k}">{p.a("kind_" + k)}</option>'
+                      for k in ("resident", "nurse", "service"))
+    groups = "\n".join(f'<option value="{key}">{esc(p.cat.GROUPS[key])}</option>'
+                       for key, _ in layout.SERVICE_GROUPS)
+    main = f"""<p>{p.a("facility_intro")}</p>
+<section class="admin" lang="en">
+<div method="qvo.FacilityCodes()"></div>
+</section>
+<h2 id="fc-heading">{p.a("fc_heading")}</h2>
+<form id="facility-change" class="admin-form" method="post" action="{p.url("facility")}" aria-labelledby="fc-heading">
+<p><label for="fc-kind">{p.a("fc_kind")}</label>
+<select id="fc-kind" name="kind">
+{kinds}
+</select></p>
+<p><label for="fc-code">{p.a("fc_code")}</label>
+<input type="text" id="fc-code" name="code" required maxlength="32" autocomplete="off" autocapitalize="none" spellcheck="false"></p>
+<p><label for="fc-label">{p.a("fc_label")}</label>
+<input type="text" id="fc-label" name="label" maxlength="80" autocomplete="off"></p>
+<p><label for="fc-room">{p.a("fc_room")}</label>
+<input type="text" id="fc-room" name="room" maxlength="12" autocomplete="off"></p>
+<p><label for="fc-group">{p.a("fc_group")}</label>
+<select id="fc-group" name="group">
+<option value="">{p.a("fc_none")}</option>
+{groups}
+</select></p>
+<p class="hint">{p.a("fc_hint")}</p>
+<p><button type="submit" name="action" value="save">{p.a("fc_save")}</button>
+<button type="submit" name="action" value="retire" class="secondary">{p.a("fc_retire")}</button>
+<button type="submit" name="action" value="restore" class="secondary">{p.a("fc_restore")}</button></p>
+</form>
+"""
+    return p.frame("facility", a["facility_title"], main)
 
 
 def audit_page(p, tables):
@@ -855,7 +895,8 @@ def welcome_page(p, tables):
 APP_PAGES = [("index.htm", home_page), ("trans.htm", form_page), ("report.asp", report_page),
              ("journal.htm", journal_page), ("codes.htm", codes_page), ("admin.htm", admin_page),
              ("signin.htm", signin_page), ("accounts.htm", accounts_page),
-             ("audit.htm", audit_page), ("welcome.htm", welcome_page)]
+             ("audit.htm", audit_page), ("welcome.htm", welcome_page),
+             ("facility.htm", facility_page)]
 SUB_PAGES = [("help", "index.htm", help_page), ("help", "er0010.htm", port_page),
              ("updates", "index.htm", updates_page)]
 

@@ -5,8 +5,12 @@
 
 #include "common/Text.h"
 #include "server/pages/ActivePage.h"
+#include "server/pages/SignIn.h"
+#include "server/store/Accounts.h"
+#include "server/store/CurrentStore.h"
 #include "server/store/FacilityStore.h"
 #include "server/store/JournalText.h"
+#include "server/transactions/modLookup.h"
 
 namespace pelmora {
 
@@ -114,7 +118,104 @@ std::string Wording(const FacilityCode& own) {
     return Trim(text);
 }
 
+std::string Said(bool done, const std::string& text) {
+    return done ? "<p class=\"Admin Done\">" + Html(text) + "</p>" + kCrLf
+                : "<p class=\"problem Admin Failed\">Not done: " + Html(text) + "</p>" + kCrLf;
+}
+
+// The facility's row of a code as a change starts from: its own row, or the built-in row's
+// label and room, or a new row.
+FacilityCode Starting(const FacilityCodes& codes, CodeKind kind, const std::string& code) {
+    if (const FacilityCode* own = codes.Find(kind, code)) return *own;
+    FacilityCode row{.kind = kind, .code = code};
+    for (const CodeTableRow& built : CodeTableRows(TableOf(kind))) {
+        if (!EqualsIgnoreCase(built.code, code)) continue;
+        row.code = std::string(built.code);
+        row.label = Trim(built.text);
+        if (kind == CodeKind::kResident) {
+            row.room = RoomLabel(code);
+            row.label = Trim(row.label.substr(std::string_view("Room ").size() + row.room.size()));
+        }
+    }
+    return row;
+}
+
+// A posted change of a row, as the administrator `account` asked for it.
+std::string Change(const PageRequest& request, const std::string& account,
+                   journal::JournalStore& store) {
+    if (signin::CrossSite(request)) return Said(false, "the request came from another site");
+    const std::optional<CodeKind> kind = KindOf(FormValue(request.Query, "kind"));
+    const std::string code = Trim(FormValue(request.Query, "code"));
+    const std::string action = FormValue(request.Query, "action");
+    if (!kind) return Said(false, "the kind is nurse, resident or service");
+    if (code.empty()) return Said(false, "a code is needed");
+    const std::shared_ptr<const FacilityCodes> held = CurrentFacilityCodes();
+    const bool known = held->Find(*kind, code) || IsBuiltInCode(*kind, code);
+    FacilityCode row = Starting(*held, *kind, code);
+    if (action == "save") {
+        for (const auto& [field, member] : {std::pair{"label", &FacilityCode::label},
+                                            {"room", &FacilityCode::room},
+                                            {"group", &FacilityCode::group}}) {
+            const std::string value = Trim(FormValue(request.Query, field));
+            if (!value.empty()) row.*member = value;
+        }
+    } else if (action == "retire" || action == "restore") {
+        if (!known) return Said(false, "there is no " + std::string(KindName(*kind)) + " " + code);
+        row.retired = action == "retire" ? Today() : "";
+    } else {
+        return Said(false, "there is no such change");
+    }
+    const std::string day = accounts::LocalTime(static_cast<int64_t>(std::time(nullptr)));
+    Result<std::vector<facility::Saved>> saved = facility::Save(store, {row}, day);
+    if (!saved) return Said(false, saved.failure().description);
+    facility::Refresh();
+    const facility::Saved& s = saved->front();
+    if (s.change == facility::Change::kSame) return Said(true, "Nothing to change.");
+    std::string detail =
+        std::string(KindName(row.kind)) + " " + row.code + " \"" + row.label + "\"";
+    if (!row.room.empty()) detail += ", room " + row.room;
+    if (!row.group.empty()) detail += ", group " + row.group;
+    if (!row.retired.empty()) detail += ", retired " + row.retired;
+    detail += s.change == facility::Change::kAdded ? " added" : " changed";
+    signin::Audit(request, accounts::action::kCodesChange, "by " + account + ": " + detail);
+    return Said(true, "Saved: " + detail + ".");
+}
+
+std::string RowButton(const FacilityCode& row) {
+    const bool retired = !row.retired.empty();
+    return "<form method=\"post\" action=\"facility.htm\"><input type=\"hidden\" name=\"kind\" "
+           "value=\"" +
+           std::string(KindName(row.kind)) + "\"><input type=\"hidden\" name=\"code\" value=\"" +
+           Html(row.code) + "\"><button type=\"submit\" name=\"action\" value=\"" +
+           (retired ? "restore" : "retire") + "\">" + (retired ? "Restore" : "Retire") +
+           "</button></form>";
+}
+
 } // namespace
+
+std::string FacilityCodesBlock(const PageRequest& request) {
+    if (!signin::On()) return {};
+    const std::optional<Session> who = signin::Confirmed(request, true);
+    if (!who) {
+        signin::SendToSignIn(request);
+        return {};
+    }
+    journal::JournalStore* store = journal::CurrentStore();
+    if (!store) return Said(false, "the journal is off");
+    facility::Refresh();
+    std::string block;
+    if (request.Method == "Post") block += Change(request, who->account, *store);
+    const std::shared_ptr<const FacilityCodes> codes = CurrentFacilityCodes();
+    block += "<table class=\"Codes\"><tr><th>Kind</th><th>Code</th><th>Label</th><th>Room</th>"
+             "<th>Group</th><th>Retired</th><th></th></tr>" +
+             kCrLf;
+    for (const FacilityCode& row : codes->rows)
+        block += "<tr><td>" + std::string(KindName(row.kind)) + "</td><td>" + Html(row.code) +
+                 "</td><td>" + Html(row.label) + "</td><td>" + Html(row.room) + "</td><td>" +
+                 Html(row.group) + "</td><td>" + Html(row.retired) + "</td><td>" + RowButton(row) +
+                 "</td></tr>" + kCrLf;
+    return block + "</table>" + kCrLf;
+}
 
 std::string NurseList(std::string_view place, const FacilityCodes& codes, std::string_view day) {
     std::vector<Listed> nurses = Merged(CodeKind::kNurse, codes, day, place == kFilter);

@@ -41,4 +41,10 @@ std::string NursesBlock(const std::string& page);
 std::string ResidentsBlock(const std::string& page);
 std::string ServicesBlock(const std::string& page);
 
+// qvo.FacilityCodes(), for signed-in administrators only (others are sent to sign in): what a
+// posted change did, and the facility's rows with a button to retire or restore each. A change
+// (action save: add a code, or give one a new label, room or group; retire; restore) is
+// checked as an import is, written to the store, audited, and in the snapshot at once.
+std::string FacilityCodesBlock(const PageRequest& request);
+
 } // namespace pelmora

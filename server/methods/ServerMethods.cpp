@@ -60,6 +60,7 @@ constexpr ServerMethodEntry kMethods[] = {
     {"Nurses", OfPage<NursesBlock>},
     {"Residents", OfPage<ResidentsBlock>},
     {"Services", OfPage<ServicesBlock>},
+    {"FacilityCodes", OfRequest<FacilityCodesBlock>},
 };
 
 std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {

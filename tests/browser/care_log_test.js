@@ -38,7 +38,7 @@ const LANGUAGES = [
     missing: 'Incapaz establecer la página solicitada.' },
 ];
 const PAGES = ['index.htm', 'trans.htm', 'report.asp', 'codes.htm', 'journal.htm', 'admin.htm',
-               'signin.htm', 'accounts.htm', 'audit.htm',
+               'signin.htm', 'accounts.htm', 'audit.htm', 'facility.htm',
                'help/index.htm', 'help/er0010.htm', 'updates/index.htm'];
 const SCREENS = [{ width: 1280, height: 800 }, { width: 768, height: 1024 }];
 const PHONE = { width: 390, height: 844 };
