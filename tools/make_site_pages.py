@@ -171,7 +171,7 @@ CATALOG_TABLES = ("TEXT", "GROUPS", "JOURNAL", "ADMIN")
 AUDIT_ACTIONS = ("signin", "signin-failed", "signin-refused", "signout", "journal-view",
                  "csv-export", "entry-view", "record", "correct", "account-add",
                  "account-disable", "account-enable", "account-password", "emergency-link",
-                 "emergency-signin", "journal-backup", "journal-restore")
+                 "emergency-signin", "journal-backup", "journal-restore", "codes-change")
 
 # The kinds of sign-in outcome the server names in the class of its paragraph.
 SIGNIN_OUTCOMES = ("Failed", "Locked", "SignedOut", "Required", "Forged", "Unavailable")

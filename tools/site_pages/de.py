@@ -616,6 +616,7 @@ ADMIN = {
     "act_emergency-signin": "Notfall-Anmeldung",
     "act_journal-backup": "Sicherung des Journals erstellt",
     "act_journal-restore": "Journal wiederhergestellt",
+    "act_codes-change": "Codes geändert",
     "facility_title": "Pflegekräfte, Bewohner und Leistungen",
     "facility_intro": "Die Einträge des Hauses, zusätzlich zu den eingebauten Codetabellen. Ein ausgeschiedener Eintrag verschwindet aus dem Formular; sein Code behält in früheren Einträgen seinen Namen.",
     "fc_heading": "Eintrag anlegen oder ändern",

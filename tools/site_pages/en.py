@@ -592,6 +592,7 @@ ADMIN = {
     "act_emergency-signin": "Emergency sign-in",
     "act_journal-backup": "Journal backup made",
     "act_journal-restore": "Journal restored",
+    "act_codes-change": "Codes changed",
     "facility_title": "Nurses, residents and services",
     "facility_intro": "The facility's own entries, on top of the built-in code tables. A retired entry leaves the form; its code keeps its name in the entries recorded before.",
     "fc_heading": "Add or change an entry",

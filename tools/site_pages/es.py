@@ -612,6 +612,7 @@ ADMIN = {
     "act_emergency-signin": "Inicio de sesión de emergencia",
     "act_journal-backup": "Copia de seguridad del diario creada",
     "act_journal-restore": "Diario restaurado",
+    "act_codes-change": "Códigos cambiados",
     "facility_title": "Cuidadores, residentes y cuidados",
     "facility_intro": "Las entradas propias del centro, además de las tablas de códigos integradas. Una entrada retirada sale del formulario; su código conserva el nombre en las entradas ya registradas.",
     "fc_heading": "Añadir o cambiar una entrada",

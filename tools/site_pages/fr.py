@@ -616,6 +616,7 @@ ADMIN = {
     "act_emergency-signin": "Connexion d'urgence",
     "act_journal-backup": "Sauvegarde du journal créée",
     "act_journal-restore": "Journal restauré",
+    "act_codes-change": "Codes modifiés",
     "facility_title": "Soignants, résidents et soins",
     "facility_intro": "Les entrées propres à l'établissement, en plus des tables de codes intégrées. Une entrée retirée quitte le formulaire ; son code garde son nom dans les entrées déjà enregistrées.",
     "fc_heading": "Ajouter ou modifier une entrée",

@@ -604,6 +604,7 @@ ADMIN = {
     "act_emergency-signin": "Accesso di emergenza",
     "act_journal-backup": "Backup del diario creato",
     "act_journal-restore": "Diario ripristinato",
+    "act_codes-change": "Codici modificati",
     "facility_title": "Operatori, ospiti e prestazioni",
     "facility_intro": "Le voci proprie della struttura, oltre alle tabelle dei codici integrate. Una voce ritirata esce dal modulo; il suo codice conserva il nome nelle registrazioni precedenti.",
     "fc_heading": "Aggiungere o modificare una voce",
