@@ -248,6 +248,32 @@ TEST_P(FacilityEndToEnd, ARetiredResidentLeavesTheFormAndKeepsHerNameInOldEntrie
     EXPECT_TRUE(Has(entry, "Room 214-1 Mrs. A. Berg")) << entry.bytes;
 }
 
+// A shared database that hangs holds up no page: the lists and the report are what the
+// server last read, answered while the database stays frozen.
+TEST_P(FacilityEndToEnd, AnswersTheFormAndTheReportFromWhatItLastReadWhileTheSharedJournalHangs) {
+    if (GetParam() != Kind::kPostgres) GTEST_SKIP() << "a database that hangs is PostgreSQL's";
+    TempFolder folder;
+    CopySite(folder);
+    std::unique_ptr<Store> store = NewStore(folder);
+    ASSERT_TRUE(store);
+    auto server = StartServer(folder, *store);
+    ASSERT_EQ(Import(folder, std::string(kAdmission)).status, 0);
+    ASSERT_TRUE(Has(server->Request(Get("/en-US/trans.htm")), "r-2141"));
+    ASSERT_TRUE(Cluster()->Freeze());
+    constexpr std::chrono::milliseconds kPatient{15000};
+    for (int i = 0; i < 3; ++i) {
+        const Reply form = server->Request(Get("/en-US/trans.htm"), kPatient);
+        EXPECT_TRUE(form.closedByServer);
+        EXPECT_TRUE(Has(form, "<span class=\"room\">214-1</span> Mrs. A. Berg")) << i;
+        EXPECT_TRUE(Has(form, "</html>"));
+        const Reply report = server->Request(
+            Get("/en-US/report.asp?Time=126/12/18+10:30&By=AB1&For=2141&Svc=ReadAloud"), kPatient);
+        EXPECT_TRUE(Has(report, "Service provided for: <FONT class=Data>Room 214-1 Mrs. A. Berg "))
+            << report.bytes;
+    }
+    ASSERT_TRUE(Cluster()->Thaw());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, FacilityEndToEnd,
                          ::testing::Values(Kind::kSqlite, Kind::kPostgres),
                          [](const auto& instance) {
