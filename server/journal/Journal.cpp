@@ -12,6 +12,7 @@
 #include "server/pages/SignIn.h"
 #include "server/store/Accounts.h"
 #include "server/store/OffLoopStore.h"
+#include "server/transactions/FacilityCodes.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {
@@ -125,10 +126,9 @@ Status MakeCorrection(JournalEntry& entry, const PageRequest& request,
     return Ok{};
 }
 
-// The codes of a list that no row of `table` has, letter case ignored, as the report names
-// them; blanks around and between codes add none.
+// The codes of a list that neither the facility's rows nor `table` have, letter case ignored,
+// as the report names them; blanks around and between codes add none.
 std::string UnknownCodes(std::string_view codes, CodeTable table) {
-    const std::vector<CodeTableRow> rows = CodeTableRows(table);
     std::string unknown;
     for (size_t begin = 0; begin <= codes.size();) {
         size_t blank = codes.find(' ', begin);
@@ -136,10 +136,7 @@ std::string UnknownCodes(std::string_view codes, CodeTable table) {
         const std::string_view code = codes.substr(begin, blank - begin);
         begin = blank + 1;
         if (code.empty()) continue;
-        bool known = false;
-        for (const CodeTableRow& row : rows)
-            known = known || EqualsIgnoreCase(row.code, code);
-        if (!known) unknown += (unknown.empty() ? "" : " ") + std::string(code);
+        if (!IsKnownCode(table, code)) unknown += (unknown.empty() ? "" : " ") + std::string(code);
     }
     return unknown;
 }

@@ -8,9 +8,11 @@
 #include "server/journal/Journal.h"
 #include "server/journal/ResidentDay.h"
 #include "server/methods/AdminPages.h"
+#include "server/methods/FacilityPages.h"
 #include "server/pages/ActivePage.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
+#include "server/store/FacilityStore.h"
 #include "server/store/JournalText.h"
 #include "server/transactions/modLookup.h"
 
@@ -26,15 +28,18 @@ std::string Welcome(SocketArray& sockets, const std::string&, const PageRequest&
 // the commit is done before the reply.
 std::string Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
+    facility::Refresh();
     PostedTransaction posted = PostTransaction(request.Query);
     return journal::RecordAround(request, posted.fields, sockets.RemoteHostIP(request.SocketIndex),
                                  std::move(posted.report), RoomLeft(page));
 }
 // The journal's table takes no more room than the page has left below its limit.
 std::string Journal(SocketArray&, const std::string& page, const PageRequest& request) {
+    facility::Refresh();
     return journal::JournalBlock(request, RoomLeft(page));
 }
 std::string ResidentDay(SocketArray&, const std::string& page, const PageRequest& request) {
+    facility::Refresh();
     return journal::ResidentDayBlock(request, RoomLeft(page));
 }
 std::string Nothing(SocketArray&, const std::string&, const PageRequest&) {
@@ -49,6 +54,10 @@ std::string FacilityAddressBlock(SocketArray&, const std::string&, const PageReq
     const std::string& address = SettingsOf(request).facilityAddress;
     if (address.empty()) return {};
     return "<span class=\"address\">" + journal::EscapeHtml(address) + "</span>";
+}
+template <std::string (*Block)(const std::string&)>
+std::string OfPage(SocketArray&, const std::string& page, const PageRequest&) {
+    return Block(page);
 }
 template <std::string (*Block)(const PageRequest&)>
 std::string OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
@@ -68,6 +77,10 @@ constexpr ServerMethodEntry kMethods[] = {
     {"ResidentDay", ResidentDay},
     {"Facility", Facility},
     {"FacilityAddress", FacilityAddressBlock},
+    {"Nurses", OfPage<NursesBlock>},
+    {"Residents", OfPage<ResidentsBlock>},
+    {"Services", OfPage<ServicesBlock>},
+    {"FacilityCodes", OfRequest<FacilityCodesBlock>},
 };
 
 std::string GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {

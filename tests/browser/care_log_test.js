@@ -38,7 +38,7 @@ const LANGUAGES = [
     missing: 'Incapaz establecer la página solicitada.' },
 ];
 const PAGES = ['index.htm', 'trans.htm', 'report.asp', 'codes.htm', 'journal.htm', 'admin.htm',
-               'signin.htm', 'accounts.htm', 'audit.htm', 'day.htm',
+               'signin.htm', 'accounts.htm', 'audit.htm', 'day.htm', 'facility.htm',
                'help/index.htm', 'help/er0010.htm', 'updates/index.htm'];
 const SCREENS = [{ width: 1280, height: 800 }, { width: 768, height: 1024 }];
 const PHONE = { width: 390, height: 844 };
@@ -985,6 +985,62 @@ test('a resident\'s day after recording totals liquid and care time, on a workst
     await page.screenshot({ path: path.join(screenshots, `print-day-${w.language}.png`), fullPage: true });
     await closePage(page);
   }
+});
+
+// The facility's own data, imported with pelmora-admin while the server runs, on a server of
+// its own so that the other tests see the built-in lists.
+function importCodes(folder, csv) {
+  fs.writeFileSync(path.join(folder, 'codes.csv'), csv, 'utf8');
+  const ran = childProcess.spawnSync(path.join(folder, 'bin', 'pelmora-admin'),
+    ['codes', 'import', 'codes.csv'], { cwd: folder, encoding: 'utf8' });
+  if (ran.status !== 0) throw new Error(`pelmora-admin codes import ended with ${ran.status}: ${ran.stderr}`);
+}
+
+test('a resident admitted while the server runs is recorded through the form, and leaves it when retired', async (t) => {
+  if (option('base')) return t.skip('needs a server of its own to import into');
+  const own = await startServer(path.resolve(option('server')), path.resolve(option('site')));
+  const admin = adminProgram(path.resolve(option('server')));
+  fs.copyFileSync(admin, path.join(own.folder, 'bin', 'pelmora-admin'));
+  fs.chmodSync(path.join(own.folder, 'bin', 'pelmora-admin'), 0o755);
+  const page = await openPage('en-US');
+  await page.goto(own.base + '/en-US/trans.htm');
+  assert.equal(await page.getByLabel('Mrs. Łucja Berg').count(), 0);
+
+  importCodes(own.folder, 'kind,code,label,room,group\n' +
+    'resident,2141,Mrs. Łucja Berg,214-1,\n' +
+    'nurse,AB1,Astrid Bell,,\n' +
+    'service,ReadAloud,Nurse read aloud to the resident.,,activity\n');
+  await page.reload();
+  const resident = page.getByLabel('214-1 Mrs. Łucja Berg');
+  assert.equal(await resident.count(), 1, 'the admission is on the form at the next load');
+  await page.getByLabel('Astrid Bell').check();
+  await resident.check();
+  await page.getByLabel('Nurse read aloud to the resident.').check();
+  await page.locator('#f-nm').fill('20');
+  await page.locator('#when').fill(localTime(new Date()));
+  await page.screenshot({ path: path.join(screenshots, 'facility-trans-en-US-1280.png'), fullPage: true,
+                          style: '.actions { position: static; }' });
+  await Promise.all([page.waitForURL(/report\.asp\?/), page.getByRole('button', { name: 'Record' }).click()]);
+  const report = await page.locator('.report').innerText();
+  assert.match(report, /Service provided by: Astrid Bell/);
+  assert.match(report, /Service provided for: Room 214-1 Mrs\. Łucja Berg/);
+  assert.match(report, /Services: Nurse read aloud to the resident\. +Nursing time: 20 min\./);
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true, 'the journal kept it');
+
+  await page.goto(own.base + '/en-US/journal.htm');
+  await page.getByLabel('Resident').selectOption('2141');
+  await page.getByRole('button', { name: 'Show' }).click();
+  const row = page.locator('table.Journal tr', { hasText: 'Łucja Berg' });
+  assert.equal(await row.count(), 1, 'the journal finds her entry by the filter');
+  await page.screenshot({ path: path.join(screenshots, 'facility-journal-en-US-1280.png'), fullPage: true });
+
+  importCodes(own.folder, 'kind,code,label,room,retired\nresident,2141,Mrs. Łucja Berg,214-1,2020-01-31\n');
+  await page.goto(own.base + '/de-DE/trans.htm');
+  assert.equal(await page.getByLabel('214-1 Mrs. Łucja Berg').count(), 0, 'retired, she leaves the form');
+  await page.goto(own.base + '/en-US/journal.htm?for=2141');
+  assert.equal(await page.locator('table.Journal tr', { hasText: 'Room 214-1 Mrs. Łucja Berg' }).count(), 1,
+               'her entry keeps her name');
+  await closePage(page);
 });
 
 // On paper a page keeps what was recorded and whose printout it is (the facility, the filter

@@ -139,6 +139,8 @@ TEXT = {
     "admin_audit": "Prüfprotokoll",
     "admin_audit_hint": "Wer sich angemeldet und wer das Journal gelesen oder geändert hat, "
                         "wann und von wo.",
+    "admin_codes": "Pflegekräfte, Bewohner und Leistungen",
+    "admin_codes_hint": "Die des Hauses: Aufnahmen, neues Personal, umbenannte oder ausgeschiedene Einträge.",
 }
 
 SERVICES = {
@@ -627,6 +629,23 @@ ADMIN = {
     "act_emergency-signin": "Notfall-Anmeldung",
     "act_journal-backup": "Sicherung des Journals erstellt",
     "act_journal-restore": "Journal wiederhergestellt",
+    "act_codes-change": "Codes geändert",
+    "facility_title": "Pflegekräfte, Bewohner und Leistungen",
+    "facility_intro": "Die Einträge des Hauses, zusätzlich zu den eingebauten Codetabellen. Ein ausgeschiedener Eintrag verschwindet aus dem Formular; sein Code behält in früheren Einträgen seinen Namen.",
+    "fc_heading": "Eintrag anlegen oder ändern",
+    "fc_kind": "Art",
+    "fc_code": "Code",
+    "fc_label": "Name oder Satz der Leistung",
+    "fc_room": "Zimmer und Bett (Bewohner, wie 214-1)",
+    "fc_group": "Gruppe im Formular (neue Leistungen)",
+    "fc_none": "keine",
+    "fc_hint": "Leere Felder lassen den Eintrag, wie er ist. Jede Änderung steht im Prüfprotokoll.",
+    "fc_save": "Speichern",
+    "fc_retire": "Ausscheiden",
+    "fc_restore": "Wieder aufnehmen",
+    "kind_nurse": "Pflegekraft",
+    "kind_resident": "Bewohner",
+    "kind_service": "Leistung",
 }
 
 # A resident's day: its page and the server's words on it.

@@ -135,6 +135,8 @@ TEXT = {
     "admin_audit": "Audit log",
     "admin_audit_hint": "Who signed in, and who read or changed the journal, when and from "
                         "where.",
+    "admin_codes": "Nurses, residents and services",
+    "admin_codes_hint": "The facility's own: admissions, new staff, renamed or retired entries.",
 }
 
 # Short labels of the form, as a nurse says them. The report keeps the server's own wording.
@@ -602,6 +604,23 @@ ADMIN = {
     "act_emergency-signin": "Emergency sign-in",
     "act_journal-backup": "Journal backup made",
     "act_journal-restore": "Journal restored",
+    "act_codes-change": "Codes changed",
+    "facility_title": "Nurses, residents and services",
+    "facility_intro": "The facility's own entries, on top of the built-in code tables. A retired entry leaves the form; its code keeps its name in the entries recorded before.",
+    "fc_heading": "Add or change an entry",
+    "fc_kind": "Kind",
+    "fc_code": "Code",
+    "fc_label": "Name, or the service's sentence",
+    "fc_room": "Room and bed (residents, as 214-1)",
+    "fc_group": "Group of the form (new services)",
+    "fc_none": "none",
+    "fc_hint": "Fields left empty keep what the entry has. Every change is noted in the audit log.",
+    "fc_save": "Save",
+    "fc_retire": "Retire",
+    "fc_restore": "Restore",
+    "kind_nurse": "Nurse",
+    "kind_resident": "Resident",
+    "kind_service": "Service",
 }
 
 # A resident's day: its page and the server's words on it.

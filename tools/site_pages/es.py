@@ -139,6 +139,8 @@ TEXT = {
     "admin_audit": "Registro de auditoría",
     "admin_audit_hint": "Quién inició sesión, quién consultó o modificó el diario, cuándo y "
                         "desde dónde.",
+    "admin_codes": "Cuidadores, residentes y cuidados",
+    "admin_codes_hint": "Los del centro: ingresos, personal nuevo, entradas renombradas o retiradas.",
 }
 
 SERVICES = {
@@ -623,6 +625,23 @@ ADMIN = {
     "act_emergency-signin": "Inicio de sesión de emergencia",
     "act_journal-backup": "Copia de seguridad del diario creada",
     "act_journal-restore": "Diario restaurado",
+    "act_codes-change": "Códigos cambiados",
+    "facility_title": "Cuidadores, residentes y cuidados",
+    "facility_intro": "Las entradas propias del centro, además de las tablas de códigos integradas. Una entrada retirada sale del formulario; su código conserva el nombre en las entradas ya registradas.",
+    "fc_heading": "Añadir o cambiar una entrada",
+    "fc_kind": "Tipo",
+    "fc_code": "Código",
+    "fc_label": "Nombre, o la frase del cuidado",
+    "fc_room": "Habitación y cama (residentes, como 214-1)",
+    "fc_group": "Grupo del formulario (cuidados nuevos)",
+    "fc_none": "ninguno",
+    "fc_hint": "Los campos vacíos conservan lo que tiene la entrada. Cada cambio queda en el registro de auditoría.",
+    "fc_save": "Guardar",
+    "fc_retire": "Retirar",
+    "fc_restore": "Restablecer",
+    "kind_nurse": "Cuidador",
+    "kind_resident": "Residente",
+    "kind_service": "Cuidado",
 }
 
 # A resident's day: its page and the server's words on it.

@@ -139,6 +139,8 @@ TEXT = {
     "admin_audit": "Registre d'audit",
     "admin_audit_hint": "Qui s'est connecté, qui a consulté ou modifié le journal, quand et "
                         "d'où.",
+    "admin_codes": "Soignants, résidents et soins",
+    "admin_codes_hint": "Ceux de l'établissement : admissions, nouveau personnel, entrées renommées ou retirées.",
 }
 
 SERVICES = {
@@ -629,6 +631,23 @@ ADMIN = {
     "act_emergency-signin": "Connexion d'urgence",
     "act_journal-backup": "Sauvegarde du journal créée",
     "act_journal-restore": "Journal restauré",
+    "act_codes-change": "Codes modifiés",
+    "facility_title": "Soignants, résidents et soins",
+    "facility_intro": "Les entrées propres à l'établissement, en plus des tables de codes intégrées. Une entrée retirée quitte le formulaire ; son code garde son nom dans les entrées déjà enregistrées.",
+    "fc_heading": "Ajouter ou modifier une entrée",
+    "fc_kind": "Type",
+    "fc_code": "Code",
+    "fc_label": "Nom, ou la phrase du soin",
+    "fc_room": "Chambre et lit (résidents, comme 214-1)",
+    "fc_group": "Groupe du formulaire (nouveaux soins)",
+    "fc_none": "aucun",
+    "fc_hint": "Les champs laissés vides gardent ce que l'entrée contient. Chaque modification est notée dans le journal d'audit.",
+    "fc_save": "Enregistrer",
+    "fc_retire": "Retirer",
+    "fc_restore": "Rétablir",
+    "kind_nurse": "Soignant",
+    "kind_resident": "Résident",
+    "kind_service": "Soin",
 }
 
 # A resident's day: its page and the server's words on it.

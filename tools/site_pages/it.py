@@ -135,6 +135,8 @@ TEXT = {
     "admin_audit": "Registro di controllo",
     "admin_audit_hint": "Chi ha eseguito l'accesso, chi ha consultato o modificato il diario, "
                         "quando e da dove.",
+    "admin_codes": "Operatori, ospiti e prestazioni",
+    "admin_codes_hint": "Quelli della struttura: ingressi, nuovo personale, voci rinominate o ritirate.",
 }
 
 SERVICES = {
@@ -615,6 +617,23 @@ ADMIN = {
     "act_emergency-signin": "Accesso di emergenza",
     "act_journal-backup": "Backup del diario creato",
     "act_journal-restore": "Diario ripristinato",
+    "act_codes-change": "Codici modificati",
+    "facility_title": "Operatori, ospiti e prestazioni",
+    "facility_intro": "Le voci proprie della struttura, oltre alle tabelle dei codici integrate. Una voce ritirata esce dal modulo; il suo codice conserva il nome nelle registrazioni precedenti.",
+    "fc_heading": "Aggiungere o modificare una voce",
+    "fc_kind": "Tipo",
+    "fc_code": "Codice",
+    "fc_label": "Nome, o la frase della prestazione",
+    "fc_room": "Stanza e letto (ospiti, come 214-1)",
+    "fc_group": "Gruppo del modulo (nuove prestazioni)",
+    "fc_none": "nessuno",
+    "fc_hint": "I campi lasciati vuoti mantengono il contenuto della voce. Ogni modifica è annotata nel registro di controllo.",
+    "fc_save": "Salvare",
+    "fc_retire": "Ritirare",
+    "fc_restore": "Ripristinare",
+    "kind_nurse": "Operatore",
+    "kind_resident": "Ospite",
+    "kind_service": "Prestazione",
 }
 
 # A resident's day: its page and the server's words on it.
