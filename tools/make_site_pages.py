@@ -595,8 +595,10 @@ def resident_day_form(p, tables, form_id, prefix, titled):
     the room code and the day alone. `titled`: the form names itself, where the page's
     heading does not."""
     d = p.cat.DAY
-    residents = "\n".join(f'<option value="{c}">{room}-{bed} {esc(name)}</option>'
-                           for c, room, bed, name in tables.residents())
+    # The journal filter's list, retired residents included: a day in the past may be theirs.
+    residents = p.listed("Residents", "filter", "\n".join(
+        f'<option value="{c}">{room}-{bed} {esc(name)}</option>'
+        for c, room, bed, name in tables.residents()))
     title = (f' aria-labelledby="{prefix}title">\n<p class="formtitle" id="{prefix}title">'
              f'{esc(d["form_title"])}</p>' if titled else ">")
     return f"""<form id="{form_id}" class="filter residentday" action="{p.url("day")}" method="get"{title}

@@ -146,7 +146,7 @@ std::string ResidentText(const std::string& code) {
     if (RoomLabel(code).empty()) return Cell(code);
     std::string text = Trim(PatientName(code));
     if (StartsWithIgnoreCase(text, "Room ")) text = text.substr(5);
-    return EscapeHtml(text);
+    return EscapeHtmlKeepingReferences(text);
 }
 
 std::string AmountText(int64_t exact, const MetricAmount& m) {

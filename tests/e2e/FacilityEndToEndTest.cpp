@@ -215,6 +215,25 @@ TEST_P(FacilityEndToEnd, AnImportWhileItRunsShowsEverywhereAtTheNextRequest) {
     const Reply hers = server->Request(Get("/en-US/journal.htm?for=2141"));
     EXPECT_TRUE(Has(hers, "1 transaction</span>")) << hers.bytes;
     EXPECT_TRUE(Has(hers, "Mrs. A. Berg"));
+    const std::string option = "<option value=\"2141\">214-1 Mrs. A. Berg</option>";
+    const size_t first = hers.bytes.find(option);
+    ASSERT_NE(first, std::string::npos) << hers.bytes;
+    EXPECT_NE(hers.bytes.find(option, first + 1), std::string::npos)
+        << "the journal's filter and its form of a resident's day list her both";
+
+    // A name with a letter the pages' code page lacks, which the pages write as the browser's
+    // reference: her day names her as the journal does, and its form offers her.
+    const Ran second = Import(folder, "kind,code,label,room\r\nresident,2142,Mrs. \u0141. Nowak,"
+                                      "214-2\r\n");
+    ASSERT_EQ(second.status, 0) << second.out;
+    ASSERT_TRUE(Has(server->Request(Get("/en-US/report.asp?tid=adm2&Time=126/12/18+11:00&By=AB1&"
+                                        "For=2142&Svc=NursingMin&nm=15"),
+                                    std::chrono::milliseconds(15000)),
+                    "<p class=\"Journal Recorded"));
+    const Reply day = server->Request(Get("/en-US/day.htm?for=2142&day=2026-12-18"));
+    EXPECT_TRUE(Has(day, "214-2 Mrs. &#321;. Nowak, 2026-12-18")) << day.bytes;
+    EXPECT_FALSE(Has(day, "&amp;#321;")) << day.bytes;
+    EXPECT_TRUE(Has(day, "<option value=\"2142\">214-2 Mrs. &#321;. Nowak</option>")) << day.bytes;
 }
 
 TEST_P(FacilityEndToEnd, ARetiredResidentLeavesTheFormAndKeepsHerNameInOldEntries) {
