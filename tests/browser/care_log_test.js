@@ -1028,8 +1028,8 @@ test('a resident admitted while the server runs is recorded through the form, an
   assert.equal(await page.locator('.outcome.Recorded').isVisible(), true, 'the journal kept it');
 
   await page.goto(own.base + '/en-US/journal.htm');
-  await page.getByLabel('Resident').selectOption('2141');
-  await page.getByRole('button', { name: 'Show' }).click();
+  await page.locator('#filter').getByLabel('Resident').selectOption('2141');
+  await page.locator('#filter').getByRole('button', { name: 'Show' }).click();
   const row = page.locator('table.Journal tr', { hasText: 'Łucja Berg' });
   assert.equal(await row.count(), 1, 'the journal finds her entry by the filter');
   await page.screenshot({ path: path.join(screenshots, 'facility-journal-en-US-1280.png'), fullPage: true });
