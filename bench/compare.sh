@@ -10,7 +10,9 @@
 # Environment: ROUNDS (3), REQUESTS per server and target and round (40000), CONNECTIONS
 # (64, split over two client processes), STARTS per server for the start-up clock (5),
 # SOAK (0; a number of requests after which Qvo-3a's resident memory is read again),
-# FRAMING (1), PORT_BASE (28081; the servers listen on it and the next four ports).
+# FRAMING (1), TLS (1; full: every handshake a full one), TLS_REQUESTS (4000, for the TLS
+# rounds), PORT_BASE (28081; the servers
+# listen on it and the next six ports).
 # Start-up and idle memory are measured without a display and, where Xvfb is installed,
 # with one ("qvo+X").
 set -euo pipefail
@@ -63,7 +65,7 @@ cp "$build/bench/detail_server" "$work/details/bin/"
 
 base=${PORT_BASE:-28081}
 declare -A port=([qvo]=$base [lighttpd]=$((base + 1)) [nginx]=$((base + 2)) [details]=$((base + 3))
-                 [floor]=$((base + 4)))
+                 [floor]=$((base + 4)) [qvo-tls]=$((base + 5)) [lighttpd-tls]=$((base + 6)))
 for p in "${port[@]}"; do
   # A server left over from another run would answer in place of the one started here.
   if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
@@ -243,12 +245,12 @@ fi
 # a full one.
 command -v openssl >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq openssl >/dev/null
 tls_mode=${TLS:-1}
+# A handshake costs far more than a reply: fewer requests keep the TLS rounds short.
+requests=${TLS_REQUESTS:-4000}
 cp -r "$site" "$work/tls"
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=localhost \
   -keyout "$work/tls/key.pem" -out "$work/tls/cert.pem" >/dev/null 2>&1
 chmod 600 "$work/tls/key.pem"
-port[qvo-tls]=$((base + 4))
-port[lighttpd-tls]=$((base + 5))
 printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\nTLSCERT=cert.pem\r\nTLSKEY=key.pem\r\n' \
   "${port[qvo-tls]}" >"$work/tls/Config.qvo"
 sed -e "s/^server.port = .*/server.port = ${port[lighttpd-tls]}/" "$work/lighttpd.conf" \
