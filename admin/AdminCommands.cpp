@@ -1,18 +1,23 @@
 #include "AdminCommands.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
 
+#include "admin/CodesCsv.h"
 #include "admin/PasswordInput.h"
+#include "admin/SelfSignedCertificate.h"
 #include "common/Cp1252.h"
 #include "common/LeadingNumber.h"
 #include "common/Text.h"
@@ -24,6 +29,7 @@
 #include "server/journal/JournalState.h"
 #include "server/pages/Sessions.h"
 #include "server/store/Accounts.h"
+#include "server/store/FacilityStore.h"
 #include "server/store/SqliteCopy.h"
 #include "server/store/SqliteJournalStore.h"
 
@@ -39,9 +45,17 @@ const std::string_view kUsage =
     "  emergency NAME          a one-time sign-in link, for when no administrator can sign in\n"
     "  backup FILE             a copy of the journal, made while the server runs\n"
     "  restore FILE            the journal as FILE holds it, with the server stopped\n"
+    "  tls self-signed         a certificate and key for a first try of https://, set in\n"
+    "                          Config.qvo (TLSCERT=, TLSKEY=)\n"
+    "  codes import FILE.csv   the facility's nurses, residents and services from a CSV file\n"
+    "  codes export FILE.csv   the facility's rows as such a file\n"
+    "  codes list\n"
     "  --help                  this text\n"
     "A password is read from standard input: on a terminal it is asked for twice and not\n"
-    "shown, else the first line is taken. It has at least 8 characters.\n";
+    "shown, else the first line is taken. It has at least 8 characters.\n"
+    "A codes file is UTF-8 with the header kind,code,label and, as needed, room, group, unit\n"
+    "and retired; kind is nurse, resident or service, a resident's room is as the form shows\n"
+    "it (214-1), retired a day (YYYY-MM-DD). Nothing is imported when a row is wrong.\n";
 
 namespace {
 
@@ -52,8 +66,29 @@ using journal::JournalStore;
 constexpr std::string_view kWorkstation = "workstation";
 constexpr std::string_view kLoopback = "127.0.0.1";
 constexpr int32_t kDefaultPort = 80;
+// Far more than a facility's staff, residents and services take.
+constexpr size_t kLongestCodesFile = 4 * 1024 * 1024;
 
-enum class Verb { kAdd, kDisable, kEnable, kPassword, kList, kEmergency, kBackup, kRestore };
+enum class Verb {
+    kAdd,
+    kDisable,
+    kEnable,
+    kPassword,
+    kList,
+    kEmergency,
+    kBackup,
+    kRestore,
+    kTlsSelfSigned,
+    kCodesImport,
+    kCodesExport,
+    kCodesList
+};
+
+// What `tls self-signed` writes into the install folder.
+constexpr std::string_view kSelfSignedCertificate = "pelmora-cert.pem";
+constexpr std::string_view kSelfSignedKey = "pelmora-key.pem";
+// Long enough for a first try that stays; a facility's own certificate replaces it.
+constexpr int kSelfSignedDays = 825;
 
 struct Command {
     Verb verb = Verb::kList;
@@ -132,9 +167,31 @@ Result<Command> ParseNamed(Verb verb, const std::vector<std::string>& args, size
     return Command{.verb = verb, .name = args[at]};
 }
 
+// codes import FILE, codes export FILE, codes list.
+Result<Command> ParseCodes(const std::vector<std::string>& args) {
+    if (args.size() < 2) return Failure{0, "codes needs import, export or list"};
+    if (args[1] == "list") {
+        if (args.size() > 2) return Failure{0, "codes list takes nothing more"};
+        return Command{.verb = Verb::kCodesList};
+    }
+    for (const auto& [word, verb] :
+         {std::pair{"import", Verb::kCodesImport}, {"export", Verb::kCodesExport}})
+        if (args[1] == word) {
+            if (args.size() != 3 || args[2].empty() || IsOption(args[2]))
+                return Failure{0, "codes " + std::string(word) + " takes one FILE"};
+            return Command{.verb = verb, .name = args[2]};
+        }
+    return Failure{0, "there is no command \"codes " + args[1] + "\""};
+}
+
 Result<Command> Parse(const std::vector<std::string>& args) {
     if (args.empty()) return Failure{0, "no command given"};
     if (args[0] == "emergency") return ParseNamed(Verb::kEmergency, args, 1, "emergency");
+    if (args[0] == "tls") {
+        if (args.size() != 2 || args[1] != "self-signed")
+            return Failure{0, "tls takes one word: self-signed"};
+        return Command{.verb = Verb::kTlsSelfSigned};
+    }
     for (const auto& [word, verb] :
          {std::pair{"backup", Verb::kBackup}, {"restore", Verb::kRestore}})
         if (args[0] == word) {
@@ -142,6 +199,7 @@ Result<Command> Parse(const std::vector<std::string>& args) {
                 return Failure{0, std::string(word) + " takes one FILE"};
             return Command{.verb = verb, .name = args[1]};
         }
+    if (args[0] == "codes") return ParseCodes(args);
     if (args[0] != "account") return Failure{0, "there is no command \"" + args[0] + "\""};
     if (args.size() < 2) return Failure{0, "account needs add, disable, enable, password or list"};
     const std::string& what = args[1];
@@ -294,20 +352,10 @@ size_t Width(std::string_view utf8) {
         utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-int List(JournalStore& store, Console& console) {
-    Result<std::vector<Account>> listed = accounts::List(store);
-    if (!listed) return Refused(console, listed.failure());
-    if (listed->empty()) {
-        console.out << "There are no accounts yet.\n";
-        return kDone;
-    }
-    // Never the password hash: with it, passwords could be guessed away from the server.
-    std::vector<std::array<std::string, 6>> rows = {
-        {"Name", "Display name", "Role", "Nurse", "Created", "Disabled"}};
-    for (const Account& a : *listed)
-        rows.push_back({ForTerminal(a.name), ForTerminal(a.displayName), ForTerminal(a.role),
-                        ForTerminal(a.nurseCode), ForTerminal(a.created), ForTerminal(a.disabled)});
-    std::array<size_t, 6> widths{};
+// Columns as wide as their widest cell, an empty cell as "-".
+template <size_t N>
+void PrintTable(std::vector<std::array<std::string, N>>& rows, Console& console) {
+    std::array<size_t, N> widths{};
     for (auto& row : rows)
         for (size_t i = 0; i < row.size(); ++i) {
             if (row[i].empty()) row[i] = "-";
@@ -321,6 +369,22 @@ int List(JournalStore& store, Console& console) {
         }
         console.out << line << "\n";
     }
+}
+
+int List(JournalStore& store, Console& console) {
+    Result<std::vector<Account>> listed = accounts::List(store);
+    if (!listed) return Refused(console, listed.failure());
+    if (listed->empty()) {
+        console.out << "There are no accounts yet.\n";
+        return kDone;
+    }
+    // Never the password hash: with it, passwords could be guessed away from the server.
+    std::vector<std::array<std::string, 6>> rows = {
+        {"Name", "Display name", "Role", "Nurse", "Created", "Disabled"}};
+    for (const Account& a : *listed)
+        rows.push_back({ForTerminal(a.name), ForTerminal(a.displayName), ForTerminal(a.role),
+                        ForTerminal(a.nurseCode), ForTerminal(a.created), ForTerminal(a.disabled)});
+    PrintTable(rows, console);
     return kDone;
 }
 
@@ -360,7 +424,8 @@ int Emergency(const Command& command, JournalStore& store, const std::string& co
                 << ", and opens a session of " << Duration(sessions::kLongestEmergencySession)
                 << ".\n";
     Wipe(*token);
-    if (!ConfigSwitch("SIGNIN=", config) || !ConfigSwitch("HTTPHEADERS=", config))
+    // Over TLS every request is framed, whatever HTTPHEADERS= says.
+    if (!ConfigSwitch("SIGNIN=", config) || !(tls || ConfigSwitch("HTTPHEADERS=", config)))
         console.err << "pelmora-admin: note: sign-in is off in Config.qvo (it needs SIGNIN=1 and "
                        "HTTPHEADERS=1), so the server does not take the link yet\n";
     Result<ClientFilter> allowed = ClientFilter::Parse(GetConfigValue("ALLOW=", config));
@@ -461,6 +526,137 @@ int Restore(const Command& command, JournalStore& store, Console& console) {
     return kDone;
 }
 
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+int TlsSelfSigned(const std::string& folder, const std::string& config, Console& console) {
+    const std::string certificate = folder + std::string(kSelfSignedCertificate);
+    const std::string key = folder + std::string(kSelfSignedKey);
+    for (const std::string& file : {certificate, key})
+        if (fs::FileExists(file))
+            return Refused(console, file + " already exists: a key is never overwritten; remove "
+                                           "both files first to make new ones");
+    const CertificateNames names = ThisMachine();
+    Result<std::string> fingerprint = WriteSelfSigned(certificate, key, names, kSelfSignedDays);
+    if (!fingerprint) return Refused(console, fingerprint.failure());
+    const std::string updated =
+        WithConfigLine(WithConfigLine(config, "TLSCERT=", std::string(kSelfSignedCertificate)),
+                       "TLSKEY=", std::string(kSelfSignedKey));
+    if (Status written = fs::WriteTextFile(folder + std::string(kConfigFileName), updated);
+        !written)
+        return Refused(console, "the certificate is made, but Config.qvo cannot be written: " +
+                                    written.failure().description);
+    console.out << "Certificate " << certificate << " (self-signed, for " << kSelfSignedDays
+                << " days)\n"
+                << "  names: " << Listed(names.hosts) << "\n"
+                << "  addresses: " << Listed(names.addresses) << "\n"
+                << "  SHA-256 fingerprint: " << *fingerprint << "\n"
+                << "Key " << key << " (readable by its owner alone)\n"
+                << "Config.qvo now has TLSCERT=" << kSelfSignedCertificate
+                << " and TLSKEY=" << kSelfSignedKey << ": once the server is started again, it "
+                << "serves https://" << names.hosts[0] << ":"
+                << ConfigNumber("SERVERPORT=", config, kDefaultPort) << "/ and nothing else.\n"
+                << "Browsers warn about a self-signed certificate until it is trusted; compare "
+                   "its fingerprint with the one above before going on.\n";
+    return kDone;
+}
+
+std::string LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// What the audit trail says of a row: its kind and code, and what it now reads as.
+std::string RowDetail(const FacilityCode& row) {
+    std::string detail =
+        std::string(KindName(row.kind)) + " " + row.code + " \"" + row.label + "\"";
+    if (!row.room.empty()) detail += ", room " + row.room;
+    if (!row.group.empty()) detail += ", group " + row.group;
+    if (!row.unit.empty()) detail += ", unit " + row.unit;
+    if (!row.retired.empty()) detail += ", retired " + row.retired;
+    return detail;
+}
+
+int ImportCodes(const Command& command, JournalStore& store, Console& console) {
+    Result<std::string> text = fs::ReadTextFile(command.name, kLongestCodesFile);
+    if (!text)
+        return Refused(console, "nothing was imported: " + command.name +
+                                    " cannot be read: " + text.failure().description);
+    Result<std::vector<FacilityCode>> rows = ReadCodesCsv(*text);
+    if (!rows) return Refused(console, "nothing was imported: " + rows.failure().description);
+    Result<std::vector<facility::Saved>> saved = facility::Save(store, *rows, LocalNow());
+    if (!saved) return Refused(console, "nothing was imported: " + saved.failure().description);
+    int added = 0, changed = 0, same = 0;
+    for (const facility::Saved& s : *saved) {
+        if (s.change == facility::Change::kSame) {
+            ++same;
+            continue;
+        }
+        const bool isNew = s.change == facility::Change::kAdded;
+        ++(isNew ? added : changed);
+        if (Status audited =
+                Audit(store, console, "", accounts::action::kCodesChange,
+                      RowDetail(s.row) + (isNew ? " added" : " changed") + " from " + command.name);
+            !audited)
+            return NotAudited(console, "the codes were imported", audited.failure());
+    }
+    console.out << "Imported from " << command.name << ": " << added << " added, " << changed
+                << " changed, " << same << " as they were.\n";
+    return kDone;
+}
+
+int ExportCodes(const Command& command, JournalStore& store, Console& console) {
+    Result<FacilityCodes> codes = facility::Read(store);
+    if (!codes) return Refused(console, codes.failure());
+    // Residents' names: readable by the owner alone, and never over another file.
+    const int fd = ::open(command.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Refused(console,
+                       "nothing was exported: " + command.name + ": " + std::strerror(errno));
+    const std::string csv = WriteCodesCsv(codes->rows);
+    size_t sent = 0;
+    while (sent < csv.size()) {
+        const ssize_t n = ::write(fd, csv.data() + sent, csv.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    const bool whole = sent == csv.size() && ::fsync(fd) == 0;
+    const int closed = ::close(fd);
+    if (!whole || closed != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(command.name.c_str());
+        return Refused(console, "nothing was exported: " + command.name + ": " + why);
+    }
+    console.out << "Exported " << codes->rows.size() << " rows to " << command.name << ".\n";
+    return kDone;
+}
+
+int ListCodes(JournalStore& store, Console& console) {
+    Result<FacilityCodes> codes = facility::Read(store);
+    if (!codes) return Refused(console, codes.failure());
+    if (codes->rows.empty()) {
+        console.out << "The facility has no codes of its own; the built-in tables apply.\n";
+        return kDone;
+    }
+    std::vector<std::array<std::string, 7>> rows = {
+        {"Kind", "Code", "Label", "Room", "Group", "Unit", "Retired"}};
+    for (const FacilityCode& c : codes->rows)
+        rows.push_back({std::string(KindName(c.kind)), ForTerminal(c.code), ForTerminal(c.label),
+                        ForTerminal(c.room), ForTerminal(c.group), ForTerminal(c.unit),
+                        ForTerminal(c.retired)});
+    PrintTable(rows, console);
+    return kDone;
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, const std::string& folder, Console& console) {
@@ -482,6 +678,7 @@ int Run(const std::vector<std::string>& args, const std::string& folder, Console
     Result<std::string> config = fs::ReadTextFile(configPath, kConfigSizeLimit);
     if (!config)
         return Refused(console, "Config.qvo cannot be read: " + config.failure().description);
+    if (command->verb == Verb::kTlsSelfSigned) return TlsSelfSigned(folder, *config, console);
     std::unique_ptr<JournalStore> store = journal::StoreFor(GetConfigValue("JOURNAL=", *config));
     if (!store)
         return Refused(console, "this install folder keeps no journal, so it has no accounts");
@@ -506,8 +703,15 @@ int Run(const std::vector<std::string>& args, const std::string& folder, Console
         return List(*store, console);
     case Verb::kEmergency:
         return Emergency(*command, *store, *config, console);
+    case Verb::kCodesImport:
+        return ImportCodes(*command, *store, console);
+    case Verb::kCodesExport:
+        return ExportCodes(*command, *store, console);
+    case Verb::kCodesList:
+        return ListCodes(*store, console);
     case Verb::kBackup:
     case Verb::kRestore:
+    case Verb::kTlsSelfSigned:
         break;
     }
     return kUsageError;

@@ -9,9 +9,13 @@
 // FIRST in the environment), so that each request can be told apart in its answer and in
 // what the server recorded. GAP_MS in the environment waits that long between the requests
 // of a connection; SLOW prints each request that took more than a second, by its number.
+// TLS=1 speaks TLS on every connection (any certificate is taken), each connection resuming
+// the session of the one before it on the same slot, as a browser does; TLS=full makes a
+// full handshake every time.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,6 +43,8 @@ struct Slot {
     std::string request, reply;
     long number = 0;
     Clock::time_point began;
+    SSL* ssl = nullptr;
+    SSL_SESSION* session = nullptr; // the last connection's, resumed by the next
 };
 
 std::string Numbered(std::string text, long number) {
@@ -100,6 +106,15 @@ int main(int argc, char** argv) {
         return s.reply.find(Numbered(expected, s.number)) != std::string::npos;
     };
 
+    const char* tlsMode = std::getenv("TLS");
+    const bool tls = tlsMode && *tlsMode != '\0' && std::string_view(tlsMode) != "0";
+    const bool resume = tls && std::string_view(tlsMode) != "full";
+    SSL_CTX* ctx = tls ? SSL_CTX_new(TLS_client_method()) : nullptr;
+    if (ctx) {
+        static constexpr unsigned char kAlpn[] = "\x08http/1.1";
+        SSL_CTX_set_alpn_protos(ctx, kAlpn, sizeof kAlpn - 1);
+    }
+
     int ep = ::epoll_create1(EPOLL_CLOEXEC);
     std::vector<Slot> slots(static_cast<size_t>(concurrency));
     std::vector<uint32_t> micros;
@@ -143,11 +158,58 @@ int main(int argc, char** argv) {
         --open;
         ++done;
     };
+    char buf[65536];
+    auto watch = [&](size_t i, uint32_t what) {
+        epoll_event ev{what, {.u64 = i}};
+        ::epoll_ctl(ep, EPOLL_CTL_MOD, slots[i].fd, &ev);
+    };
+    // One TLS connection as far as it goes without waiting: handshake, request, reply.
+    auto stepTls = [&](size_t i) {
+        Slot& s = slots[i];
+        if (!s.ssl) {
+            s.ssl = SSL_new(ctx);
+            SSL_set_fd(s.ssl, s.fd);
+            SSL_set_tlsext_host_name(s.ssl, "localhost");
+            if (s.session) SSL_set_session(s.ssl, s.session);
+            SSL_set_connect_state(s.ssl);
+        }
+        for (;;) {
+            int r;
+            size_t moved = 0;
+            if (!SSL_is_init_finished(s.ssl)) {
+                r = SSL_do_handshake(s.ssl);
+            } else if (s.sent < s.request.size()) {
+                r = SSL_write_ex(s.ssl, s.request.data() + s.sent, s.request.size() - s.sent,
+                                 &moved);
+                s.sent += moved;
+            } else {
+                r = SSL_read_ex(s.ssl, buf, sizeof buf, &moved);
+                s.reply.append(buf, moved);
+            }
+            if (r == 1) continue;
+            const int e = SSL_get_error(s.ssl, r);
+            if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+                watch(i, e == SSL_ERROR_WANT_READ ? EPOLLIN : EPOLLOUT);
+                return;
+            }
+            // The reply ends with the server's close_notify.
+            const bool broken = e != SSL_ERROR_ZERO_RETURN;
+            if (resume) {
+                SSL_SESSION_free(s.session);
+                s.session = SSL_get1_session(s.ssl);
+            }
+            SSL_free(s.ssl);
+            s.ssl = nullptr;
+            finish(s, broken);
+            if (gap.count() > 0) std::this_thread::sleep_for(gap);
+            start(i);
+            return;
+        }
+    };
     const auto t0 = Clock::now();
     for (size_t i = 0; i < slots.size(); ++i)
         start(i);
     std::vector<epoll_event> events(slots.size());
-    char buf[65536];
     while (done < total || open > 0) {
         int n = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), 60000);
         if (n <= 0) {
@@ -157,6 +219,10 @@ int main(int argc, char** argv) {
         for (int k = 0; k < n; ++k) {
             size_t i = events[k].data.u64;
             Slot& s = slots[i];
+            if (tls) {
+                stepTls(i);
+                continue;
+            }
             if (s.sent < s.request.size() && (events[k].events & EPOLLOUT)) {
                 ssize_t w = ::send(s.fd, s.request.data() + s.sent, s.request.size() - s.sent,
                                    MSG_NOSIGNAL);

@@ -12,10 +12,6 @@
 
 namespace pelmora::loader {
 
-InstanceLock::~InstanceLock() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 InstanceLock InstanceLock::ForProgram(const std::string& programFile) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string folder = runtime && *runtime ? runtime : "/tmp";
@@ -25,17 +21,17 @@ InstanceLock InstanceLock::ForProgram(const std::string& programFile) {
 }
 
 Result<bool> InstanceLock::Acquire() {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         // Read access is enough for flock, so a lock file someone made read-only still works.
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        fd_.Reset(::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
         const bool folderRefuses = errno == EACCES || errno == EROFS || errno == EPERM;
-        if (fd_ < 0 && folderRefuses && !fallback_.empty()) {
-            fd_ = ::open(fallback_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-            if (fd_ < 0) return fs::FailureFromErrno(errno, fallback_);
+        if (!fd_.IsOpen() && folderRefuses && !fallback_.empty()) {
+            fd_.Reset(::open(fallback_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+            if (!fd_.IsOpen()) return fs::FailureFromErrno(errno, fallback_);
         }
-        if (fd_ < 0) return fs::FailureFromErrno(errno, path_);
+        if (!fd_.IsOpen()) return fs::FailureFromErrno(errno, path_);
     }
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return false;
         if (errno != EINTR) return fs::FailureFromErrno(errno, path_);
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 
 namespace pelmora::loader {
 
@@ -17,7 +18,6 @@ class InstanceLock {
   public:
     explicit InstanceLock(std::string lockFile, std::string fallback = {})
         : path_(std::move(lockFile)), fallback_(std::move(fallback)) {}
-    ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
@@ -30,7 +30,7 @@ class InstanceLock {
   private:
     std::string path_;
     std::string fallback_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 } // namespace pelmora::loader

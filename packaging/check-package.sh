@@ -26,6 +26,8 @@ dpkg-deb --field "$deb" Package Version Depends
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$'
 
 dpkg-deb --field "$deb" Depends | grep -q 'libpq5' || fail "the package does not depend on libpq5"
+# The port may speak TLS: the server and pelmora-admin link OpenSSL.
+dpkg-deb --field "$deb" Depends | grep -q 'libssl3' || fail "the package does not depend on libssl3"
 # libpq is the PostgreSQL library's alone: the programs start without it.
 needs_libpq() { [[ $(readelf -d "$root/$1" 2>/dev/null) == *"NEEDED"*"[libpq.so"* ]]; }
 for program in usr/lib/pelmora/Qvo-3a.exe usr/lib/pelmora/pelmora-admin; do

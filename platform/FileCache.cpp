@@ -131,11 +131,11 @@ std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes,
     return Cache().Find(p, st, maxBytes);
 }
 
-Result<std::string> ReadOpenFileKeeping(int fd, std::string_view path, size_t maxBytes) {
+Result<std::string> ReadOpenFileKeeping(UniqueFd fd, std::string_view path, size_t maxBytes) {
     struct stat st {};
-    const bool small = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+    const bool small = ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
                        static_cast<uint64_t>(st.st_size) <= kCachedFileSize;
-    Result<std::string> text = ReadOpenFile(fd, maxBytes);
+    Result<std::string> text = ReadOpenFile(std::move(fd), maxBytes);
     if (text && small && text->size() == static_cast<size_t>(st.st_size) && Settled(st))
         Cache().Keep(ToSystemPath(path), st, *text);
     return text;
@@ -143,9 +143,9 @@ Result<std::string> ReadOpenFileKeeping(int fd, std::string_view path, size_t ma
 
 Result<std::string> ReadTextFileCached(std::string_view path, size_t maxBytes) {
     if (std::optional<std::string> kept = CachedFile(path, maxBytes)) return std::move(*kept);
-    Result<int> fd = OpenForReading(path);
+    Result<UniqueFd> fd = OpenForReading(path);
     if (!fd) return fd.failure();
-    return ReadOpenFileKeeping(*fd, path, maxBytes);
+    return ReadOpenFileKeeping(std::move(*fd), path, maxBytes);
 }
 
 FileCacheStats CachedFileStats() {

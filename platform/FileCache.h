@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 
 struct stat;
 
@@ -47,7 +48,8 @@ std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes = S
 
 // Reads an open file like ReadOpenFile (and closes it), and keeps a copy of it under
 // `path` when it was read whole and is small and settled enough.
-Result<std::string> ReadOpenFileKeeping(int fd, std::string_view path, size_t maxBytes = SIZE_MAX);
+Result<std::string> ReadOpenFileKeeping(UniqueFd fd, std::string_view path,
+                                        size_t maxBytes = SIZE_MAX);
 
 // ReadTextFile through the kept copies.
 Result<std::string> ReadTextFileCached(std::string_view path, size_t maxBytes = SIZE_MAX);

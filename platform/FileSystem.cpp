@@ -135,8 +135,8 @@ bool MatchPattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
-std::vector<int>& HeldFiles() {
-    static std::vector<int> held;
+std::vector<UniqueFd>& HeldFiles() {
+    static std::vector<UniqueFd> held;
     return held;
 }
 
@@ -183,8 +183,9 @@ Status Sync(int fd, const std::string& path) {
 Status RewriteInPlace(const std::string& p, std::string_view text) {
     Result<std::string> old = ReadTextFile(p);
     if (!old) return old.failure();
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return FailureFromErrno(errno, p);
+    const UniqueFd file(::open(p.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!file.IsOpen()) return FailureFromErrno(errno, p);
+    const int fd = file.Get();
     const off_t oldSize = static_cast<off_t>(old->size());
     const size_t head = std::min(old->size(), text.size());
     Status written = WriteAllAt(fd, text.substr(head), oldSize, p);
@@ -201,7 +202,6 @@ Status RewriteInPlace(const std::string& p, std::string_view text) {
         (void)::ftruncate(fd, oldSize);
         (void)::fsync(fd);
     }
-    ::close(fd);
     return written;
 }
 
@@ -398,19 +398,17 @@ Result<std::timespec> FileTime(std::string_view path) {
 namespace {
 
 // An open descriptor for reading: a folder is refused, a file gives its size.
-Result<int> OpenedForReading(int fd, int64_t* size) {
+Result<UniqueFd> OpenedForReading(UniqueFd fd, int64_t* size) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode))
         return MakeFailure(failure::kAccessError);
-    }
     if (size) *size = static_cast<int64_t>(st.st_size);
     return fd;
 }
 
 } // namespace
 
-Result<int> OpenForReading(std::string_view path, int64_t* size) {
+Result<UniqueFd> OpenForReading(std::string_view path, int64_t* size) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     std::string opened;
     int fd = -1;
@@ -419,44 +417,41 @@ Result<int> OpenForReading(std::string_view path, int64_t* size) {
             return fd >= 0;
         }))
         return FailureFromErrno(errno, opened);
-    return OpenedForReading(fd, size);
+    return OpenedForReading(UniqueFd(fd), size);
 }
 
-std::optional<Result<int>> OpenAsWritten(std::string_view path, int64_t* size) {
-    if (HasNul(path)) return Result<int>(MakeFailure(failure::kBadFileName));
+std::optional<Result<UniqueFd>> OpenAsWritten(std::string_view path, int64_t* size) {
+    if (HasNul(path)) return Result<UniqueFd>(MakeFailure(failure::kBadFileName));
     const std::string p = ToSystemPath(path);
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        return Result<int>(FailureFromErrno(errno, p));
+        return Result<UniqueFd>(FailureFromErrno(errno, p));
     }
-    return OpenedForReading(fd, size);
+    return OpenedForReading(std::move(fd), size);
 }
 
-Result<std::string> ReadOpenFile(int fd, size_t maxBytes) {
+Result<std::string> ReadOpenFile(UniqueFd fd, size_t maxBytes) {
     // One buffer per thread, off the stack: nested pauses would multiply a stack buffer.
     constexpr size_t kBufferSize = 65536;
     thread_local const std::unique_ptr<char[]> buf(new char[kBufferSize]);
     std::string text;
     while (text.size() < maxBytes) {
-        ssize_t n = ::read(fd, buf.get(), std::min(kBufferSize, maxBytes - text.size()));
+        ssize_t n = ::read(fd.Get(), buf.get(), std::min(kBufferSize, maxBytes - text.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
-            Failure f = FailureFromErrno(errno, "");
-            ::close(fd);
-            return f;
+            return FailureFromErrno(errno, "");
         }
         if (n == 0) break;
         text.append(buf.get(), static_cast<size_t>(n));
     }
-    ::close(fd);
     return text;
 }
 
 Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes) {
-    Result<int> fd = OpenForReading(path);
+    Result<UniqueFd> fd = OpenForReading(path);
     if (!fd) return fd.failure();
-    return ReadOpenFile(*fd, maxBytes);
+    return ReadOpenFile(std::move(*fd), maxBytes);
 }
 
 Status WriteTextFile(std::string_view path, std::string_view text) {
@@ -473,12 +468,12 @@ Status WriteTextFile(std::string_view path, std::string_view text) {
     if (existed && ::access(p.c_str(), W_OK) != 0) return FailureFromErrno(errno, p);
 
     std::string temp = p + ".new~";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                    existed ? (old.st_mode & 07777) : 0666);
-    if (fd >= 0) {
-        Status written = WriteAll(fd, text, temp);
-        if (written && ::fsync(fd) != 0) written = FailureFromErrno(errno, temp);
-        ::close(fd);
+    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                       existed ? (old.st_mode & 07777) : 0666));
+    if (fd.IsOpen()) {
+        Status written = WriteAll(fd.Get(), text, temp);
+        if (written && ::fsync(fd.Get()) != 0) written = FailureFromErrno(errno, temp);
+        fd.Reset();
         if (written && ::rename(temp.c_str(), p.c_str()) != 0) written = FailureFromErrno(errno, p);
         if (!written) ::unlink(temp.c_str());
         return written;
@@ -491,25 +486,22 @@ Status WriteTextFile(std::string_view path, std::string_view text) {
 Status AppendTextFile(std::string_view path, std::string_view text) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     const std::string p = ResolvePath(path);
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return FailureFromErrno(errno, p);
-    Status written = WriteAll(fd, text, p);
-    ::close(fd);
-    return written;
+    const UniqueFd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (!fd.IsOpen()) return FailureFromErrno(errno, p);
+    return WriteAll(fd.Get(), text, p);
 }
 
 Result<int> OpenHeld(std::string_view path) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     const std::string p = ResolvePath(path);
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return FailureFromErrno(errno, p);
-    HeldFiles().push_back(fd);
-    return fd;
+    UniqueFd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (!fd.IsOpen()) return FailureFromErrno(errno, p);
+    const int held = fd.Get();
+    HeldFiles().push_back(std::move(fd));
+    return held;
 }
 
 void CloseAllFiles() {
-    for (int fd : HeldFiles())
-        ::close(fd);
     HeldFiles().clear();
 }
 

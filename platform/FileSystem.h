@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 
 namespace pelmora::fs {
 
@@ -55,17 +56,17 @@ Result<std::timespec> FileTime(std::string_view path); // last modified
 // Reads the whole file, or its first maxBytes bytes. Never creates it.
 Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_MAX);
 
-// Opens for reading only, to probe or to send from; the caller owns the descriptor. The
-// file's size is put into `size` when one is given.
-Result<int> OpenForReading(std::string_view path, int64_t* size = nullptr);
+// Opens for reading only, to probe or to send from. The file's size is put into `size` when
+// one is given.
+Result<UniqueFd> OpenForReading(std::string_view path, int64_t* size = nullptr);
 
 // OpenForReading without the letter-case lookup: nothing when no file or folder has that
 // name as written, for a caller that looks the name up itself and checks where that leads.
-std::optional<Result<int>> OpenAsWritten(std::string_view path, int64_t* size = nullptr);
+std::optional<Result<UniqueFd>> OpenAsWritten(std::string_view path, int64_t* size = nullptr);
 
 // Reads an open file from where it stands, whole or its first maxBytes bytes, and closes
 // it, also on a failure.
-Result<std::string> ReadOpenFile(int fd, size_t maxBytes = SIZE_MAX);
+Result<std::string> ReadOpenFile(UniqueFd fd, size_t maxBytes = SIZE_MAX);
 
 // Creates or replaces the file with exactly `text`. The new content is written beside the
 // file and moved over it, so a failed write never leaves a half-written file; where the

@@ -89,53 +89,42 @@ std::string InstanceName(std::string_view folder) {
     return "pelmora/" + std::to_string(::geteuid()) + "/" + hash;
 }
 
-InstanceSocket::~InstanceSocket() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 Result<bool> InstanceSocket::Claim() {
-    if (fd_ >= 0) return true;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return fs::FailureFromErrno(errno, {});
+    if (fd_.IsOpen()) return true;
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.IsOpen()) return fs::FailureFromErrno(errno, {});
     sockaddr_un address;
     const socklen_t length = AbstractAddress(name_, address);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-        const int err = errno;
-        ::close(fd);
-        if (err == EADDRINUSE) return false;
-        return fs::FailureFromErrno(err, {});
+    if (::bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        if (errno == EADDRINUSE) return false;
+        return fs::FailureFromErrno(errno, {});
     }
-    if (::listen(fd, 8) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fs::FailureFromErrno(err, {});
-    }
-    fd_ = fd;
+    if (::listen(fd.Get(), 8) != 0) return fs::FailureFromErrno(errno, {});
+    fd_ = std::move(fd);
     return true;
 }
 
-int InstanceSocket::TakeRequest() const {
-    while (fd_ >= 0) {
-        const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0) {
+UniqueFd InstanceSocket::TakeRequest() const {
+    while (fd_.IsOpen()) {
+        UniqueFd connection(::accept4(fd_.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!connection.IsOpen()) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            return -1;
+            return {};
         }
-        if (PeerIsThisUser(connection)) return connection;
-        ::close(connection);
+        if (PeerIsThisUser(connection.Get())) return connection;
     }
-    return -1;
+    return {};
 }
 
-void InstanceSocket::Answer(int connection, std::string_view answer) {
-    (void)::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::close(connection);
+void InstanceSocket::Answer(UniqueFd connection, std::string_view answer) {
+    (void)::send(connection.Get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 Handover InstanceSocket::AskHolderToRaise(const std::string& name, int waitMs,
                                           std::string* served) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return Handover::NoAnswer;
+    const UniqueFd connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!connection.IsOpen()) return Handover::NoAnswer;
+    const int fd = connection.Get();
     sockaddr_un address;
     const socklen_t length = AbstractAddress(name, address);
     // Refused: the holder has bound the name but does not listen yet, or has just ended.
@@ -156,7 +145,6 @@ Handover InstanceSocket::AskHolderToRaise(const std::string& name, int waitMs,
                                         answer.size() - kWindowlessAnswer.size() - 1);
         }
     }
-    ::close(fd);
     return outcome;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 
 namespace pelmora::process {
 
@@ -38,9 +39,6 @@ enum class Handover {
 class InstanceSocket {
   public:
     explicit InstanceSocket(std::string name) : name_(std::move(name)) {}
-    ~InstanceSocket();
-    InstanceSocket(const InstanceSocket&) = delete;
-    InstanceSocket& operator=(const InstanceSocket&) = delete;
 
     // True when this process now holds the name and listens on it; false when another
     // process holds it. A failure when no socket can be made. The descriptor is
@@ -51,14 +49,14 @@ class InstanceSocket {
 
     // The listening descriptor while the name is held, else -1. Readable when a request
     // waits.
-    int Descriptor() const { return fd_; }
+    int Descriptor() const { return fd_.Get(); }
 
     // Takes the next waiting request. Returns its connection, to be answered with Answer,
-    // or -1 when none waits; a request from another user's process is closed unanswered.
-    int TakeRequest() const;
+    // or none when none waits; a request from another user's process is closed unanswered.
+    UniqueFd TakeRequest() const;
 
     // Writes `answer` on `connection` (without waiting for a slow reader) and closes it.
-    static void Answer(int connection, std::string_view answer = kRaisedAnswer);
+    static void Answer(UniqueFd connection, std::string_view answer = kRaisedAnswer);
 
     // Asks the holder of `name` to bring its windows to the front and waits at most
     // `waitMs` milliseconds for its answer.
@@ -68,7 +66,7 @@ class InstanceSocket {
 
   private:
     std::string name_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 } // namespace pelmora::process

@@ -6,7 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev clang-format clang-tidy
           clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core openbox xdotool x11-utils
-          libsqlite3-dev libpq-dev libsodium-dev postgresql
+          libsqlite3-dev libpq-dev libsodium-dev libssl-dev openssl postgresql
           python3 dpkg-dev desktop-file-utils systemd chromium nodejs lintian)
 # Debian's nodejs needs its npm package beside it; other builds of nodejs bring npm along.
 command -v npm >/dev/null || packages+=(npm)

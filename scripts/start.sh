@@ -61,20 +61,30 @@ holds_listener() {
   return 1
 }
 
+# Whether Config.qvo sets key $1 (TLSCERT, TLSKEY) to something.
+config_sets() {
+  grep -qiaE "^$1=[[:space:]]*[^[:space:]]" "$config"
+}
+
 tell_where() {
-  local host suffix="" address
+  local host suffix="" address scheme=http default=80
   host=$(hostname)
   host=${host%%.*}
-  [ "$port" = 80 ] || suffix=":$port"
+  # With a certificate and its key the port speaks TLS only.
+  if config_sets TLSCERT && config_sets TLSKEY; then
+    scheme=https
+    default=443
+  fi
+  [ "$port" = "$default" ] || suffix=":$port"
   echo
-  echo "The care log: http://$host$suffix/index.htm (on this machine also http://127.0.0.1$suffix/)"
+  echo "The care log: $scheme://$host$suffix/index.htm (on this machine also $scheme://127.0.0.1$suffix/)"
   # Tablets on the ward seldom know the workstation's name. The server listens on IPv4
   # only, on the address LISTEN= names or on all of them.
   local listen
   listen=$(grep -ia '^LISTEN=' "$config" | head -n 1 | sed -E 's/^[^=]*=[[:space:]]*([0-9.]*).*/\1/' || true)
   for address in ${listen:-$(hostname -I 2>/dev/null || true)}; do
     case "$address" in *:* | 127.*) continue ;; esac
-    echo "  from another machine of the network also: http://$address$suffix/index.htm"
+    echo "  from another machine of the network also: $scheme://$address$suffix/index.htm"
   done
   echo "The server's own messages: $folder/server-output.log"
   if grep -qia '^SIGNIN=1' "$config"; then

@@ -154,7 +154,7 @@
   // transaction when it is asked for. The sign-in page is also the answer to a sign-in sent
   // by post (to an address without a query) and the taker of one-time links; it is asked for
   // again only where its address says it was asked for to be shown.
-  var SHOWS_ONLY = ['home', 'trans', 'codes', 'journal', 'admin', 'accounts', 'audit', 'help', 'port', 'updates'];
+  var SHOWS_ONLY = ['home', 'trans', 'codes', 'journal', 'day', 'admin', 'accounts', 'audit', 'help', 'port', 'updates'];
   function showsOnly(page) {
     if (page === 'signin') return location.search.length > 1 && !new URLSearchParams(location.search).has('link');
     return SHOWS_ONLY.indexOf(page) >= 0;
@@ -303,10 +303,10 @@
   // The services column: each code by the form's label in the page's language, a line each,
   // with the code in its title; a code the page has no label for, or one cut short, stays as
   // the server wrote it.
-  function localizeServices(section, labels) {
+  function localizeServices(cells, labels) {
     var byCode = {};
     Object.keys(labels || {}).forEach(function (code) { byCode[code.toLowerCase()] = labels[code]; });
-    all(section, 'table.Journal td:nth-child(5)').forEach(function (cell) {
+    cells.forEach(function (cell) {
       cellTexts(cell).forEach(function (node) {
         var codes = node.textContent.split(' ').filter(Boolean);
         if (!codes.length) return;
@@ -338,12 +338,19 @@
       if (word) e.textContent = word;
     });
     say(section, words);
-    localizeServices(section, words.services);
-    // A details cell holds lines "Label: value", a unit after amounts, and "Void" alone on
-    // the line of an entry that voids another; a comment's own text is never read as a
-    // label, since only the start of each line is. The labels are the server's, and so are
-    // the units in words.units, which the page's word for minutes replaces.
-    all(section, 'table.Journal td:nth-child(6)').forEach(function (cell) {
+    localizeServices(all(section, 'table.Journal td:nth-child(5)'), words.services);
+    localizeDetails(all(section, 'table.Journal td:nth-child(6)'), words);
+    all(section, 'table.Journal tr.Corrected td:first-child > a').forEach(function (a) {
+      if (a.textContent.trim() === 'Corrected') a.textContent = words.Corrected;
+    });
+  }
+
+  // A details cell holds lines "Label: value", a unit after amounts, and "Void" alone on
+  // the line of an entry that voids another; a comment's own text is never read as a
+  // label, since only the start of each line is. The labels are the server's, and so are
+  // the units in words.units, which the page's word for minutes replaces.
+  function localizeDetails(cells, words) {
+    cells.forEach(function (cell) {
       cellTexts(cell).forEach(function (node) {
         if (node.textContent === 'Void') {
           node.textContent = words.details.Void;
@@ -358,9 +365,25 @@
         node.textContent = words.details[m[1]] + ': ' + value;
       });
     });
-    all(section, 'table.Journal tr.Corrected td:first-child > a').forEach(function (a) {
-      if (a.textContent.trim() === 'Corrected') a.textContent = words.Corrected;
+  }
+
+  // A resident's day, which the server writes in English as the journal: the headings of
+  // its tables (the totals named by the details' labels), its messages, the services by
+  // the form's labels and the unit of minutes.
+  function localizeDay(section) {
+    var words = JSON.parse(section.dataset.words);
+    all(section, 'th').forEach(function (e) {
+      var key = e.textContent.trim();
+      var word = Object.prototype.hasOwnProperty.call(words.details, key) ? words.details[key] : words[key];
+      if (typeof word === 'string' && word) e.textContent = word;
     });
+    say(section, words);
+    all(section, 'table.DayTotals td').forEach(function (cell) {
+      var m = /^(\d+) min$/.exec(cell.textContent.trim());
+      if (m) cell.textContent = m[1] + ' ' + words.min;
+    });
+    localizeServices(all(section, 'table.DayServices td:nth-child(1), table.Day td:nth-child(2)'), words.services);
+    localizeDetails(all(section, 'table.Day td:nth-child(4)'), words);
   }
 
   // The report says in English whether the journal kept the transaction; the page says it
@@ -809,6 +832,12 @@
     if (filter) journalFilter(filter);
     var journal = document.querySelector('section.journal[data-words]');
     if (journal) localizeJournal(journal);
+    all(document, 'form.residentday').forEach(function (f) { filterForm(f, ['for', 'day']); });
+    var day = document.querySelector('section.day[data-words]');
+    if (day) localizeDay(day);
+    all(document, 'button[data-print]').forEach(function (b) {
+      b.addEventListener('click', function () { window.print(); });
+    });
     var audit = document.getElementById('audit-filter');
     if (audit) filterForm(audit, ['day', 'account', 'action']);
     all(document, 'section.admin[data-words]').forEach(localizeAdmin);
@@ -896,7 +925,7 @@
   document.addEventListener('DOMContentLoaded', function () {
     var bar = document.querySelector('#trans .actions');
     if (bar) trackRecordBar(bar);
-    all(document, 'table.Journal').forEach(labelColumns);
+    all(document, 'table.Journal, table.Day').forEach(labelColumns);
     all(document, 'table.services').forEach(keepTableRoles);
     all(document, '.printed[data-printed]').forEach(printDate);
   });

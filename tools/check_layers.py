@@ -24,7 +24,8 @@ LAYERS = [
     ("platform/net", False, ["platform/net/"]),
     ("platform/qt", True, ["platform/qt/"]),
     ("loader", False, ["loader/"]),
-    # The server's program-wide settings and the product's identity.
+    # The program-wide state of start-up and of the windows' language, and the product's
+    # identity.
     ("server/common", False, ["server/common/"]),
     ("localization", False, ["server/localization/"]),
     ("config", False, ["server/config/"]),
@@ -44,6 +45,9 @@ LAYERS = [
     # The connection server: the listener and the connections, over the socket control.
     ("net", False, ["server/net/"]),
     ("startup", False, ["server/startup/"]),
+    # The server: its settings, the connection server and the journal's store it chose,
+    # which the windows show and a test drives without them.
+    ("server", False, ["server/server/"]),
     # The windows: everything of the server that uses Qt, and the program itself.
     ("windows", True, ["server/windows/"]),
     # pelmora-admin, a program of its own beside the server: above everything of the server,

@@ -37,6 +37,10 @@ class Tables:
         # Active pages are expanded only below this many characters (includes and method
         # results count), so a page must leave room for what its method blocks insert.
         self.page_limit = None
+        # The name the server gives the facility while Config.qvo names none.
+        self.facility = None
+        # The groups of the form's services, as the server's lists know them.
+        self.groups = []
         for line in lines:
             if line.startswith("metric\t"):
                 _, field, unit, ounces, least, most = line.split("\t")
@@ -48,8 +52,14 @@ class Tables:
                 self.fields.append({"key": key, "column": column, "kind": kind,
                                     "longest": int(longest), "label": label, "unit": unit})
                 continue
+            if line.startswith("group\t"):
+                self.groups.append(line.split("\t")[1])
+                continue
             if line.startswith("limit\tpage\t"):
                 self.page_limit = int(line.split("\t")[2])
+                continue
+            if line.startswith("facility\t"):
+                self.facility = line.split("\t", 1)[1]
                 continue
             table, code, text, field, after = line.split("\t")
             self.rows[table].append({"code": code, "text": text, "field": field,
@@ -57,8 +67,9 @@ class Tables:
         for table, rows in self.rows.items():
             if not rows:
                 raise SystemExit(f"the code tables printed no {table} rows")
-        if not self.fields or not self.page_limit:
-            raise SystemExit("the code tables printed no transaction fields or no page limit")
+        if not self.fields or not self.page_limit or not self.facility:
+            raise SystemExit("the code tables printed no transaction fields, no page limit or "
+                             "no facility")
 
     @classmethod
     def from_tool(cls, tool):
@@ -115,6 +126,10 @@ def check_layout(tables, catalogs):
     problems = []
     services = tables.services()
     grouped = [c for _, codes in layout.SERVICE_GROUPS for c in codes]
+    keys = [key for key, _ in layout.SERVICE_GROUPS]
+    if keys != tables.groups:
+        problems.append(f"site_pages/layout.py has the service groups {keys}, the server's "
+                        f"lists {tables.groups} (kServiceGroups): the same, in the same order")
     for code in services:
         if grouped.count(code) != 1:
             problems.append(f"service {code!r} stands in {grouped.count(code)} groups of "
@@ -156,13 +171,13 @@ def check_layout(tables, catalogs):
 
 
 # The tables of texts every language file has, each with the keys of the English one.
-CATALOG_TABLES = ("TEXT", "GROUPS", "JOURNAL", "ADMIN")
+CATALOG_TABLES = ("TEXT", "GROUPS", "JOURNAL", "ADMIN", "DAY")
 
 # What the audit log calls each thing it notes, in the order of the filter's choices.
 AUDIT_ACTIONS = ("signin", "signin-failed", "signin-refused", "signout", "journal-view",
                  "csv-export", "entry-view", "record", "correct", "account-add",
                  "account-disable", "account-enable", "account-password", "emergency-link",
-                 "emergency-signin", "journal-backup", "journal-restore")
+                 "emergency-signin", "journal-backup", "journal-restore", "codes-change")
 
 # The kinds of sign-in outcome the server names in the class of its paragraph.
 SIGNIN_OUTCOMES = ("Failed", "Locked", "SignedOut", "Required", "Forged", "Unavailable")
@@ -195,17 +210,45 @@ class Page:
 
     APP = {"home": "index.htm", "trans": "trans.htm", "report": "report.asp",
            "codes": "codes.htm", "journal": "journal.htm", "admin": "admin.htm",
-           "signin": "signin.htm", "accounts": "accounts.htm", "audit": "audit.htm"}
+           "signin": "signin.htm", "accounts": "accounts.htm", "audit": "audit.htm",
+           "day": "day.htm", "facility": "facility.htm"}
     SUB = {"help": ("help", "index.htm"), "port": ("help", "er0010.htm"),
            "updates": ("updates", "index.htm")}
 
-    def __init__(self, lang, cat, relative_from=None):
+    # The name of the facility where a page is read as a file, without the server.
+    FACILITY = ""
+
+    def __init__(self, lang, cat, relative_from=None, lists_in_place=False):
         self.lang, self.cat, self.relative_from = lang, cat, relative_from
         self.html_lang = next(h for c, h, _ in layout.LANGUAGES if c == lang)
+        self.lists_in_place = lists_in_place
+
+    def listed(self, method, place, built_in):
+        """A list of nurses, residents or services, which the server writes at each request
+        from its tables and the facility's own rows: a method block naming where it stands.
+        The services' labels are this language's, so a group's block holds the group's built-in
+        list, one item a line, for the server to change (a block each: the engine's limit counts
+        a block's text and its result together); the nurses' and residents' names it has itself.
+        With lists_in_place the built-in list stands in the page instead, as the server
+        writes it without facility rows."""
+        if self.lists_in_place:
+            return built_in
+        inner = built_in if method == "Services" else ""
+        return f'<div method="qvo.{method}({place})">{inner}</div>'
+
+    def facility(self):
+        """The facility's name, which the server writes from Config.qvo (the shipped name when
+        that names none). The pages the status window also opens as files name it as shipped:
+        there nobody fills in a block."""
+        return esc(self.FACILITY) if self.relative_from else '<div method="qvo.Facility()"></div>'
+
+    def facility_address(self):
+        return "" if self.relative_from else '<div method="qvo.FacilityAddress()"></div>'
 
     def t(self, key, **values):
         text = self.cat.TEXT[key]
-        return esc(text.format(**values) if values else text)
+        return esc(text.format(**values) if values else text).replace("{facility}",
+                                                                       self.facility())
 
     def a(self, key):
         return esc(self.cat.ADMIN[key])
@@ -266,7 +309,7 @@ class Page:
 <body data-page="{key}"{cls}>
 <a class="skip" href="#main">{self.t("skip")}</a>
 <header class="banner">
-<a class="brand" href="{self.url("home")}"><img src="{self.asset("img/logo.gif")}" alt="" width="48" height="48"> {self.t("site")}</a>
+<a class="brand" href="{self.url("home")}"><img src="{self.asset("img/logo.gif")}" alt="" width="48" height="48"> {self.t("site")}{self.facility_address()}</a>
 <p class="printed" data-printed="{self.t("printed")}"></p>
 <nav class="menu" aria-label="{self.t("nav")}"><ul>
 {menu}
@@ -386,8 +429,10 @@ def form_page(p, tables):
     groups = []
     for key, codes in layout.SERVICE_GROUPS:
         items = "\n".join(service_item(p, services[c], tables) for c in codes)
-        groups.append(f'<fieldset class="group" id="g-{key}"><legend>{esc(p.cat.GROUPS[key])}'
-                      f'</legend>\n<ul class="choices">\n{items}\n</ul>\n</fieldset>')
+        groups.append(p.listed("Services", f"form {key}",
+                               f'<fieldset class="group" id="g-{key}"><legend>'
+                               f'{esc(p.cat.GROUPS[key])}</legend>\n<ul class="choices">\n'
+                               f'{items}\n</ul>\n</fieldset>'))
     # The correction part is disabled while hidden, so an ordinary record sends none of its
     # fields; the page's script opens it when the server shows the entry to correct. The
     # browser gives back none of the form's fields when the nurse returns to it: the page's
@@ -409,14 +454,14 @@ def form_page(p, tables):
 <fieldset class="part" id="nurses"><legend>{p.t("nurses")}</legend>
 <p class="hint">{p.t("nurses_hint")}</p>
 <ul class="choices">
-{nurses}
+{p.listed("Nurses", "form", nurses)}
 </ul>
 <span class="error" id="e-nurses"></span>
 </fieldset>
 <fieldset class="part" id="residents"><legend>{p.t("residents")}</legend>
 <p class="hint">{p.t("residents_hint")}</p>
 <ul class="choices residents">
-{residents}
+{p.listed("Residents", "form", residents)}
 </ul>
 <span class="error" id="e-residents"></span>
 </fieldset>
@@ -492,18 +537,8 @@ def journal_page(p, tables):
                                "on_day", "in_room", "of_nurse", "export", "cut", "unreadable",
                                "waiting_one", "waiting_many",
                                "more", "page_more", "from_day", "to_day", "bad_day",
-                               "none", "unknown_room", "unknown_nurse")}
-    words["signin_first"] = p.cat.TEXT["signin_required"]
-    # The services column: each code by the form's label, as the codes page lists them.
-    words["services"] = dict(p.cat.SERVICES)
-    # The server names the amounts of a row by its own labels; the form's labels of the
-    # services that show them stand in.
-    words["details"] = {label: p.cat.SERVICES[code] for label, code, _ in tables.labelled()}
-    words["details"].update({k: j[k] for k in ("Corrects", "Reason", "Void")})
-    # The unit the server writes after a time in minutes, which the page's word replaces.
-    words["units"] = {label: f["unit"] for label, _, f in tables.labelled()
-                      if layout.FIELDS.get(f["key"], {}).get("kind") == "min"}
-    words["min"] = p.cat.TEXT["unit_min"]
+                               "none", "unknown_room", "unknown_nurse", "resident_day")}
+    words.update(entry_words(p, tables))
     main = f"""<p>{esc(j["intro"])}</p>
 <form id="filter" class="filter" action="{p.url("journal")}" method="get">
 <p><label for="day">{esc(j["day"])}</label>
@@ -515,12 +550,12 @@ def journal_page(p, tables):
 <p><label for="for">{esc(j["for"])}</label>
 <select id="for" name="for">
 <option value="">{esc(j["all"])}</option>
-{residents}
+{p.listed("Residents", "filter", residents)}
 </select></p>
 <p><label for="by">{esc(j["by"])}</label>
 <select id="by" name="by">
 <option value="">{esc(j["all"])}</option>
-{nurses}
+{p.listed("Nurses", "filter", nurses)}
 </select></p>
 <p><button type="submit">{esc(j["show"])}</button></p>
 </form>
@@ -529,11 +564,73 @@ def journal_page(p, tables):
 <li><a href="{p.url("journal")}">{esc(j["everything"])}</a></li>
 <li><a href="{p.csv_url()}" id="csv">{esc(j["csv"])}</a></li>
 </ul>
+{resident_day_form(p, tables, "resident-day", "day-", True)}
 <section class="journal" {words_attr(words)}>
 <div method="qvo.Journal()"></div>
 </section>
 """
     return p.frame("journal", j["title"], main)
+
+
+def entry_words(p, tables):
+    """The page's words for what the server writes of an entry in English: the sign-in
+    request, the services by code, the labels of the details and the unit of minutes."""
+    j = p.cat.JOURNAL
+    words = {"signin_first": p.cat.TEXT["signin_required"]}
+    # The services column: each code by the form's label, as the codes page lists them.
+    words["services"] = dict(p.cat.SERVICES)
+    # The server names the amounts of a row by its own labels; the form's labels of the
+    # services that show them stand in.
+    words["details"] = {label: p.cat.SERVICES[code] for label, code, _ in tables.labelled()}
+    words["details"].update({k: j[k] for k in ("Corrects", "Reason", "Void")})
+    # The unit the server writes after a time in minutes, which the page's word replaces.
+    words["units"] = {label: f["unit"] for label, _, f in tables.labelled()
+                      if layout.FIELDS.get(f["key"], {}).get("kind") == "min"}
+    words["min"] = p.cat.TEXT["unit_min"]
+    return words
+
+
+def resident_day_form(p, tables, form_id, prefix, titled):
+    """The choice of a resident and a day, which opens that day's page; the address carries
+    the room code and the day alone. `titled`: the form names itself, where the page's
+    heading does not."""
+    d = p.cat.DAY
+    # The journal filter's list, retired residents included: a day in the past may be theirs.
+    residents = p.listed("Residents", "filter", "\n".join(
+        f'<option value="{c}">{room}-{bed} {esc(name)}</option>'
+        for c, room, bed, name in tables.residents()))
+    title = (f' aria-labelledby="{prefix}title">\n<p class="formtitle" id="{prefix}title">'
+             f'{esc(d["form_title"])}</p>' if titled else ">")
+    return f"""<form id="{form_id}" class="filter residentday" action="{p.url("day")}" method="get"{title}
+<p><label for="{prefix}for">{esc(d["resident"])}</label>
+<select id="{prefix}for" name="for" required>
+<option value="">{esc(d["choose_resident"])}</option>
+{residents}
+</select></p>
+<p><label for="{prefix}day">{esc(d["day"])}</label>
+<input type="date" id="{prefix}day" name="day" required></p>
+<p><button type="submit">{esc(d["show"])}</button></p>
+</form>"""
+
+
+def day_page(p, tables):
+    d, j = p.cat.DAY, p.cat.JOURNAL
+    words = {k: j[k] for k in ("Time", "By", "Services", "Details", "one", "many", "none",
+                               "unknown_room", "unreadable")}
+    words.update({k: d[k] for k in ("day_of", "choose", "bad_day", "Care time", "Times",
+                                    "not_added", "left_out", "day_more", "in_journal", "cut")})
+    words.update(entry_words(p, tables))
+    main = f"""<p>{esc(d["intro"])}</p>
+{resident_day_form(p, tables, "day-filter", "d-", False)}
+<ul class="quick">
+<li><a href="{p.url("journal")}">{esc(d["journal"])}</a></li>
+<li><button type="button" class="print" data-print>{esc(d["print"])}</button></li>
+</ul>
+<section class="day" {words_attr(words)}>
+<div method="qvo.ResidentDay()"></div>
+</section>
+"""
+    return p.frame("day", d["title"], main)
 
 
 def codes_page(p, tables):
@@ -548,8 +645,9 @@ def codes_page(p, tables):
         rows = "\n".join(
             f"<tr><td>{esc(p.cat.SERVICES[c])}</td><td><code>{esc(c)}</code></td>"
             f'<td lang="en">{esc(wording(services[c]))}</td></tr>' for c in codes)
-        bodies.append(f'<tbody><tr><th colspan="3" scope="rowgroup">'
-                      f"{esc(p.cat.GROUPS[key])}</th></tr>\n{rows}\n</tbody>")
+        bodies.append(p.listed("Services", f"codes {key}",
+                               f'<tbody><tr><th colspan="3" scope="rowgroup">'
+                               f"{esc(p.cat.GROUPS[key])}</th></tr>\n{rows}\n</tbody>"))
     main = f"""<p>{t("codes_intro")}</p>
 <section class="side-by-side">
 <section>
@@ -557,7 +655,7 @@ def codes_page(p, tables):
 <table class="codes" aria-labelledby="c-nurses">
 <thead><tr><th scope="col">{t("th_name")}</th><th scope="col">{t("th_code")}</th></tr></thead>
 <tbody>
-{nurses}
+{p.listed("Nurses", "codes", nurses)}
 </tbody>
 </table>
 </section>
@@ -567,7 +665,7 @@ def codes_page(p, tables):
 <table class="codes" aria-labelledby="c-residents">
 <thead><tr><th scope="col">{t("th_room")}</th><th scope="col">{t("th_name")}</th><th scope="col">{t("th_code")}</th></tr></thead>
 <tbody>
-{residents}
+{p.listed("Residents", "codes", residents)}
 </tbody>
 </table>
 </section>
@@ -585,6 +683,7 @@ def codes_page(p, tables):
 def admin_page(p, tables):
     items = [(p.url("accounts"), "admin_accounts", "admin_accounts_hint"),
              (p.url("audit"), "admin_audit", "admin_audit_hint"),
+             (p.url("facility"), "admin_codes", "admin_codes_hint"),
              ("/echo", "admin_echo", "admin_echo_hint"),
              (p.url("updates"), "admin_updates", "admin_updates_hint"),
              (p.url("port"), "admin_port", "admin_port_hint")]
@@ -647,7 +746,7 @@ def accounts_page(p, tables):
 <p><label for="an-nurse">{p.a("an_nurse")}</label>
 <select id="an-nurse" name="nurse">
 <option value="">{p.a("an_none")}</option>
-{nurses}
+{p.listed("Nurses", "accounts", nurses)}
 </select></p>
 <p><label for="an-password">{p.a("an_password")}</label>
 <input id="an-password" name="password" type="password" autocomplete="new-password" minlength="8" required></p>
@@ -655,6 +754,44 @@ def accounts_page(p, tables):
 </form>
 """
     return p.frame("accounts", a["accounts_title"], main)
+
+
+def facility_page(p, tables):
+    """The facility's own nurses, residents and services, for administrators: the server lists
+    them, each with a button to retire or restore it, and takes the form's changes."""
+    a = p.cat.ADMIN
+    kinds = "\n".join(f'<option value="{k}">{p.a("kind_" + k)}</option>'
+                      for k in ("resident", "nurse", "service"))
+    groups = "\n".join(f'<option value="{key}">{esc(p.cat.GROUPS[key])}</option>'
+                       for key, _ in layout.SERVICE_GROUPS)
+    main = f"""<p>{p.a("facility_intro")}</p>
+<section class="admin" lang="en">
+<div method="qvo.FacilityCodes()"></div>
+</section>
+<h2 id="fc-heading">{p.a("fc_heading")}</h2>
+<form id="facility-change" class="admin-form" method="post" action="{p.url("facility")}" aria-labelledby="fc-heading">
+<p><label for="fc-kind">{p.a("fc_kind")}</label>
+<select id="fc-kind" name="kind">
+{kinds}
+</select></p>
+<p><label for="fc-code">{p.a("fc_code")}</label>
+<input type="text" id="fc-code" name="code" required maxlength="32" autocomplete="off" autocapitalize="none" spellcheck="false"></p>
+<p><label for="fc-label">{p.a("fc_label")}</label>
+<input type="text" id="fc-label" name="label" maxlength="80" autocomplete="off"></p>
+<p><label for="fc-room">{p.a("fc_room")}</label>
+<input type="text" id="fc-room" name="room" maxlength="12" autocomplete="off"></p>
+<p><label for="fc-group">{p.a("fc_group")}</label>
+<select id="fc-group" name="group">
+<option value="">{p.a("fc_none")}</option>
+{groups}
+</select></p>
+<p class="hint">{p.a("fc_hint")}</p>
+<p><button type="submit" name="action" value="save">{p.a("fc_save")}</button>
+<button type="submit" name="action" value="retire" class="secondary">{p.a("fc_retire")}</button>
+<button type="submit" name="action" value="restore" class="secondary">{p.a("fc_restore")}</button></p>
+</form>
+"""
+    return p.frame("facility", a["facility_title"], main)
 
 
 def audit_page(p, tables):
@@ -823,13 +960,14 @@ def main_part(page):
 
 
 def welcome_page(p, tables):
-    return p.cat.WELCOME_HTML + "\n"
+    return p.cat.WELCOME_HTML.replace("{facility}", p.facility()) + "\n"
 
 
 APP_PAGES = [("index.htm", home_page), ("trans.htm", form_page), ("report.asp", report_page),
              ("journal.htm", journal_page), ("codes.htm", codes_page), ("admin.htm", admin_page),
              ("signin.htm", signin_page), ("accounts.htm", accounts_page),
-             ("audit.htm", audit_page), ("welcome.htm", welcome_page)]
+             ("audit.htm", audit_page), ("welcome.htm", welcome_page), ("day.htm", day_page),
+             ("facility.htm", facility_page)]
 SUB_PAGES = [("help", "index.htm", help_page), ("help", "er0010.htm", port_page),
              ("updates", "index.htm", updates_page)]
 
@@ -844,7 +982,8 @@ def check_page(name, text, page_limit):
     and the page must fit the limit."""
     problems = []
     for m in re.finditer(r"<div ", text, re.I):
-        if not re.match(r"<div method=\"qvo\.\w+(\(\))?\"></div>", text[m.start():], re.I):
+        if not re.match(r"<div method=\"qvo\.\w+(\([\w ]*\))?\">((?!<div ).)*?</div>",
+                        text[m.start():], re.I | re.S):
             problems.append("a div tag that is no method block stops the method blocks")
     blocks = re.findall(r"<div method=\"qvo\.(\w+)", text, re.I)
     for last in LAST_BLOCKS:
@@ -879,12 +1018,13 @@ def load_catalog(code):
     return cat
 
 
-def make_pages(tables):
+def make_pages(tables, lists_in_place=False):
     catalogs = {code: load_catalog(code) for code, _, _ in layout.LANGUAGES}
     check_layout(tables, catalogs)
+    Page.FACILITY = tables.facility
     pages = {}
     for code, _, _ in layout.LANGUAGES:
-        p = Page(code, catalogs[code])
+        p = Page(code, catalogs[code], lists_in_place=lists_in_place)
         for name, make in APP_PAGES:
             pages[f"{code}/{name}"] = make(p, tables)
             if code == "en-US":
@@ -948,9 +1088,10 @@ def self_test_drift(tables):
         label = next(f["label"] for f in tables.fields if f["label"])
         lines = [line.replace(f"\t{label}\t", f"\t{label}s\t") if line.startswith("field\t")
                  else line for line in tables.lines]
-        journals = sorted(n for n in pages if n.endswith("journal.htm"))
+        # The journal's pages and a resident's day name the details by the server's labels.
+        labelled = sorted(n for n in pages if n.endswith(("journal.htm", "day.htm")))
         expect(f"label {label!r} renamed", site_drift(make_pages(Tables(lines)), site),
-               (journals, []))
+               (labelled, []))
 
         (site / "de-DE" / "old.htm").write_bytes(pages["de-DE/trans.htm"])
         (site / "help" / "ER0011.ASP").write_bytes(b"")
@@ -967,6 +1108,10 @@ def main():
                     help="write nothing; fail when a committed page differs")
     ap.add_argument("--self-test", action="store_true",
                     help="check that the check of the help pages finds made-up faults")
+    ap.add_argument("--lists-in-place", metavar="FOLDER",
+                    help="write the pages into FOLDER with the built-in lists in place of the "
+                    "server's list blocks: the pages as the server serves them without facility "
+                    "data, for the test that compares the two")
     ap.add_argument("--self-test-drift", action="store_true",
                     help="with --tables: check that the check of the committed pages finds a "
                     "renamed label and a page the generator does not make")
@@ -978,6 +1123,12 @@ def main():
     tables = Tables.from_tool(args.tables)
     if args.self_test_drift:
         return self_test_drift(tables)
+    if args.lists_in_place:
+        for name, data in make_pages(tables, lists_in_place=True).items():
+            path = Path(args.lists_in_place) / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+        return 0
     pages = make_pages(tables)
     site = Path(args.site)
     stale, orphans = site_drift(pages, site)

@@ -3,14 +3,18 @@
 // may give in metric units: "metric", field, unit, ounce field, least and most; then the
 // transaction's fields: "field", form key, journal column, kind (id, time, codes or value), the
 // most characters the journal takes, the journal page's label and the unit after the value;
-// last "limit", "page" and the length below which an active page is expanded. The page
+// then "group" and each group of the form's services in the order the server's lists have
+// them; then "limit", "page" and the length below which an active page is expanded; last
+// "facility" and the name the pages give the facility while Config.qvo names none. The page
 // generator reads this instead of the C++ source, so the pages list exactly the rows the
 // server looks up, check the amounts as the server does, and name the fields as it does.
 
 #include <cstdio>
 #include <string_view>
 
+#include "server/config/Config.h"
 #include "server/pages/modAspServer.h"
+#include "server/transactions/FacilityCodes.h"
 #include "server/transactions/modLookup.h"
 
 namespace {
@@ -53,6 +57,10 @@ int main() {
                     int(f.column.size()), f.column.data(), int(kind.size()), kind.data(), f.longest,
                     int(f.label.size()), f.label.data(), int(f.unit.size()), f.unit.data());
     }
+    for (std::string_view group : pelmora::kServiceGroups)
+        std::printf("group\t%.*s\n", int(group.size()), group.data());
     std::printf("limit\tpage\t%ld\n", pelmora::kPageLimit);
+    std::printf("facility\t%.*s\n", int(pelmora::kShippedFacilityName.size()),
+                pelmora::kShippedFacilityName.data());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

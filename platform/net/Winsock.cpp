@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Process.h"
+#include "platform/net/Tls.h"
 
 namespace pelmora {
 
@@ -28,6 +31,14 @@ constexpr uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLET;
 // A listening element raises at most this many requests before it lets other events run.
 constexpr int kRequestsPerPass = 64;
 constexpr int kEventsPerPass = 64;
+// A TLS connection's records are decrypted into the element as they come, up to this much:
+// far more than a request may be, so a connection that sends more is turned away before it
+// needs the rest.
+constexpr size_t kSecureInboxLimit = 131072;
+// A picture sent over TLS without kernel TLS is read and encrypted a piece at a time.
+constexpr size_t kFilePiece = 65536;
+// What a plain request on a TLS port is read for: its Host line.
+constexpr size_t kPlainHeadLimit = 4096;
 
 struct ErrnoNumber {
     int errnoValue;
@@ -74,6 +85,33 @@ int32_t PortOf(const sockaddr_in& a) {
 void SetAbortiveClose(int fd) {
     const linger abort{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+// The host of a request's Host line when it is a plain host name or address (with its
+// port), else empty.
+std::string HostLine(std::string_view head) {
+    constexpr std::string_view kField = "\nhost:";
+    for (size_t pos = head.find('\n'); pos != std::string_view::npos;
+         pos = head.find('\n', pos + 1)) {
+        if (head.size() - pos < kField.size()) break;
+        bool same = true;
+        for (size_t i = 0; i < kField.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(head[pos + i])) == kField[i];
+        if (!same) continue;
+        size_t from = pos + kField.size();
+        while (from < head.size() && (head[from] == ' ' || head[from] == '\t'))
+            ++from;
+        size_t to = from;
+        while (to < head.size() &&
+               (std::isalnum(static_cast<unsigned char>(head[to])) ||
+                std::string_view(".-:[]").find(head[to]) != std::string_view::npos))
+            ++to;
+        const std::string_view rest = head.substr(to);
+        if (to == from || to - from > 255 || !(rest.starts_with("\r") || rest.starts_with("\n")))
+            return {};
+        return std::string(head.substr(from, to - from));
+    }
+    return {};
 }
 
 int32_t BoundPort(int fd) {
@@ -146,13 +184,13 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         // A peer that resets while a file is being sent would otherwise end the process:
         // sendfile has no flag to suppress the signal.
         std::signal(SIGPIPE, SIG_IGN);
-        if (epfd_ < 0) return;
-        watch_ = loop_.WatchDescriptor(epfd_, [this] { Dispatch(); }, {});
+        if (!epfd_.IsOpen()) return;
+        watch_ = loop_.WatchDescriptor(epfd_.Get(), [this] { Dispatch(); }, {});
     }
 
     ~WinsockPoller() {
         watch_.reset();
-        if (epfd_ >= 0) ::close(epfd_);
+        epfd_.Reset();
     }
 
     // A new identity for `target`'s descriptor, under which its events will reach it.
@@ -165,21 +203,21 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
     // Registers the adopted descriptor; false with errno set. With edges, a descriptor that
     // is already readable or closed when it is added reports that at once.
     bool Register(int fd, uint64_t token, uint32_t events) {
-        if (epfd_ < 0) {
+        if (!epfd_.IsOpen()) {
             errno = EMFILE;
             return false;
         }
         epoll_event ev{};
         ev.events = events;
         ev.data.u64 = token;
-        return ::epoll_ctl(epfd_, EPOLL_CTL_ADD, fd, &ev) == 0;
+        return ::epoll_ctl(epfd_.Get(), EPOLL_CTL_ADD, fd, &ev) == 0;
     }
 
     bool Modify(int fd, uint64_t token, uint32_t events) {
         epoll_event ev{};
         ev.events = events;
         ev.data.u64 = token;
-        return ::epoll_ctl(epfd_, EPOLL_CTL_MOD, fd, &ev) == 0;
+        return ::epoll_ctl(epfd_.Get(), EPOLL_CTL_MOD, fd, &ev) == 0;
     }
 
     // A connection read straight after its accept, registered only once it has to wait:
@@ -283,7 +321,7 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
     void Dispatch() {
         std::shared_ptr<WinsockPoller> keep = shared_from_this();
         epoll_event ready[kEventsPerPass];
-        const int n = ::epoll_wait(epfd_, ready, kEventsPerPass, 0);
+        const int n = ::epoll_wait(epfd_.Get(), ready, kEventsPerPass, 0);
         ++dispatching_;
         for (int i = 0; i < n; ++i) {
             // epoll_event is packed, so its token is copied out before find binds a reference.
@@ -301,7 +339,7 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
     }
 
     EventLoop& loop_;
-    int epfd_;
+    UniqueFd epfd_;
     std::unique_ptr<EventLoop::Watch> watch_;
     std::unordered_map<uint64_t, Winsock*> targets_;
     std::vector<Winsock*> listeners_;
@@ -322,11 +360,17 @@ Winsock::~Winsock() {
 }
 
 void Winsock::Close() {
+    // The peer learns that the reply is whole only when nothing of it is dropped here.
+    if (session_ && outgoing_.empty() && inbox_.empty()) session_->Shutdown();
     Release(socket_state::kClosed);
 }
 
+void Winsock::SetTls(std::shared_ptr<TlsContext> context) {
+    tls_ = std::move(context);
+}
+
 void Winsock::Reset() {
-    if (fd_ >= 0 && state_ != socket_state::kListening) SetAbortiveClose(fd_);
+    if (fd_.IsOpen() && state_ != socket_state::kListening) SetAbortiveClose(fd_.Get());
     Release(socket_state::kClosed);
 }
 
@@ -345,30 +389,26 @@ void Winsock::WatchAll() {
 }
 
 void Winsock::Release(int16_t nextState) {
-    if (fd_ >= 0) {
+    if (fd_.IsOpen()) {
         poller_->Forget(token_);
         // Bytes taken from the system that nobody took from the element: a close with unread
         // data resets the connection, as it does while the system still holds them.
-        if (!inbox_.empty()) SetAbortiveClose(fd_);
-        ::close(fd_);
+        if (!inbox_.empty()) SetAbortiveClose(fd_.Get());
+        fd_.Reset();
         if (state_ != socket_state::kListening) --poller_->connections;
     }
     if (state_ == socket_state::kListening) poller_->RemoveListener(this);
     // A closing listener resets the connections its queue still holds; the one taken ahead
     // of its request goes the same way.
-    if (heldFd_ >= 0) {
-        SetAbortiveClose(heldFd_);
-        ::close(heldFd_);
-    }
-    heldFd_ = -1;
+    if (heldFd_.IsOpen()) SetAbortiveClose(heldFd_.Get());
+    heldFd_.Reset();
     heldError_ = 0;
     raising_ = false;
     taker_ = nullptr;
     takerToken_ = 0;
-    for (const Outgoing& o : outgoing_)
-        if (o.file >= 0) ::close(o.file);
     outgoing_.clear();
-    fd_ = -1;
+    session_.reset();
+    plainChecked_ = secureWriteWaitsForRead_ = false;
     token_ = 0;
     watched_ = readAtOnce_ = inFirstArrival_ = endCameWithData_ = false;
     inbox_ = std::string();
@@ -393,15 +433,14 @@ Status Winsock::SetLocalPort(int32_t port) {
     return Ok{};
 }
 
-Status Winsock::Attach(int fd, uint32_t events) {
+Status Winsock::Attach(UniqueFd fd, uint32_t events) {
     const uint64_t token = poller_->Adopt(this);
-    if (!poller_->Register(fd, token, events)) {
+    if (!poller_->Register(fd.Get(), token, events)) {
         const int e = errno;
         poller_->Forget(token);
-        ::close(fd);
         return WinsockFailure(e);
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     token_ = token;
     watched_ = true;
     return Ok{};
@@ -412,19 +451,20 @@ bool Winsock::Watch() {
     // with that arrival (as both would have come in one event).
     if (readAtOnce_ && !endCameWithData_) {
         char c = 0;
-        const ssize_t n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        const ssize_t n = ::recv(fd_.Get(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
         endCameWithData_ = n == 0;
     }
     watched_ = true;
-    return poller_->Register(fd_, token_,
+    return poller_->Register(fd_.Get(), token_,
                              watchingWrites_ ? kConnectionEvents | EPOLLOUT : kConnectionEvents);
 }
 
 Status Winsock::Listen() {
     if (state_ != socket_state::kClosed) return StateFailure(kWinsockInvalidOp);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return WinsockFailure(errno);
+    UniqueFd listening(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!listening.IsOpen()) return WinsockFailure(errno);
+    const int fd = listening.Get();
     // Closed connections leave TIME_WAIT entries on this port; re-listening must not fail on
     // them. Linux still refuses a second listener on the port, so "in use" keeps its meaning.
     const int one = 1;
@@ -433,14 +473,11 @@ Status Winsock::Listen() {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(bindAddress_);
     a.sin_port = htons(static_cast<uint16_t>(localPort_));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return WinsockFailure(e);
-    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, SOMAXCONN) != 0)
+        return WinsockFailure(errno);
     localPort_ = BoundPort(fd);
-    if (Status attached = Attach(fd, EPOLLIN | EPOLLET); !attached) return attached;
+    if (Status attached = Attach(std::move(listening), EPOLLIN | EPOLLET); !attached)
+        return attached;
     state_ = socket_state::kListening;
     poller_->AddListener(this);
     return Ok{};
@@ -449,35 +486,34 @@ Status Winsock::Listen() {
 bool Winsock::HoldNext() {
     sockaddr_in peer{};
     socklen_t len = sizeof peer;
-    const int fd =
-        ::accept4(fd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd = ::accept4(fd_.Get(), reinterpret_cast<sockaddr*>(&peer), &len,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
         heldError_ = errno; // raised as a request whose accept fails
         return true;
     }
-    heldFd_ = fd;
+    heldFd_.Reset(fd);
     heldAddress_ = peer.sin_addr.s_addr;
     heldPort_ = peer.sin_port;
     return true;
 }
 
-int Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
-                         Winsock** listenerOut) {
+UniqueFd Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
+                              Winsock** listenerOut) {
     Winsock* listener = poller_->ListenerOf(requestId);
     if (!listener || requestId == 0) {
         errno = EINVAL;
-        return -1;
+        return {};
     }
     listener->pendingRequestId_ = 0;
     // The listener listens on every local address, so a connection it accepts has its port.
     if (localPort) *localPort = listener->localPort_;
     if (listenerOut) *listenerOut = listener;
-    int fd = listener->heldFd_;
+    UniqueFd fd = std::move(listener->heldFd_);
     const int error = listener->heldError_;
-    listener->heldFd_ = -1;
     listener->heldError_ = 0;
-    if (fd >= 0) {
+    if (fd.IsOpen()) {
         peer.sin_family = AF_INET;
         peer.sin_addr.s_addr = listener->heldAddress_;
         peer.sin_port = listener->heldPort_;
@@ -485,14 +521,14 @@ int Winsock::TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPor
     }
     if (error == 0) { // raised earlier and left: the connection is taken now
         socklen_t len = sizeof peer;
-        fd = ::accept4(listener->fd_, reinterpret_cast<sockaddr*>(&peer), &len,
-                       SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0) return fd;
+        fd.Reset(::accept4(listener->fd_.Get(), reinterpret_cast<sockaddr*>(&peer), &len,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (fd.IsOpen()) return fd;
     } else {
         errno = error;
     }
     listener->acceptStarved_ = IsStarvation(errno);
-    return -1;
+    return {};
 }
 
 Status Winsock::Accept(int32_t requestId) {
@@ -500,20 +536,22 @@ Status Winsock::Accept(int32_t requestId) {
     sockaddr_in peer{};
     int32_t localPort = 0;
     Winsock* listener = nullptr;
-    const int fd = TakePending(requestId, peer, &localPort, &listener);
-    if (fd < 0) return WinsockFailure(errno);
+    UniqueFd fd = TakePending(requestId, peer, &localPort, &listener);
+    if (!fd.IsOpen()) return WinsockFailure(errno);
     if (listener->raising_ && !listener->taker_) {
         // In its listener's pass: its first arrival is read there once the request has been
         // answered, and it is registered only when it has to wait.
-        fd_ = fd;
+        fd_ = std::move(fd);
         token_ = poller_->Adopt(this);
         poller_->WatchLater(token_);
         listener->taker_ = this;
         listener->takerToken_ = token_;
-    } else if (Status attached = Attach(fd, kConnectionEvents); !attached) {
+    } else if (Status attached = Attach(std::move(fd), kConnectionEvents); !attached) {
         return attached;
     }
     ++poller_->connections;
+    tls_ = listener->tls_;
+    if (tls_) session_ = std::make_unique<TlsSession>(*tls_, fd_.Get());
     serial_ = poller_->NewSerial();
     remoteHostIP_ = DottedAddress(peer.sin_addr.s_addr);
     remotePort_ = PortOf(peer);
@@ -525,18 +563,17 @@ Status Winsock::Accept(int32_t requestId) {
 Result<std::string> Winsock::Refuse(int32_t requestId) {
     if (state_ != socket_state::kListening) return StateFailure(kWinsockInvalidOp);
     sockaddr_in peer{};
-    const int fd = TakePending(requestId, peer, nullptr);
-    if (fd < 0) return WinsockFailure(errno);
-    ::close(fd);
+    if (!TakePending(requestId, peer, nullptr).IsOpen()) return WinsockFailure(errno);
     return DottedAddress(peer.sin_addr.s_addr);
 }
 
 int64_t Winsock::ReadWaiting() {
+    if (session_) return ReadSecure();
     if (!inbox_.empty()) return BytesReceived();
     char* buffer = poller_->ReadBuffer();
     ssize_t n;
     do {
-        n = ::recv(fd_, buffer, WinsockPoller::kReadSize, 0);
+        n = ::recv(fd_.Get(), buffer, WinsockPoller::kReadSize, 0);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
     if (n == 0) return 0; // the peer's end: its event tells
@@ -545,15 +582,103 @@ int64_t Winsock::ReadWaiting() {
     return n == static_cast<ssize_t>(WinsockPoller::kReadSize) ? n + KernelWaiting() : n;
 }
 
+int64_t Winsock::ReadSecure() {
+    if (!session_->Established()) {
+        if (!plainChecked_) {
+            unsigned char first = 0;
+            ssize_t n;
+            do {
+                n = ::recv(fd_.Get(), &first, 1, MSG_PEEK);
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+            if (n == 0) return 0; // the peer's end: its event tells
+            if (first != kTlsHandshakeRecord) {
+                AnswerPlainRequest();
+                return kSecureEnded;
+            }
+            plainChecked_ = true;
+        }
+        switch (session_->Handshake()) {
+        case TlsSession::Io::kDone:
+            break;
+        case TlsSession::Io::kWantRead:
+            return 0;
+        case TlsSession::Io::kWantWrite:
+            return WaitForWrites() ? 0 : -1;
+        default: // garbage, a refused version or cipher, or a client that went away
+            return kSecureEnded;
+        }
+    }
+    char* buffer = poller_->ReadBuffer();
+    while (inbox_.size() < kSecureInboxLimit) {
+        const TlsSession::Step step = session_->Read(buffer, WinsockPoller::kReadSize);
+        if (step.io == TlsSession::Io::kDone) {
+            inbox_.append(buffer, step.bytes);
+            continue;
+        }
+        if (step.io == TlsSession::Io::kFailed) return -1;
+        if (step.io == TlsSession::Io::kWantWrite && !WaitForWrites()) return -1;
+        break; // all that has come, or the peer's close_notify, whose end of stream follows
+    }
+    return BytesReceived();
+}
+
+void Winsock::AnswerPlainRequest() {
+    // What came is read first: a close with it unread would reset the connection, and the
+    // reset could reach the client before it has read the answer.
+    std::string head;
+    char* buffer = poller_->ReadBuffer();
+    for (ssize_t n = 1; n > 0 && head.size() < kPlainHeadLimit;) {
+        n = ::recv(fd_.Get(), buffer, std::min(WinsockPoller::kReadSize, kPlainHeadLimit), 0);
+        if (n > 0) head.append(buffer, static_cast<size_t>(n));
+        if (n < 0 && errno == EINTR) n = 1;
+    }
+    std::string host = HostLine(head);
+    if (host.empty()) {
+        sockaddr_in local{};
+        socklen_t len = sizeof local;
+        if (::getsockname(fd_.Get(), reinterpret_cast<sockaddr*>(&local), &len) == 0)
+            host = DottedAddress(local.sin_addr.s_addr);
+    }
+    if (host.find(':') == std::string::npos && localPort_ != 443)
+        host += ":" + std::to_string(localPort_);
+    // Neither the path nor the query goes back: what a form sent there may be care data.
+    const std::string address = "https://" + host + "/";
+    const std::string body = "This port speaks HTTPS only: " + address + "\r\n";
+    const std::string reply = "HTTP/1.1 302 Found\r\nLocation: " + address +
+                              "\r\nContent-Type: text/plain; charset=us-ascii\r\n"
+                              "Content-Length: " +
+                              std::to_string(body.size()) +
+                              "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
+    // Short enough for any socket's buffer: it is sent once, never waited for.
+    (void)::send(fd_.Get(), reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd_.Get(), SHUT_WR);
+}
+
+void Winsock::EndSecure() {
+    Release(socket_state::kPeerClosing);
+    events_.OnClose(index_);
+}
+
+bool Winsock::WaitForWrites() {
+    if (watchingWrites_) return true;
+    watchingWrites_ = true;
+    return watched_ ? poller_->Modify(fd_.Get(), token_, kConnectionEvents | EPOLLOUT) : Watch();
+}
+
 void Winsock::ReadAtOnce() {
     const uint64_t token = token_;
     const int64_t waiting = ReadWaiting();
+    if (waiting == kSecureEnded) {
+        EndSecure();
+        return;
+    }
     if (waiting < 0) {
         EnterError(errno);
         return;
     }
     if (waiting == 0) { // nothing yet, or only the peer's end
-        if (!Watch()) EnterError(errno);
+        if (!watched_ && !Watch()) EnterError(errno);
         return;
     }
     readAtOnce_ = true;
@@ -582,7 +707,7 @@ void Winsock::OnReady(uint32_t events) {
     }
     const uint64_t token = token_;
     if (events & EPOLLERR) {
-        if (const int err = PendingError(fd_); err != 0) {
+        if (const int err = PendingError(fd_.Get()); err != 0) {
             EnterError(err);
             return;
         }
@@ -592,8 +717,13 @@ void Winsock::OnReady(uint32_t events) {
     // An end that came with the first arrival belongs to it while its handler still runs.
     const bool endTold = inFirstArrival_ && endCameWithData_ && !(events & EPOLLHUP);
     bool arrived = false;
-    if (events & EPOLLIN) {
+    // A handshake goes on whichever way it waited.
+    if ((events & EPOLLIN) || (session_ && !session_->Established())) {
         const int64_t waiting = ReadWaiting();
+        if (waiting == kSecureEnded) {
+            EndSecure();
+            return;
+        }
         if (waiting < 0) {
             EnterError(errno);
             return;
@@ -613,7 +743,10 @@ void Winsock::OnReady(uint32_t events) {
         events_.OnDataArrival(index_, 0);
         if (token_ != token) return;
     }
-    if ((events & EPOLLOUT) && !outgoing_.empty()) {
+    const bool writeMayGoOn =
+        (events & EPOLLOUT) || (secureWriteWaitsForRead_ && (events & EPOLLIN));
+    if (writeMayGoOn && !outgoing_.empty()) {
+        secureWriteWaitsForRead_ = false;
         Flush();
         if (token_ != token) return;
     }
@@ -639,7 +772,7 @@ void Winsock::OnListenerReady() {
     for (int raised = 0; raised < kRequestsPerPass; ++raised) {
         // Each connection is taken off the queue ahead of its request; an empty queue ends
         // the pass and re-arms the edge.
-        if (heldFd_ < 0 && heldError_ == 0 && !HoldNext()) break;
+        if (!heldFd_.IsOpen() && heldError_ == 0 && !HoldNext()) break;
         pendingRequestId_ = poller_->NewRequestId();
         acceptStarved_ = false;
         raising_ = true;
@@ -682,7 +815,20 @@ Result<std::string> Winsock::GetData(int64_t maxLength) {
     if (got < wanted && inbox_.empty()) {
         data.resize(wanted);
         while (got < data.size()) {
-            const ssize_t n = ::recv(fd_, data.data() + got, data.size() - got, 0);
+            if (session_) {
+                const TlsSession::Step step = session_->Read(data.data() + got, data.size() - got);
+                if (step.io == TlsSession::Io::kDone) {
+                    got += step.bytes;
+                    continue;
+                }
+                if (step.io == TlsSession::Io::kFailed) {
+                    const int e = errno;
+                    Release(socket_state::kError);
+                    return WinsockFailure(e);
+                }
+                break;
+            }
+            const ssize_t n = ::recv(fd_.Get(), data.data() + got, data.size() - got, 0);
             if (n > 0) {
                 got += static_cast<size_t>(n);
                 continue;
@@ -710,17 +856,11 @@ Status Winsock::SendData(std::string bytes) {
     return Ok{};
 }
 
-Status Winsock::SendFile(int fd, int64_t size) {
-    if (state_ != socket_state::kConnected) {
-        ::close(fd);
-        return StateFailure(kWinsockBadState);
-    }
-    if (size > 0) {
-        outgoing_.push_back(
-            Outgoing{.bytes = {}, .sent = 0, .file = fd, .fileOffset = 0, .fileEnd = size});
-    } else {
-        ::close(fd);
-    }
+Status Winsock::SendFile(UniqueFd fd, int64_t size) {
+    if (state_ != socket_state::kConnected) return StateFailure(kWinsockBadState);
+    if (size > 0)
+        outgoing_.push_back(Outgoing{
+            .bytes = {}, .sent = 0, .file = std::move(fd), .fileOffset = 0, .fileEnd = size});
     sendCompleteOwed_ = answered_ = true;
     PostFlush();
     return Ok{};
@@ -778,36 +918,90 @@ bool Winsock::RefillFront() {
     return o.end == ReplySource::End::kDone;
 }
 
+bool Winsock::SendSecureFront() {
+    Outgoing& o = outgoing_.front();
+    if (o.source && o.sent == o.bytes.size()) return RefillFront();
+    TlsSession::Step step;
+    if (o.file.IsOpen() && o.sent == o.bytes.size()) {
+        const auto left = static_cast<size_t>(o.fileEnd - o.fileOffset);
+        if (session_->KernelSends()) {
+            step = session_->SendFile(o.file.Get(), o.fileOffset, left);
+            if (step.io == TlsSession::Io::kDone) {
+                o.fileOffset += static_cast<int64_t>(step.bytes);
+                handed_ += static_cast<int64_t>(step.bytes);
+                if (o.fileOffset == o.fileEnd || step.bytes == 0) {
+                    outgoing_.pop_front();
+                }
+                return true;
+            }
+        } else {
+            // The next piece; a file that has become shorter than promised ends early.
+            o.bytes.resize(std::min(left, kFilePiece));
+            ssize_t n;
+            do {
+                n = ::pread(o.file.Get(), o.bytes.data(), o.bytes.size(), o.fileOffset);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                outgoing_.pop_front();
+                return true;
+            }
+            o.bytes.resize(static_cast<size_t>(n));
+            o.sent = 0;
+            o.fileOffset += n;
+        }
+    }
+    if (step.io == TlsSession::Io::kDone)
+        step = session_->Write(o.bytes.data() + o.sent, o.bytes.size() - o.sent);
+    if (step.io == TlsSession::Io::kDone) {
+        o.sent += step.bytes;
+        handed_ += static_cast<int64_t>(step.bytes);
+        if (o.sent == o.bytes.size() && !o.source && o.fileOffset == o.fileEnd) {
+            outgoing_.pop_front();
+        }
+        return true;
+    }
+    if (step.io == TlsSession::Io::kWantWrite) {
+        if (!WaitForWrites()) EnterError(errno);
+        return false;
+    }
+    if (step.io == TlsSession::Io::kWantRead) {
+        secureWriteWaitsForRead_ = true;
+        if (!watched_ && !Watch()) EnterError(errno);
+        return false;
+    }
+    EnterError(errno != 0 ? errno : EPIPE);
+    return false;
+}
+
 bool Winsock::SendFront() {
+    if (session_) return SendSecureFront();
     Outgoing& o = outgoing_.front();
     if (o.source && o.sent == o.bytes.size()) return RefillFront();
     ssize_t n;
     if (o.source) {
-        n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
+        n = ::send(fd_.Get(), o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
         if (n > 0) o.sent += static_cast<size_t>(n);
-    } else if (o.file < 0) {
-        n = ::send(fd_, o.bytes.data() + o.sent, o.bytes.size() - o.sent, MSG_NOSIGNAL);
+    } else if (!o.file.IsOpen()) {
+        // A header followed by a file waits in the kernel for the file's first bytes, so
+        // the two leave in one segment instead of the header in a small one of its own.
+        const bool fileNext = outgoing_.size() > 1 && outgoing_[1].file.IsOpen();
+        n = ::send(fd_.Get(), o.bytes.data() + o.sent, o.bytes.size() - o.sent,
+                   MSG_NOSIGNAL | (fileNext ? MSG_MORE : 0));
         if (n > 0) o.sent += static_cast<size_t>(n);
         if (o.sent == o.bytes.size()) outgoing_.pop_front();
     } else {
         off_t offset = static_cast<off_t>(o.fileOffset);
-        n = ::sendfile(fd_, o.file, &offset, static_cast<size_t>(o.fileEnd - o.fileOffset));
+        n = ::sendfile(fd_.Get(), o.file.Get(), &offset,
+                       static_cast<size_t>(o.fileEnd - o.fileOffset));
         if (n > 0) o.fileOffset += n;
         // A file that has become shorter than promised ends its part of the reply early.
-        if (o.fileOffset == o.fileEnd || n == 0) {
-            ::close(o.file);
-            outgoing_.pop_front();
-        }
+        if (o.fileOffset == o.fileEnd || n == 0) outgoing_.pop_front();
     }
     if (n > 0) handed_ += n;
     if (n >= 0) return true;
     if (errno == EINTR) return true;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        if (!watchingWrites_) {
-            watchingWrites_ = true;
-            if (!(watched_ ? poller_->Modify(fd_, token_, kConnectionEvents | EPOLLOUT) : Watch()))
-                EnterError(errno);
-        }
+        if (!WaitForWrites()) EnterError(errno);
         return false;
     }
     EnterError(errno);
@@ -815,9 +1009,12 @@ bool Winsock::SendFront() {
 }
 
 int64_t Winsock::KernelWaiting() const {
-    if (fd_ < 0 || state_ == socket_state::kListening) return 0;
+    // Over TLS what the system holds is records, not bytes of the request: only what has been
+    // decrypted and not read counts.
+    if (session_) return static_cast<int64_t>(session_->Pending());
+    if (!fd_.IsOpen() || state_ == socket_state::kListening) return 0;
     int waiting = 0;
-    if (::ioctl(fd_, FIONREAD, &waiting) != 0) return 0;
+    if (::ioctl(fd_.Get(), FIONREAD, &waiting) != 0) return 0;
     return waiting;
 }
 
@@ -828,8 +1025,8 @@ int64_t Winsock::BytesReceived() const {
 int64_t Winsock::BytesToSend() const {
     int64_t total = 0;
     for (const Outgoing& o : outgoing_)
-        total +=
-            o.file < 0 ? static_cast<int64_t>(o.bytes.size() - o.sent) : o.fileEnd - o.fileOffset;
+        total += static_cast<int64_t>(o.bytes.size() - o.sent) +
+                 (o.file.IsOpen() ? o.fileEnd - o.fileOffset : 0);
     // A source that has not ended has more to send, though none of it is made yet.
     for (const Outgoing& o : outgoing_)
         if (o.source && o.end == ReplySource::End::kNotYet) ++total;
@@ -838,7 +1035,8 @@ int64_t Winsock::BytesToSend() const {
 
 int64_t Winsock::BytesUnacknowledged() const {
     int held = 0;
-    if (fd_ < 0 || state_ == socket_state::kListening || ::ioctl(fd_, SIOCOUTQ, &held) != 0)
+    if (!fd_.IsOpen() || state_ == socket_state::kListening ||
+        ::ioctl(fd_.Get(), SIOCOUTQ, &held) != 0)
         held = 0;
     return BytesToSend() + held;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 #include "platform/net/EventLoop.h"
 
 struct sockaddr_in;
@@ -81,6 +82,8 @@ inline constexpr int32_t kWinsockBadState = 40006;  // send on a socket that is 
 inline constexpr int32_t kWinsockInvalidOp = 40020; // listen, accept or set the port when open
 
 class WinsockPoller;
+class TlsContext;
+class TlsSession;
 
 // The rest of a reply that is made while it goes out, for one too large to be held whole:
 // it is asked for its next piece only when everything queued before has gone to the
@@ -124,6 +127,13 @@ class Winsock {
     Status SetLocalPort(int32_t port);
     // The local IPv4 address (host order) that Listen binds; 0, the default, is every one.
     void SetBindAddress(uint32_t address) { bindAddress_ = address; }
+    // The connections this listening element accepts from now on speak TLS over `context`
+    // (none: plain TCP). Their events and data are those of a plain connection: the element
+    // steps the handshake and the records itself, on the same readiness. A connection that
+    // opens with something other than a TLS handshake is told in plain text where to go and
+    // closed; a failed handshake closes it. Either ends with the close event.
+    void SetTls(std::shared_ptr<TlsContext> context);
+    bool Secure() const { return session_ != nullptr; }
     // Listens on every local IPv4 address at LocalPort (0: a port the system picks, which
     // LocalPort then reads). A failed listen leaves the element closed.
     Status Listen();
@@ -138,8 +148,8 @@ class Winsock {
     // also for an empty text. Fails unless connected.
     Status SendData(std::string bytes);
     // Queues `size` bytes of the open file `fd` from its start, sent by the kernel straight
-    // from the file. The element owns `fd` in every case and closes it when done or closed.
-    Status SendFile(int fd, int64_t size);
+    // from the file, which is closed when done or when the element is closed.
+    Status SendFile(UniqueFd fd, int64_t size);
     // Queues a reply made while it is sent. Dropping the connection drops the source.
     Status SendSource(std::shared_ptr<ReplySource> source);
 
@@ -185,7 +195,7 @@ class Winsock {
     struct Outgoing {
         std::string bytes;
         size_t sent = 0;
-        int file = -1;
+        UniqueFd file{};
         int64_t fileOffset = 0;
         int64_t fileEnd = 0;
         std::shared_ptr<ReplySource> source{};
@@ -205,10 +215,22 @@ class Winsock {
     // Registers the descriptor for its events; false (errno set) when the system refuses.
     bool Watch();
     int64_t KernelWaiting() const; // bytes the system holds for reading
+    // ReadWaiting over TLS: the handshake's next step, then every record that has come,
+    // decrypted into inbox_. kSecureEnded when the connection's TLS is over.
+    int64_t ReadSecure();
+    static constexpr int64_t kSecureEnded = -2;
+    // A connection that did not open with a TLS handshake: told in plain text where the
+    // care log is, and to be closed.
+    void AnswerPlainRequest();
+    // The close event of a connection whose TLS ended in ReadSecure.
+    void EndSecure();
+    bool SendSecureFront();
+    // Asks for the writable event (a send or handshake step the kernel did not take).
+    bool WaitForWrites();
     void Flush();
     void PostFlush();
     bool WatchWrites();
-    Status Attach(int fd, uint32_t events);
+    Status Attach(UniqueFd fd, uint32_t events);
     void Release(int16_t nextState);
     void EnterError(int errnoValue);
     // One step of sending the front of the queue: false when the kernel takes no more now or
@@ -218,15 +240,15 @@ class Winsock {
     // ready yet or the source ended the connection.
     bool RefillFront();
 
-    // Takes the pending connection of `requestId` from its listener: the descriptor, or -1
+    // Takes the pending connection of `requestId` from its listener: the descriptor, or none
     // with errno set. `localPort` receives the listener's port; `listenerOut` the listener.
-    int TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
-                    Winsock** listenerOut = nullptr);
+    UniqueFd TakePending(int32_t requestId, sockaddr_in& peer, int32_t* localPort,
+                         Winsock** listenerOut = nullptr);
 
     int16_t index_;
     WinsockEvents& events_;
     std::shared_ptr<WinsockPoller> poller_;
-    int fd_ = -1;
+    UniqueFd fd_;
     uint64_t token_ = 0;          // this descriptor's identity for the poller; never reused
     bool watched_ = false;        // registered for events
     std::string inbox_;           // bytes read from the system and not yet taken
@@ -254,13 +276,17 @@ class Winsock {
     bool acceptStarved_ = false;   // listening element: the last accept ran out of resources
     // Listening element: the connection taken off the kernel's queue ahead of its request,
     // or the accept's errno when taking it failed (held until the request is answered).
-    int heldFd_ = -1;
+    UniqueFd heldFd_;
     int heldError_ = 0;
     uint32_t heldAddress_ = 0; // network order
     uint16_t heldPort_ = 0;    // network order
     bool raising_ = false;     // in the handler of a request of this listener
     Winsock* taker_ = nullptr; // the element that accepted it there
     uint64_t takerToken_ = 0;
+    std::shared_ptr<TlsContext> tls_;      // listener: what its connections speak; else theirs
+    std::unique_ptr<TlsSession> session_;  // a TLS connection's state
+    bool plainChecked_ = false;            // its first byte was that of a TLS handshake
+    bool secureWriteWaitsForRead_ = false; // a TLS write waits for the peer's records
 };
 
 } // namespace pelmora

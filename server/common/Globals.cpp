@@ -4,17 +4,8 @@ namespace pelmora {
 
 void ResetProgramState() {
     InstallFolder.clear();
-    ServerPort = 0;
-    UpdateLevels = {};
     CurrentLanguageCode.clear();
-    RequestTimeout = kDefaultRequestTimeout;
     CurrentLanguage = 0;
-    JournalSetting.clear();
-    HttpHeaders = false;
-    SignIn = false;
-    SessionIdleMinutes = kDefaultSessionIdle;
-    ListenAddress.clear();
-    AllowedClients.clear();
     ConfigReady = false;
     UpdatesAvailable = false;
 }

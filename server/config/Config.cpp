@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/net/Tls.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
 #include "server/config/ClientFilter.h"
@@ -30,60 +31,89 @@ Result<int16_t> Level(std::string_view v) {
     return RoundToInt16(LeadingNumber(v));
 }
 
-Status ReadSettings(const std::string& text) {
+Status ReadSettings(const std::string& text, ServerSettings& settings) {
+    ServerSettings read;
     CurrentLanguageCode = GetConfigValue("LANGUAGE1=", text);
-    JournalSetting = GetConfigValue("JOURNAL=", text);
+    read.journal = GetConfigValue("JOURNAL=", text);
     Result<int32_t> port = RoundToInt32(LeadingNumber(GetConfigValue("SERVERPORT=", text)));
     if (!port) return port.failure();
-    ServerPort = *port;
+    read.serverPort = *port;
 
     const std::string v = GetConfigValue("UPDATES=", text);
-    std::array<int16_t, 3> levels{};
     Result<int16_t> first = Level(v);
     if (!first) return first.failure();
-    levels[0] = *first;
+    read.updateLevels[0] = *first;
     if (size_t p = InStrExact(v, "-"); p != 0) {
         Result<int16_t> second = Level(Mid(v, p + 1));
         if (!second) return second.failure();
-        levels[1] = *second;
+        read.updateLevels[1] = *second;
         if (size_t q = InStrExact(v, "-", p + 1); q != 0) {
             Result<int16_t> third = Level(Mid(v, q + 1));
             if (!third) return third.failure();
-            levels[2] = *third;
+            read.updateLevels[2] = *third;
         }
     }
-    UpdateLevels = levels;
     CurrentLanguage = LanguageNumber(CurrentLanguageCode);
 
-    RequestTimeout = kDefaultRequestTimeout;
     if (const std::string t = GetConfigValue("REQUESTTIMEOUT=", text); !t.empty()) {
         Result<int32_t> seconds = RoundToInt32(LeadingNumber(t));
         if (!seconds) return seconds.failure();
-        RequestTimeout = std::max<int32_t>(0, *seconds);
+        read.requestTimeout = std::max<int32_t>(0, *seconds);
     }
     // Missing or 0 keeps the bare replies; a value too large for a number counts as on.
     const Result<int32_t> headers =
         RoundToInt32(LeadingNumber(GetConfigValue("HTTPHEADERS=", text)));
-    HttpHeaders = !headers || *headers != 0;
+    read.httpHeaders = !headers || *headers != 0;
     const Result<int32_t> details =
         RoundToInt32(LeadingNumber(GetConfigValue("LOGDETAILS=", text)));
-    LogAllDetails = !details || *details != 0;
+    read.logAllDetails = !details || *details != 0;
     const Result<int32_t> signIn = RoundToInt32(LeadingNumber(GetConfigValue("SIGNIN=", text)));
-    SignIn = !signIn || *signIn != 0;
-    SessionIdleMinutes = kDefaultSessionIdle;
+    read.signIn = !signIn || *signIn != 0;
     if (const std::string idle = GetConfigValue("SESSIONIDLE=", text); !idle.empty()) {
         Result<int32_t> minutes = RoundToInt32(LeadingNumber(idle));
         if (!minutes) return minutes.failure();
         // A session must last a little; at most a day, as the absolute limit is shorter.
-        SessionIdleMinutes = std::clamp<int32_t>(*minutes, 1, 24 * 60);
+        read.sessionIdleMinutes = std::clamp<int32_t>(*minutes, 1, 24 * 60);
     }
-    ListenAddress = Trim(GetConfigValue("LISTEN=", text));
-    if (!ListenAddress.empty() && !ParseAddress(ListenAddress))
-        return Failure{0, "LISTEN= in Config.qvo: \"" + ListenAddress +
+    read.listenAddress = Trim(GetConfigValue("LISTEN=", text));
+    if (!read.listenAddress.empty() && !ParseAddress(read.listenAddress))
+        return Failure{0, "LISTEN= in Config.qvo: \"" + read.listenAddress +
                               "\" is no IPv4 address of this machine"};
-    AllowedClients = Trim(GetConfigValue("ALLOW=", text));
-    if (Result<ClientFilter> allowed = ClientFilter::Parse(AllowedClients); !allowed)
+    // A blank line keeps the shipped name: a page must never lose its facility's name.
+    read.facilityName = Trim(GetConfigValue("FACILITY=", text)).substr(0, kLongestFacilityName);
+    if (read.facilityName.empty()) read.facilityName = kShippedFacilityName;
+    read.facilityAddress =
+        Trim(GetConfigValue("FACILITYADDRESS=", text)).substr(0, kLongestFacilityAddress);
+    read.allowedClients = Trim(GetConfigValue("ALLOW=", text));
+    if (Result<ClientFilter> allowed = ClientFilter::Parse(read.allowedClients); !allowed)
         return allowed.failure();
+    read.tlsCertificate = Trim(GetConfigValue("TLSCERT=", text));
+    read.tlsKey = Trim(GetConfigValue("TLSKEY=", text));
+    if (read.tlsCertificate.empty() != read.tlsKey.empty())
+        return Failure{0, read.tlsCertificate.empty()
+                              ? "TLSKEY= in Config.qvo needs TLSCERT=, the certificate of the key"
+                              : "TLSCERT= in Config.qvo needs TLSKEY=, the certificate's "
+                                "private key"};
+    settings = std::move(read);
+    return Ok{};
+}
+
+// A file name of Config.qvo: relative ones lie in the install folder.
+std::string InstallPath(const std::string& name) {
+    return name.starts_with('/') ? name : InstallFolder + name;
+}
+
+// Both TLS keys set: the certificate and key are loaded now, so that a faulty one ends the
+// start instead of every connection. Every request over TLS is framed: a browser that
+// speaks TLS takes nothing else.
+Status LoadTls(ServerSettings& settings) {
+    settings.tls.reset();
+    if (settings.tlsCertificate.empty()) return Ok{};
+    Result<std::shared_ptr<TlsContext>> loaded =
+        TlsContext::Load(InstallPath(settings.tlsCertificate), InstallPath(settings.tlsKey));
+    if (!loaded) return loaded.failure();
+    settings.tls = std::move(*loaded);
+    settings.httpHeaders = true;
     return Ok{};
 }
 
@@ -124,7 +154,7 @@ std::string GetConfigValue(std::string_view key, std::string_view text) {
     return end > from ? Mid(text, from, end - from) : std::string();
 }
 
-Result<bool> LoadConfig() {
+Result<bool> LoadConfig(ServerSettings& settings) {
     std::string text;
     bool existed = fs::FileExists(ConfigPath());
     if (existed) {
@@ -138,7 +168,8 @@ Result<bool> LoadConfig() {
         if (Status written = fs::WriteTextFile(ConfigPath(), text); !written)
             return written.failure();
     }
-    if (Status read = ReadSettings(text); !read) return read.failure();
+    if (Status read = ReadSettings(text, settings); !read) return read.failure();
+    if (Status tls = LoadTls(settings); !tls) return tls.failure();
     WarnAboutXml();
     return existed;
 }

@@ -2,12 +2,14 @@
 // Config.qvo: KEY=value lines ended by CR LF, read once at start-up and rewritten one
 // line at a time when the port or the language changes.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/Hook.h"
 #include "common/Limits.h"
 #include "common/Result.h"
+#include "server/config/ServerSettings.h"
 
 namespace pelmora {
 
@@ -28,10 +30,11 @@ std::string NewConfigText(std::string_view languageCode);
 // up to the CR LF that follows; empty when either is missing.
 std::string GetConfigValue(std::string_view key, std::string_view text);
 
-// Reads (or, on a first run, creates) Config.qvo in InstallFolder and sets ServerPort,
-// UpdateLevels, CurrentLanguageCode, CurrentLanguage and HttpHeaders. True when the file existed.
-// Any failure goes to the caller (start-up ends on it).
-Result<bool> LoadConfig();
+// Reads (or, on a first run, creates) Config.qvo in InstallFolder, puts what it sets for the
+// server into `settings` and sets CurrentLanguageCode and CurrentLanguage. True when the
+// file existed. Any failure goes to the caller (start-up ends on it), among them a TLS
+// certificate or key that cannot be used.
+Result<bool> LoadConfig(ServerSettings& settings);
 
 // Rewrites the line of LANGUAGE1 or SERVERPORT (inserting it before NAME1, or at the end,
 // when missing). True when the file was rewritten. Refusals are shown by message box.

@@ -12,6 +12,7 @@
 #include "server/pages/SignIn.h"
 #include "server/store/Accounts.h"
 #include "server/store/OffLoopStore.h"
+#include "server/transactions/FacilityCodes.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora::journal {
@@ -97,8 +98,9 @@ Result<JournalEntry> EntryFor(const PageRequest& request, const TransactionField
     return entry;
 }
 
-bool MayCorrect(const JournalEntry& original, const std::optional<Session>& who) {
-    if (!signin::On()) return true;
+bool MayCorrect(const JournalEntry& original, const PageRequest& request,
+                const std::optional<Session>& who) {
+    if (!signin::On(request)) return true;
     return who &&
            (who->IsAdmin() || (!original.signedBy.empty() && original.signedBy == who->account));
 }
@@ -119,15 +121,14 @@ Status MakeCorrection(JournalEntry& entry, const PageRequest& request,
     Result<std::optional<JournalEntry>> original = CurrentStore()->Find(entry.corrects);
     if (!original) return original.failure();
     if (!*original) return Failure{0, "there is no entry " + entry.corrects + " to correct"};
-    if (!MayCorrect(**original, who))
+    if (!MayCorrect(**original, request, who))
         return Failure{0, "only the nurse who signed the entry or an administrator may correct it"};
     return Ok{};
 }
 
-// The codes of a list that no row of `table` has, letter case ignored, as the report names
-// them; blanks around and between codes add none.
+// The codes of a list that neither the facility's rows nor `table` have, letter case ignored,
+// as the report names them; blanks around and between codes add none.
 std::string UnknownCodes(std::string_view codes, CodeTable table) {
-    const std::vector<CodeTableRow> rows = CodeTableRows(table);
     std::string unknown;
     for (size_t begin = 0; begin <= codes.size();) {
         size_t blank = codes.find(' ', begin);
@@ -135,10 +136,7 @@ std::string UnknownCodes(std::string_view codes, CodeTable table) {
         const std::string_view code = codes.substr(begin, blank - begin);
         begin = blank + 1;
         if (code.empty()) continue;
-        bool known = false;
-        for (const CodeTableRow& row : rows)
-            known = known || EqualsIgnoreCase(row.code, code);
-        if (!known) unknown += (unknown.empty() ? "" : " ") + std::string(code);
+        if (!IsKnownCode(table, code)) unknown += (unknown.empty() ? "" : " ") + std::string(code);
     }
     return unknown;
 }
@@ -226,7 +224,7 @@ PageAnswer RecordAround(const PageRequest& request, const TransactionFields& fie
         return NotRecorded("the report is longer than its page may be");
     }
     std::optional<Session> who;
-    if (signin::On()) {
+    if (signin::On(request)) {
         if (signin::CrossSite(request)) {
             AddToLog(kCrLf + "[" + remoteAddress +
                          "]: Not recorded: the request came from another site.",
@@ -269,7 +267,7 @@ PageAnswer RecordAround(const PageRequest& request, const TransactionFields& fie
         return report + Outcome("NotRecorded Unavailable", kUnavailable);
     }
     const bool isNew = *recorded != Recorded::kAlready;
-    if (isNew && signin::On())
+    if (isNew && signin::On(request))
         signin::Audit(request,
                       entry->corrects.empty() ? accounts::action::kRecord
                                               : accounts::action::kCorrect,
@@ -291,7 +289,7 @@ bool IsEntryView(const PageRequest& request) {
 
 PageAnswer EntryReport(const PageRequest& request) {
     std::optional<Session> who;
-    if (signin::On() && !(who = signin::Confirmed(request)))
+    if (signin::On(request) && !(who = signin::Confirmed(request)))
         return {{}, signin::SendToSignIn(request)};
     const std::string tid = FormValue(request.Query, "entry");
     Status open = OpenStore();
@@ -307,7 +305,7 @@ PageAnswer EntryReport(const PageRequest& request) {
                 ReplyOutcome::Failed(http_status::kNotFound)};
     }
     const JournalEntry& e = **found;
-    if (signin::On()) signin::Audit(request, accounts::action::kEntryView, e.tid);
+    if (signin::On(request)) signin::Audit(request, accounts::action::kEntryView, e.tid);
     std::string page = e.report;
     const std::string outcome = FormValue(request.Query, "outcome");
     for (Recorded how : {Recorded::kNew, Recorded::kAlready, Recorded::kQueued})
@@ -322,7 +320,7 @@ PageAnswer EntryReport(const PageRequest& request) {
                         link(e.corrects) + ". Reason: " + EscapeHtmlKeepingReferences(e.reason));
     if (!e.correctedBy.empty())
         page += Outcome("CorrectedBy", "This entry was corrected by " + link(e.correctedBy) + ".");
-    if (MayCorrect(e, who))
+    if (MayCorrect(e, request, who))
         page += Outcome("Correct", "<a href=\"trans.htm?corrects=" + FormEncode(e.tid) +
                                        "\">Correct this entry</a>");
     return page;
@@ -332,7 +330,7 @@ PageAnswer CorrectingBlock(const PageRequest& request) {
     const std::string tid = FormValue(request.Query, "corrects");
     if (!IsOn() || tid.empty()) return {};
     std::optional<Session> who;
-    if (signin::On() && !(who = signin::Confirmed(request)))
+    if (signin::On(request) && !(who = signin::Confirmed(request)))
         return {{}, signin::SendToSignIn(request)};
     auto refused = [](const std::string& why) {
         return "<p class=\"problem CorrectRefused\">This entry cannot be corrected: " +
@@ -346,7 +344,7 @@ PageAnswer CorrectingBlock(const PageRequest& request) {
         return refused(found.failure().description);
     }
     if (!*found) return refused("there is no such entry");
-    if (!MayCorrect(**found, who))
+    if (!MayCorrect(**found, request, who))
         return refused("only the nurse who signed it or an administrator may correct it");
     // The id first, then the fields the form starts from, by their keys.
     std::string block = "<div id=\"original\"";

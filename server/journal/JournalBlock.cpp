@@ -25,27 +25,6 @@ constexpr int64_t kCountedAhead = 100 * kRowsPerPage;
 // carelog.csv has every value whole.
 constexpr size_t kLongestCell = 80;
 
-// A message of the page is written in English with its key in data-say and each value it
-// names in a data- attribute of its own (HTML text already); the page's script puts the
-// words of its catalogue under that key in its place, the values set in as text, and leaves
-// the English where the catalogue has no such key.
-struct Value {
-    std::string_view name;
-    std::string text;
-};
-
-std::string SaidAs(std::string_view key, std::initializer_list<Value> values = {}) {
-    std::string attributes = " data-say=\"" + std::string(key) + "\"";
-    for (const Value& v : values)
-        attributes += " data-" + std::string(v.name) + "=\"" + v.text + "\"";
-    return attributes;
-}
-
-std::string Said(std::string_view key, std::initializer_list<Value> values,
-                 const std::string& english) {
-    return "<span" + SaidAs(key, values) + ">" + english + "</span>";
-}
-
 std::string Cell(std::string_view text) {
     if (text.size() <= kLongestCell) return EscapeHtmlKeepingReferences(text);
     return EscapeHtmlKeepingReferences(text.substr(0, kLongestCell)) + "...";
@@ -192,6 +171,17 @@ std::string UnknownCodesNote(const JournalFilter& f) {
     return note;
 }
 
+// A day of one resident has a page of its own with the day's totals; its address names the
+// same room and day as the filter, and nothing more.
+std::string ResidentDayLink(const JournalFilter& f) {
+    if (f.day.empty() || f.forCode.empty()) return {};
+    const std::string query = "day=" + FormEncode(f.day) + "&for=" + FormEncode(f.forCode);
+    return Paragraph("JournalDay", "<a href=\"day.htm?" + EscapeHtml(query) + "\"" +
+                                       SaidAs("resident_day") +
+                                       ">This resident's day: totals of liquid, food and care "
+                                       "time</a>");
+}
+
 // Entries of this workstation that the shared journal does not have yet, which the page does
 // not show; empty when none wait or the store keeps no such entries.
 std::string WaitingNote() {
@@ -237,7 +227,7 @@ std::string PageLinks(int64_t page, int64_t pages,
 
 PageAnswer JournalBlock(const PageRequest& request, size_t budget) {
     if (!IsOn()) return {};
-    if (signin::On() && !signin::Confirmed(request))
+    if (signin::On(request) && !signin::Confirmed(request))
         return {Paragraph("Journal NotRead", "Sign in to see the care journal.",
                           SaidAs("signin_first")),
                 signin::SendToSignIn(request)};
@@ -270,7 +260,7 @@ PageAnswer JournalBlock(const PageRequest& request, size_t budget) {
                waiting;
     }
 
-    if (signin::On())
+    if (signin::On(request))
         signin::Audit(request, accounts::action::kJournalView,
                       FilterQuery(*filter) + (page > 1 ? " page " + std::to_string(page) : ""));
 
@@ -286,7 +276,7 @@ PageAnswer JournalBlock(const PageRequest& request, size_t budget) {
                       SaidAs("export") + ">The same as a spreadsheet file (carelog.csv)</a>");
 
     std::string block = waiting + Paragraph("JournalSummary", Summary(*filter, *total) + ".") +
-                        UnknownCodesNote(*filter);
+                        UnknownCodesNote(*filter) + ResidentDayLink(*filter);
     if (rows->empty()) return block + tail;
     block += "<table class=\"Journal\">" + kCrLf +
              "<tr><th>Recorded</th><th>Time</th><th>By</th><th>For</th><th>Services</th>"

@@ -317,7 +317,7 @@ bool IsJournalCsv(const PageRequest& request) {
 }
 
 CsvReply JournalCsv(const PageRequest& request) {
-    if (signin::On() && !signin::Confirmed(request))
+    if (signin::On(request) && !signin::Confirmed(request))
         return {{}, nullptr, signin::SendToSignIn(request, false)};
     Result<JournalFilter> filter = FilterOf(request);
     if (!filter) {
@@ -348,7 +348,7 @@ CsvReply JournalCsv(const PageRequest& request) {
         return {RefusalPage(request, Refusal::kUnreadable), nullptr,
                 ReplyOutcome::Failed(http_status::kServerError)};
     }
-    if (signin::On())
+    if (signin::On(request))
         signin::Audit(request, accounts::action::kCsvExport,
                       "day=" + filter->day + " for=" + filter->forCode + " by=" + filter->byCode);
     return {{}, std::make_shared<CsvExport>(frame, std::move(*filter), *first, std::move(slot))};

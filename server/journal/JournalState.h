@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,25 @@
 #include "server/store/JournalText.h"
 
 namespace pelmora::journal {
+
+// A message of a page is written in English with its key in data-say and each value it
+// names in a data- attribute of its own (HTML text already); the page's script puts the
+// words of its catalogue under that key in its place, the values set in as text, and leaves
+// the English where the catalogue has no such key.
+struct Value {
+    std::string_view name;
+    std::string text;
+};
+inline std::string SaidAs(std::string_view key, std::initializer_list<Value> values = {}) {
+    std::string attributes = " data-say=\"" + std::string(key) + "\"";
+    for (const Value& v : values)
+        attributes += " data-" + std::string(v.name) + "=\"" + v.text + "\"";
+    return attributes;
+}
+inline std::string Said(std::string_view key, std::initializer_list<Value> values,
+                        const std::string& english) {
+    return "<span" + SaidAs(key, values) + ">" + english + "</span>";
+}
 
 // The query's day, from, to, for and by. Fails on a day that is not a day of the calendar
 // written YYYY-MM-DD.

@@ -81,7 +81,7 @@ std::string AuditLink(const accounts::AuditFilter& f, int64_t page, std::string_
 } // namespace
 
 PageAnswer AccountsBlock(const PageRequest& request) {
-    if (!signin::On()) return {};
+    if (!signin::On(request)) return {};
     const std::optional<Session> who = signin::Confirmed(request, true);
     if (!who) return {{}, signin::SendToSignIn(request)};
     journal::JournalStore* store = journal::CurrentStore();
@@ -105,7 +105,7 @@ PageAnswer AccountsBlock(const PageRequest& request) {
 }
 
 PageAnswer AuditBlock(const PageRequest& request) {
-    if (!signin::On()) return {};
+    if (!signin::On(request)) return {};
     if (!signin::Confirmed(request, true)) return {{}, signin::SendToSignIn(request)};
     journal::JournalStore& store = *journal::CurrentStore();
     const accounts::AuditFilter filter{.day = FormValue(request.Query, "day"),

@@ -4,11 +4,16 @@
 #include "ServerMethods.h"
 
 #include "common/Log.h"
+#include "server/config/Config.h"
 #include "server/journal/Journal.h"
+#include "server/journal/ResidentDay.h"
 #include "server/methods/AdminPages.h"
+#include "server/methods/FacilityPages.h"
 #include "server/pages/ActivePage.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
+#include "server/store/FacilityStore.h"
+#include "server/store/JournalText.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {
@@ -23,16 +28,36 @@ PageAnswer Welcome(SocketArray& sockets, const std::string&, const PageRequest& 
 // the commit is done before the reply.
 PageAnswer Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
+    facility::Refresh();
     PostedTransaction posted = PostTransaction(request.Query);
     return journal::RecordAround(request, posted.fields, sockets.RemoteHostIP(request.SocketIndex),
                                  std::move(posted.report), RoomLeft(page));
 }
 // The journal's table takes no more room than the page has left below its limit.
 PageAnswer Journal(SocketArray&, const std::string& page, const PageRequest& request) {
+    facility::Refresh();
     return journal::JournalBlock(request, RoomLeft(page));
+}
+PageAnswer ResidentDay(SocketArray&, const std::string& page, const PageRequest& request) {
+    facility::Refresh();
+    return journal::ResidentDayBlock(request, RoomLeft(page));
 }
 PageAnswer Nothing(SocketArray&, const std::string&, const PageRequest&) {
     return {};
+}
+// The facility's name and address come from Config.qvo, which anyone with the install folder
+// may edit: they go into the page as text, never as markup.
+PageAnswer Facility(SocketArray&, const std::string&, const PageRequest& request) {
+    return journal::EscapeHtml(SettingsOf(request).facilityName);
+}
+PageAnswer FacilityAddressBlock(SocketArray&, const std::string&, const PageRequest& request) {
+    const std::string& address = SettingsOf(request).facilityAddress;
+    if (address.empty()) return {};
+    return "<span class=\"address\">" + journal::EscapeHtml(address) + "</span>";
+}
+template <std::string (*Block)(const std::string&)>
+PageAnswer OfPage(SocketArray&, const std::string& page, const PageRequest&) {
+    return Block(page);
 }
 template <auto Block>
 PageAnswer OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
@@ -49,6 +74,13 @@ constexpr ServerMethodEntry kMethods[] = {
     {"Correcting", OfRequest<journal::CorrectingBlock>},
     {"Accounts", OfRequest<AccountsBlock>},
     {"Audit", OfRequest<AuditBlock>},
+    {"ResidentDay", ResidentDay},
+    {"Facility", Facility},
+    {"FacilityAddress", FacilityAddressBlock},
+    {"Nurses", OfPage<NursesBlock>},
+    {"Residents", OfPage<ResidentsBlock>},
+    {"Services", OfPage<ServicesBlock>},
+    {"FacilityCodes", OfRequest<FacilityCodesBlock>},
 };
 
 PageAnswer GetJournalCsv(SocketArray& sockets, std::string&, const PageRequest& request) {

@@ -101,16 +101,16 @@ bool RequestComplete(const RequestHead& head) {
     return head.HeadComplete() && head.Size() - head.HeadEnd() >= head.BodyLength();
 }
 
-std::string RefusalText(ConnectionServer::Refusal why) {
+std::string RefusalText(ConnectionServer::Refusal why, int32_t requestTimeout) {
     switch (why) {
     case ConnectionServer::Refusal::kTooManyConnections:
         return "Refused: too many connections.";
     case ConnectionServer::Refusal::kTooLarge:
         return "Closed: request larger than " + std::to_string(kLargestRequest) + " bytes.";
     case ConnectionServer::Refusal::kTimedOut:
-        return "Closed: no whole request within " + std::to_string(RequestTimeout) + " seconds.";
+        return "Closed: no whole request within " + std::to_string(requestTimeout) + " seconds.";
     case ConnectionServer::Refusal::kReplyNotTaken:
-        return "Closed: reply not taken within " + std::to_string(RequestTimeout) + " seconds.";
+        return "Closed: reply not taken within " + std::to_string(requestTimeout) + " seconds.";
     case ConnectionServer::Refusal::kNotAllowed:
         return "Refused: not an address that ALLOW= lets in.";
     case ConnectionServer::Refusal::kNothingToSend:
@@ -119,8 +119,8 @@ std::string RefusalText(ConnectionServer::Refusal why) {
     return "Closed: nothing to send.";
 }
 
-void LogRefusal(const std::string& address, ConnectionServer::Refusal why) {
-    AddToLog(kCrLf + "[" + address + "]: " + RefusalText(why), priority::kError);
+void LogRefusal(const std::string& address, ConnectionServer::Refusal why, int32_t requestTimeout) {
+    AddToLog(kCrLf + "[" + address + "]: " + RefusalText(why, requestTimeout), priority::kError);
 }
 
 void ShowPortInUse(const std::string& portText) {
@@ -131,25 +131,27 @@ void ShowPortInUse(const std::string& portText) {
 
 // A listener already on `port` is kept: reopening it would reset the connections the
 // kernel has queued on it, and the window becomes active more than once at start-up.
-Status ListenOn(Winsock& listener, int32_t port) {
+Status ListenOn(Winsock& listener, int32_t port, const ServerSettings& settings) {
     if (listener.State() == socket_state::kListening && listener.LocalPort() == port) return Ok{};
     listener.Close();
     (void)listener.SetLocalPort(port);
-    listener.SetBindAddress(ParseAddress(ListenAddress).value_or(0));
+    listener.SetBindAddress(ParseAddress(settings.listenAddress).value_or(0));
+    listener.SetTls(settings.tls);
     return listener.Listen();
 }
 
-ClientFilter AllowedFilter() {
-    Result<ClientFilter> filter = ClientFilter::Parse(AllowedClients);
+ClientFilter AllowedFilter(const std::string& allowedClients) {
+    Result<ClientFilter> filter = ClientFilter::Parse(allowedClients);
     return filter ? *filter : ClientFilter();
 }
 
 } // namespace
 
-ConnectionServer::ConnectionServer(StatusView& view, EventLoop& loop)
-    : view_(view), loop_(loop), connectionCap_(CapFor(process::DescriptorLimit())),
+ConnectionServer::ConnectionServer(StatusView& view, EventLoop& loop, ServerSettings& settings)
+    : view_(view), loop_(loop), settings_(settings),
+      connectionCap_(CapFor(process::DescriptorLimit())),
       // Config.qvo was refused at start-up when ALLOW= could not be read.
-      allowed_(AllowedFilter()),
+      allowed_(AllowedFilter(settings.allowedClients)),
       // The timer is a member, so the sweep cannot outlive this.
       staleSweep_(loop.MakeTimer([this] { CloseStaleConnections(); })) {
     winsck_.push_back(std::make_unique<Winsock>(0, *this, loop_));
@@ -184,7 +186,7 @@ void ConnectionServer::ApplyPort() {
     if (n < 1 || n > kHighestPort) return;
 
     const int32_t port = *RoundToInt32(n);
-    if (Status listening = ListenOn(*winsck_[0], port); !listening) {
+    if (Status listening = ListenOn(*winsck_[0], port, settings_); !listening) {
         const Failure& f = listening.failure();
         if (f.number == kPortInUse)
             ShowPortInUse(portText);
@@ -195,13 +197,22 @@ void ConnectionServer::ApplyPort() {
         view_.SetPortText("");
         return;
     }
-    view_.SetHostText("http://" + HostName() + (portText == "80" ? "" : ":" + portText) +
-                      "/index.htm");
+    const bool tls = settings_.ServesTls();
+    const std::string_view defaultPort = tls ? "443" : "80";
+    view_.SetHostText((tls ? "https://" : "http://") + HostName() +
+                      (portText == defaultPort ? "" : ":" + portText) + "/index.htm");
     // The unrounded value is compared, so "80.4" on port 80 saves the same line again.
-    if (n != ServerPort) {
-        ServerPort = port;
-        SaveConfigValue("SERVERPORT", std::to_string(ServerPort));
+    if (n != settings_.serverPort) {
+        settings_.serverPort = port;
+        SaveConfigValue("SERVERPORT", std::to_string(settings_.serverPort));
     }
+}
+
+Result<int32_t> ConnectionServer::Listen(int32_t port) {
+    if (port < 0 || port > kHighestPort) return MakeFailure(failure::kInvalidCall);
+    if (Status listening = ListenOn(*winsck_[0], port, settings_); !listening)
+        return listening.failure();
+    return winsck_[0]->LocalPort();
 }
 
 void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
@@ -219,7 +230,7 @@ void ConnectionServer::OnConnectionRequest(int16_t index, int32_t requestId) {
         return;
     }
     if (!allowed_.Allows(socket.RemoteHostIP())) {
-        LogRefusal(socket.RemoteHostIP(), Refusal::kNotAllowed);
+        LogRefusal(socket.RemoteHostIP(), Refusal::kNotAllowed, settings_.requestTimeout);
         socket.Close();
         return;
     }
@@ -238,13 +249,13 @@ void ConnectionServer::RefuseRequest(int32_t requestId) {
                     "Winsck_ConnectionRequest: " + address.failure().description);
         return;
     }
-    LogRefusal(*address, Refusal::kTooManyConnections);
+    LogRefusal(*address, Refusal::kTooManyConnections, settings_.requestTimeout);
 }
 
 void ConnectionServer::Refuse(int16_t index, Refusal why) {
     Winsock* socket = Element(index);
     if (!socket || socket->State() == socket_state::kClosed) return;
-    LogRefusal(socket->RemoteHostIP(), why);
+    LogRefusal(socket->RemoteHostIP(), why, settings_.requestTimeout);
     if (why == Refusal::kTooLarge && AnswerTooLarge(index)) return;
     // The system would go on offering the rest of a reply nobody reads for minutes.
     if (why == Refusal::kReplyNotTaken)
@@ -257,14 +268,14 @@ void ConnectionServer::Refuse(int16_t index, Refusal why) {
 // and the connection closes once that is sent. What has arrived is taken and dropped, and so
 // is what follows, so that the close is orderly and not a reset that could cut the answer off.
 bool ConnectionServer::AnswerTooLarge(int16_t index) {
-    if (!HttpHeaders) return false;
+    if (!settings_.httpHeaders) return false;
     Winsock& socket = *Element(index);
     Reception& reception = receptions_[static_cast<size_t>(index)];
     Result<std::string> start = socket.GetData(kLargestRequest);
     if (!start) return false;
     const std::string received = reception.text + *start;
     reception.head.Extend(received);
-    const std::string reply = OversizeReply(reception.head, std::time(nullptr));
+    const std::string reply = OversizeReply(reception.head, std::time(nullptr), true);
     if (reply.empty()) return false;
     while (socket.BytesReceived() > 0 && socket.GetData(kLargestRequest)) {
     }
@@ -280,7 +291,7 @@ void ConnectionServer::CloseStaleConnections() {
         staleSweep_->Stop();
         return;
     }
-    if (RequestTimeout <= 0) return;
+    if (settings_.requestTimeout <= 0) return;
     for (size_t i = 1; i < winsck_.size(); ++i) {
         const Winsock& socket = *winsck_[i];
         const int16_t state = socket.State();
@@ -291,7 +302,7 @@ void ConnectionServer::CloseStaleConnections() {
             // Bytes that have come and not been read yet: the server is behind, the client
             // may well have sent its whole request.
             if (socket.BytesReceived() > 0) continue;
-            if (++r.waitedTicks > RequestTimeout) Refuse(index, Refusal::kTimedOut);
+            if (++r.waitedTicks > settings_.requestTimeout) Refuse(index, Refusal::kTimedOut);
             continue;
         }
         // A reply the client stops taking would hold the connection, and the part still to
@@ -308,7 +319,7 @@ void ConnectionServer::CloseStaleConnections() {
         if (unsent == 0 || unsent != r.unsent) {
             r.unsent = unsent;
             r.unsentTick = ticks_;
-        } else if (ticks_ - r.unsentTick > RequestTimeout) {
+        } else if (ticks_ - r.unsentTick > settings_.requestTimeout) {
             Refuse(index, Refusal::kReplyNotTaken);
         }
     }
@@ -557,13 +568,10 @@ Status ConnectionServer::SendText(int16_t index, std::string bytes) {
     return socket->SendData(std::move(bytes));
 }
 
-Status ConnectionServer::SendFile(int16_t index, int fd, int64_t size) {
+Status ConnectionServer::SendFile(int16_t index, UniqueFd fd, int64_t size) {
     Winsock* socket = Element(index);
-    if (!socket) {
-        ::close(fd);
-        return NoSuchElement(index);
-    }
-    return socket->SendFile(fd, size);
+    if (!socket) return NoSuchElement(index);
+    return socket->SendFile(std::move(fd), size);
 }
 
 Status ConnectionServer::SendSource(int16_t index, std::shared_ptr<ReplySource> source) {

@@ -1,6 +1,6 @@
 #pragma once
-// The socket control array of the status window: element 0 listens on the port of the
-// port box, elements 1 to SocketCount serve one request per connection.
+// The socket control array of the server: element 0 listens on the port of the status
+// window's port box, elements 1 to SocketCount serve one request per connection.
 
 #include <deque>
 #include <functional>
@@ -11,6 +11,7 @@
 #include "platform/net/EventLoop.h"
 #include "platform/net/Winsock.h"
 #include "server/config/ClientFilter.h"
+#include "server/config/ServerSettings.h"
 #include "server/pages/RequestHead.h"
 #include "server/pages/SocketArray.h"
 #include "server/status/StatusView.h"
@@ -24,8 +25,9 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     using RequestHandler = std::function<void(SocketArray& sockets, int16_t index,
                                               const std::string& text, const RequestHead& head)>;
 
-    // Runs on `loop`, which outlives it.
-    ConnectionServer(StatusView& view, EventLoop& loop);
+    // Runs on `loop` with `settings`, which outlive it; a port the port box changes is kept
+    // in `settings` (and saved to Config.qvo).
+    ConnectionServer(StatusView& view, EventLoop& loop, ServerSettings& settings);
     ~ConnectionServer() override;
 
     void SetRequestHandler(RequestHandler handler);
@@ -45,6 +47,9 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     // Checks the port box, (re)starts listening on element 0 (kept as it is when it already
     // listens on that port), shows the address and saves a changed port.
     void ApplyPort();
+    // Listens on element 0 on `port` (0: one the system picks) at LISTEN's address, without
+    // the port box: nothing is shown, asked or saved. The port listened on, or why not.
+    Result<int32_t> Listen(int32_t port);
 
     int32_t SocketCount() const;
 
@@ -58,7 +63,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     uint64_t Serial(int16_t index) const override;
     Result<SocketProperties> Properties(int16_t index) const override;
     Status SendText(int16_t index, std::string bytes) override;
-    Status SendFile(int16_t index, int fd, int64_t size) override;
+    Status SendFile(int16_t index, UniqueFd fd, int64_t size) override;
     Status SendSource(int16_t index, std::shared_ptr<ReplySource> source) override;
     void Close(int16_t index) override;
 
@@ -78,9 +83,9 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     enum class Refusal {
         kTooManyConnections, // at the cap; refused as it arrives
         kTooLarge,           // the request passed 32000 bytes
-        kTimedOut,           // no whole request within RequestTimeout seconds of its own
+        kTimedOut,           // no whole request within REQUESTTIMEOUT seconds of its own
         kNothingToSend,      // the page server answered without sending anything
-        kReplyNotTaken,      // the client took none of its reply for RequestTimeout seconds
+        kReplyNotTaken,      // the client took none of its reply for REQUESTTIMEOUT seconds
         kNotAllowed,         // its address is not one that ALLOW= lets in
     };
     // Closes connection `index` for `why`. The one place where the server turns a
@@ -131,6 +136,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
 
     StatusView& view_;
     EventLoop& loop_;
+    ServerSettings& settings_;
     RequestHandler handler_;
     PauseTest mayPause_;
     std::deque<Waiting> waiting_;

@@ -52,8 +52,7 @@ Result<int16_t> Position(size_t position) {
 // any reason but a missing file keeps its name, so its failure is what gets answered.
 std::string DefaultDocument(const PageRequest& request) {
     for (std::string_view name : kProbedDefaults) {
-        Result<int> fd = OpenRequested(request.Path, name);
-        if (fd) ::close(*fd);
+        const Result<UniqueFd> fd = OpenRequested(request.Path, name);
         if (fd || fd.failure().number != failure::kFileNotFound) return std::string(name);
     }
     return std::string(kLastDefault);

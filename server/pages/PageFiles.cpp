@@ -75,19 +75,19 @@ bool LanguageFolderExists(const PageRequest& request) {
            fs::HasEntry(InstallFolder + request.Path, request.Language);
 }
 
-Result<int> OpenRequested(std::string_view path, std::string_view fileName, std::string* location,
-                          int64_t* size) {
+Result<UniqueFd> OpenRequested(std::string_view path, std::string_view fileName,
+                               std::string* location, int64_t* size) {
     std::optional<std::string> written = WrittenLocation(path, fileName);
     if (!written) return MakeFailure(failure::kFileNotFound);
     // A name that is there as written is where the letter-case lookup would lead, and lies
     // inside: only a missing one is looked up and checked again.
-    if (std::optional<Result<int>> opened = fs::OpenAsWritten(*written, size)) {
+    if (std::optional<Result<UniqueFd>> opened = fs::OpenAsWritten(*written, size)) {
         if (location) *location = std::move(*written);
         return std::move(*opened);
     }
     std::optional<std::string> located = RequestedLocation(path, fileName);
     if (!located) return MakeFailure(failure::kFileNotFound);
-    Result<int> fd = fs::OpenForReading(*located, size);
+    Result<UniqueFd> fd = fs::OpenForReading(*located, size);
     if (location) *location = std::move(*located);
     return fd;
 }
@@ -105,7 +105,7 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
         }
     }
     std::string location;
-    Result<int> fd = OpenRequested(request.Path, fileName, &location);
+    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location);
     // Only a framed reply tells the file's time.
     ReplyOutcome outcome;
     if (request.Framing) outcome.Opened(fd);
@@ -124,7 +124,7 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
                           language),
                 outcome};
     }
-    Result<std::string> text = fs::ReadOpenFileKeeping(*fd, location);
+    Result<std::string> text = fs::ReadOpenFileKeeping(std::move(*fd), location);
     if (!text) {
         ReportError(text.failure().number, std::string(routine));
         outcome.FileFailed(http_status::kServerError);

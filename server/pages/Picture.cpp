@@ -1,7 +1,5 @@
 // Pictures (gif, jpg, ico): checked for size first, then sent straight from the open
 // file, with every failure reported in the log and answered with nothing.
-#include <unistd.h>
-
 #include "common/Log.h"
 #include "platform/FileSystem.h"
 #include "server/pages/PageFiles.h"
@@ -17,18 +15,15 @@ constexpr int64_t kMaxPictureBytes = 500000;
 // Sent from the file itself, not copied into a buffer first; the socket takes the
 // descriptor over. With a status line and header the file's bytes follow the header, and
 // a HEAD or a picture the browser already holds gets the header alone.
-Status SendPicture(SocketArray& sockets, const PageRequest& request, int fd, int64_t size,
+Status SendPicture(SocketArray& sockets, const PageRequest& request, UniqueFd fd, int64_t size,
                    const ReplyOutcome& outcome) {
-    if (!request.Framing) return sockets.SendFile(request.SocketIndex, fd, size);
+    if (!request.Framing) return sockets.SendFile(request.SocketIndex, std::move(fd), size);
     ReplyFrame frame = *request.Framing;
     Apply(frame, outcome);
     Status sent = sockets.SendText(request.SocketIndex,
                                    ReplyHead(frame, ContentTypeFor(request.Extension), size));
-    if (!sent || frame.head || NotModified(frame)) {
-        ::close(fd);
-        return sent;
-    }
-    return sockets.SendFile(request.SocketIndex, fd, size);
+    if (!sent || frame.head || NotModified(frame)) return sent;
+    return sockets.SendFile(request.SocketIndex, std::move(fd), size);
 }
 } // namespace
 
@@ -39,11 +34,10 @@ PageAnswer GetPicture(SocketArray& sockets, std::string& fileName, const PageReq
     // The size is checked before an open failure is answered; an open file tells its own.
     std::string location;
     int64_t size = 0;
-    Result<int> fd = OpenRequested(request.Path, fileName, &location, &size);
+    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location, &size);
     if (!fd && !location.empty())
         if (Result<int64_t> length = fs::FileSize(location); length) size = *length;
     if (size > kMaxPictureBytes) {
-        if (fd) ::close(*fd);
         ReportError(0, "Picture too large: " + fileName);
         return refused;
     }
@@ -55,13 +49,10 @@ PageAnswer GetPicture(SocketArray& sockets, std::string& fileName, const PageReq
             ReportError(f.number, "GetPicture: " + f.description);
         return refused;
     }
-    if (SocketUnusable(sockets, request)) {
-        ::close(*fd);
-        return {};
-    }
+    if (SocketUnusable(sockets, request)) return {};
     PageAnswer sending;
-    if (request.Framing) sending.outcome.Opened(*fd);
-    if (Status sent = SendPicture(sockets, request, *fd, size, sending.outcome); !sent)
+    if (request.Framing) sending.outcome.Opened(fd);
+    if (Status sent = SendPicture(sockets, request, std::move(*fd), size, sending.outcome); !sent)
         ReportError(sent.failure().number, "GetPicture");
     return sending;
 }

@@ -233,8 +233,8 @@ std::optional<int64_t> ParseDate(std::string_view text, int64_t now) {
 
 } // namespace
 
-std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now) {
-    if (!HttpHeaders) return std::nullopt;
+std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now, bool httpHeaders) {
+    if (!httpHeaders) return std::nullopt;
     const std::string_view line = head.RequestLine();
     if (!IsFramed(line)) return std::nullopt;
     ReplyFrame frame;
@@ -250,16 +250,16 @@ std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now) {
     return frame;
 }
 
-std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now) {
-    return FrameOf(RequestHead::Of(requestText), now);
+std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now, bool httpHeaders) {
+    return FrameOf(RequestHead::Of(requestText), now, httpHeaders);
 }
 
-bool ReplyOutcome::Opened(const Result<int>& fd) {
+bool ReplyOutcome::Opened(const Result<UniqueFd>& fd) {
     if (fileDecided) return false;
     fileDecided = true;
     if (fd) {
         struct stat st {};
-        if (::fstat(*fd, &st) == 0) lastModified = st.st_mtime;
+        if (::fstat(fd->Get(), &st) == 0) lastModified = st.st_mtime;
         return true;
     }
     const int32_t number = fd.failure().number;
@@ -368,12 +368,12 @@ std::string ShortReply(const ReplyFrame& frame, int16_t status) {
     return reply;
 }
 
-std::string OversizeReply(std::string_view received, int64_t now) {
-    return OversizeReply(RequestHead::Of(received), now);
+std::string OversizeReply(std::string_view received, int64_t now, bool httpHeaders) {
+    return OversizeReply(RequestHead::Of(received), now, httpHeaders);
 }
 
-std::string OversizeReply(const RequestHead& received, int64_t now) {
-    std::optional<ReplyFrame> frame = FrameOf(received, now);
+std::string OversizeReply(const RequestHead& received, int64_t now, bool httpHeaders) {
+    std::optional<ReplyFrame> frame = FrameOf(received, now, httpHeaders);
     return frame ? ShortReply(*frame, http_status::kContentTooLarge) : std::string();
 }
 

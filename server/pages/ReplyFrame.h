@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "platform/UniqueFd.h"
 #include "server/pages/RequestHead.h"
 
 namespace pelmora {
@@ -65,7 +66,7 @@ struct ReplyOutcome {
 
     // The opening of the answer's file: its time when it opened, else 404 for a missing file
     // or folder and 500 for any other failure. True when this file decides.
-    bool Opened(const Result<int>& fd);
+    bool Opened(const Result<UniqueFd>& fd);
     // The same for a file answered from a kept copy, with the file's time.
     bool Kept(int64_t modified);
     // A failure of that file after it opened.
@@ -104,10 +105,10 @@ struct PageAnswer {
     ReplyOutcome outcome;
 };
 
-// The frame of a request when HTTPHEADERS is on and its request line (up to the first
-// CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
-std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now);
-std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now);
+// The frame of a request when HTTPHEADERS is on (`httpHeaders`) and its request line (up to
+// the first CR LF) ends in " HTTP/1.0" or " HTTP/1.1", letter case ignored; nothing otherwise.
+std::optional<ReplyFrame> FrameOf(const RequestHead& head, int64_t now, bool httpHeaders);
+std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now, bool httpHeaders);
 
 // True when the answer's file is not newer than If-Modified-Since.
 bool NotModified(const ReplyFrame& frame);
@@ -139,9 +140,10 @@ std::string FramedReply(const ReplyFrame& frame, std::string_view contentType, s
 std::string ShortReply(const ReplyFrame& frame, int16_t status);
 
 // The refusal of a request of more than 32000 bytes: the 413 reply when HTTPHEADERS is on
-// and the received start of the request is framed, else an empty text (nothing is sent).
-std::string OversizeReply(const RequestHead& received, int64_t now);
-std::string OversizeReply(std::string_view received, int64_t now);
+// (`httpHeaders`) and the received start of the request is framed, else an empty text
+// (nothing is sent).
+std::string OversizeReply(const RequestHead& received, int64_t now, bool httpHeaders);
+std::string OversizeReply(std::string_view received, int64_t now, bool httpHeaders);
 
 // HTTP dates (IMF-fixdate, "Sun, 06 Nov 1994 08:49:37 GMT"): seconds since 1970 to text,
 // and text to seconds; the obsolete RFC 850 and asctime forms are read too.

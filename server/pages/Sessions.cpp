@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "server/common/Globals.h"
-
 namespace pelmora::sessions {
 
 namespace {
@@ -14,13 +12,13 @@ std::unordered_map<std::string, Session>& Kept() {
     return kept;
 }
 
-bool Stale(const Session& s, int64_t now) {
-    return now >= s.expires || now - s.lastUsed > int64_t{SessionIdleMinutes} * 60;
+bool Stale(const Session& s, int64_t now, int32_t idleMinutes) {
+    return now >= s.expires || now - s.lastUsed > int64_t{idleMinutes} * 60;
 }
 
-void MakeRoom(int64_t now) {
+void MakeRoom(int64_t now, int32_t idleMinutes) {
     auto& kept = Kept();
-    std::erase_if(kept, [now](const auto& entry) { return Stale(entry.second, now); });
+    std::erase_if(kept, [&](const auto& entry) { return Stale(entry.second, now, idleMinutes); });
     if (kept.size() < kMostSessions) return;
     const auto oldest =
         std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
@@ -31,8 +29,9 @@ void MakeRoom(int64_t now) {
 
 } // namespace
 
-std::string Open(const accounts::Account& account, int64_t now, bool emergency) {
-    MakeRoom(now);
+std::string Open(const accounts::Account& account, int64_t now, bool emergency,
+                 int32_t idleMinutes) {
+    MakeRoom(now, idleMinutes);
     const std::string token = accounts::NewToken();
     Session s{.tokenHash = accounts::TokenHash(token),
               .account = account.name,
@@ -48,12 +47,12 @@ std::string Open(const accounts::Account& account, int64_t now, bool emergency) 
     return token;
 }
 
-std::optional<Session> Find(std::string_view token, int64_t now) {
+std::optional<Session> Find(std::string_view token, int64_t now, int32_t idleMinutes) {
     if (token.empty()) return std::nullopt;
     auto& kept = Kept();
     const auto found = kept.find(accounts::TokenHash(token));
     if (found == kept.end()) return std::nullopt;
-    if (Stale(found->second, now)) {
+    if (Stale(found->second, now, idleMinutes)) {
         kept.erase(found);
         return std::nullopt;
     }

@@ -19,11 +19,13 @@ inline constexpr int64_t kLongestEmergencySession = 60 * 60;
 // server without bound.
 inline constexpr size_t kMostSessions = 10000;
 
-// Opens a session for `account` and returns its token (for the cookie).
-std::string Open(const accounts::Account& account, int64_t now, bool emergency);
-// The session of `token` while it is neither idle for longer than SESSIONIDLE minutes nor
-// past its end; its use is noted. A session found stale ends here.
-std::optional<Session> Find(std::string_view token, int64_t now);
+// Opens a session for `account` and returns its token (for the cookie). Sessions idle for
+// longer than `idleMinutes` (SESSIONIDLE) make room first.
+std::string Open(const accounts::Account& account, int64_t now, bool emergency,
+                 int32_t idleMinutes);
+// The session of `token` while it is neither idle for longer than `idleMinutes` (SESSIONIDLE)
+// nor past its end; its use is noted. A session found stale ends here.
+std::optional<Session> Find(std::string_view token, int64_t now, int32_t idleMinutes);
 void End(const Session& session);
 // Every session of the account (disabled, or its password changed on this server).
 void EndAccount(std::string_view account);

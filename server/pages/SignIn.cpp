@@ -66,10 +66,15 @@ ReplyOutcome Redirect(std::string location) {
     return outcome;
 }
 
-std::string CookieFor(std::string_view token) {
+// Over TLS the browser keeps the session to TLS, so no plain connection ever carries it.
+std::string CookieAttributes(const PageRequest& request) {
+    return SettingsOf(request).ServesTls() ? "; HttpOnly; SameSite=Strict; Path=/; Secure"
+                                           : "; HttpOnly; SameSite=Strict; Path=/";
+}
+
+std::string CookieFor(const PageRequest& request, std::string_view token) {
     // The cookie lives as long as the browser does, and the session ends sooner on its own.
-    return std::string(kCookieName) + "=" + std::string(token) +
-           "; HttpOnly; SameSite=Strict; Path=/";
+    return std::string(kCookieName) + "=" + std::string(token) + CookieAttributes(request);
 }
 
 // The sign-in page with `next` to go back to and, when `said` is given, what to say.
@@ -92,15 +97,19 @@ journal::JournalStore* Store() {
     return journal::CurrentStore();
 }
 
+int32_t IdleMinutes(const PageRequest& request) {
+    return SettingsOf(request).sessionIdleMinutes;
+}
+
 void LogRefusal(const PageRequest& request, std::string_view what) {
     AddToLog(kCrLf + "[" + request.RemoteAddress + "]: " + std::string(what), priority::kError);
 }
 
 PageAnswer SignedIn(const PageRequest& request, const accounts::Account& account, bool emergency,
                     const std::string& next) {
-    const std::string token = sessions::Open(account, Now(), emergency);
+    const std::string token = sessions::Open(account, Now(), emergency, IdleMinutes(request));
     PageAnswer answer{{}, Redirect(next)};
-    answer.outcome.setCookie = CookieFor(token);
+    answer.outcome.setCookie = CookieFor(request, token);
     Audit(request, emergency ? accounts::action::kEmergencySignIn : accounts::action::kSignIn,
           emergency ? "with a one-time link; the session ends within an hour" : "", account.name);
     return answer;
@@ -166,13 +175,17 @@ PageAnswer TakeSignIn(SocketArray& sockets, std::string& fileName, const PageReq
 
 } // namespace
 
-bool On() {
-    return SignIn && HttpHeaders && journal::IsOn();
+bool On(const ServerSettings& settings) {
+    return settings.signIn && settings.httpHeaders && journal::IsOn();
+}
+
+bool On(const PageRequest& request) {
+    return On(SettingsOf(request));
 }
 
 void Resolve(PageRequest& request, int64_t now) {
-    if (!On() || request.Headers.session.empty()) return;
-    request.Signed = sessions::Find(request.Headers.session, now);
+    if (!On(request) || request.Headers.session.empty()) return;
+    request.Signed = sessions::Find(request.Headers.session, now, IdleMinutes(request));
 }
 
 bool CrossSite(const PageRequest& request) {
@@ -180,8 +193,10 @@ bool CrossSite(const PageRequest& request) {
     if (!site.empty() && site != "same-origin" && site != "none") return true;
     const std::string& origin = request.Headers.origin;
     if (origin.empty()) return false;
+    // The page's own origin has the scheme the port speaks.
     return request.Headers.host.empty() ||
-           !EqualsIgnoreCase(origin, "http://" + request.Headers.host);
+           !EqualsIgnoreCase(origin, (SettingsOf(request).ServesTls() ? "https://" : "http://") +
+                                         request.Headers.host);
 }
 
 bool MayChange(const PageRequest& request) {
@@ -263,12 +278,12 @@ PageAnswer SignOutPage(SocketArray&, std::string&, const PageRequest& request) {
     }
     PageAnswer answer{{}, Redirect("/signin?said=SignedOut")};
     answer.outcome.setCookie =
-        std::string(kCookieName) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/";
+        std::string(kCookieName) + "=; Max-Age=0" + CookieAttributes(request);
     return answer;
 }
 
 std::string SessionBlock(const PageRequest& request) {
-    if (!On()) return {};
+    if (!On(request)) return {};
     if (!request.Signed)
         return "<p class=\"session\" data-state=\"out\"><a href=\"" +
                journal::EscapeHtml(SignInAddress(request, false)) + "\">Sign in</a></p>";
@@ -281,7 +296,7 @@ std::string SessionBlock(const PageRequest& request) {
 }
 
 std::string SignInBlock(const PageRequest& request) {
-    if (!On()) return {};
+    if (!On(request)) return {};
     std::string block = "<input type=\"hidden\" name=\"next\" value=\"" +
                         journal::EscapeHtml(SafeNext(FormValue(request.Query, "next"))) + "\">";
     const std::string said = FormValue(request.Query, "said");
@@ -292,8 +307,8 @@ std::string SignInBlock(const PageRequest& request) {
     return block;
 }
 
-void NoteMissingAdministrator() {
-    if (!On() || !journal::CurrentStore() || !journal::CurrentStore()->IsOpen()) return;
+void NoteMissingAdministrator(const ServerSettings& settings) {
+    if (!On(settings) || !journal::CurrentStore() || !journal::CurrentStore()->IsOpen()) return;
     Result<bool> has = accounts::HasAdministrator(*journal::CurrentStore());
     if (!has || *has) return;
     const std::string text =

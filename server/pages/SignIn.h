@@ -15,8 +15,10 @@ namespace pelmora::signin {
 
 inline constexpr std::string_view kCookieName = "pelmora_session";
 
-// SIGNIN is on and can work (framing and a journal).
-bool On();
+// SIGNIN is on and can work (framing and a journal) for the server of `settings`.
+bool On(const ServerSettings& settings);
+// The same for the server that the request came to.
+bool On(const PageRequest& request);
 
 // Sets the request's session from its cookie (the dispatcher, once per request).
 void Resolve(PageRequest& request, int64_t now);
@@ -56,7 +58,7 @@ std::string SignInBlock(const PageRequest& request);
 
 // At start-up, once the store is open: with sign-in on and no administrator yet, says in
 // the activity log (and on standard error) how the first one is made on the workstation.
-void NoteMissingAdministrator();
+void NoteMissingAdministrator(const ServerSettings& settings);
 
 // A local path to return to: "/" and a path of this server, never another host's.
 std::string SafeNext(std::string_view next);

@@ -24,10 +24,10 @@ std::span<const PageRoute>& AddedRoutes() {
 }
 
 bool IsSignInName(const PageRequest& request) {
-    return signin::On() && EqualsIgnoreCase(request.FileName, "signin");
+    return signin::On(request) && EqualsIgnoreCase(request.FileName, "signin");
 }
 bool IsSignOutName(const PageRequest& request) {
-    return signin::On() && EqualsIgnoreCase(request.FileName, "signout");
+    return signin::On(request) && EqualsIgnoreCase(request.FileName, "signout");
 }
 
 constexpr PageRoute kRoutes[] = {
@@ -121,16 +121,17 @@ std::string Framed(const std::optional<ReplyFrame>& frame, std::string_view cont
 } // namespace
 
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
-                   const RequestHead& head) {
-    std::optional<ReplyFrame> frame = FrameOf(head, std::time(nullptr));
+                   const RequestHead& head, const ServerSettings& settings) {
+    std::optional<ReplyFrame> frame = FrameOf(head, std::time(nullptr), settings.httpHeaders);
     PageRequest request = frame ? ParseFramedRequest(head, requestText, false)
                                 : ParseRequest(head, requestText, false);
     request.SocketIndex = socketIndex;
     request.SocketSerial = sockets.Serial(socketIndex);
     request.RemoteAddress = sockets.RemoteHostIP(socketIndex);
+    request.Settings = &settings;
     // The header fields are given only where sign-in or a form's body needs them, not for
     // every style sheet and picture.
-    if (frame && (signin::On() || request.Method == "Post"))
+    if (frame && (signin::On(request) || request.Method == "Post"))
         request.Headers = head.Headers();
     else
         request.Headers.verb = head.Verb();
@@ -182,8 +183,9 @@ void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string&
         Send(sockets, request, ShortReply(*frame, frame->status));
 }
 
-void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText) {
-    HandleRequest(sockets, socketIndex, requestText, RequestHead::Of(requestText));
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
+                   const ServerSettings& settings) {
+    HandleRequest(sockets, socketIndex, requestText, RequestHead::Of(requestText), settings);
 }
 
 bool RequestMayPause(const std::string& requestText, const RequestHead& head) {
@@ -208,10 +210,7 @@ bool SocketUnusable(const SocketArray& sockets, const PageRequest& request) {
 void ApplyLanguageFolder(std::string& fileName, const PageRequest& request) {
     if (!LanguageFolderExists(request)) return;
     std::string variant = request.Language + "\\" + fileName;
-    if (Result<int> fd = OpenRequested(request.Path, variant); fd) {
-        ::close(*fd);
-        fileName = std::move(variant);
-    }
+    if (OpenRequested(request.Path, variant)) fileName = std::move(variant);
 }
 
 PageAnswer GetPassivePage(SocketArray& sockets, std::string& fileName, const PageRequest& request) {

@@ -27,12 +27,14 @@ namespace pelmora {
 inline constexpr long kPageLimit = static_cast<long>(limits::kLongestText);
 
 // The entry of the page server, called once per whole request with the head the
-// connection server read of it. Failures of the diagnostic page or of the send are
+// connection server read of it, for the server of `settings` (by default those of a
+// Config.qvo without any of its keys). Failures of the diagnostic page or of the send are
 // reported under "Winsck_DataArrival", and nothing is sent then.
 void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
-                   const RequestHead& head);
+                   const RequestHead& head, const ServerSettings& settings = {});
 // The same for a text whose head is not read yet.
-void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText);
+void HandleRequest(SocketArray& sockets, int16_t socketIndex, const std::string& requestText,
+                   const ServerSettings& settings = {});
 // Whether answering the request may pause: active pages run server methods that wait for
 // the journal or pause as the care report does; files, style sheets and pictures never do.
 bool RequestMayPause(const std::string& requestText, const RequestHead& head);

@@ -187,4 +187,9 @@ std::string HtmlEscape(std::string_view text) {
     return out;
 }
 
+const ServerSettings& SettingsOf(const PageRequest& request) {
+    static const ServerSettings none;
+    return request.Settings ? *request.Settings : none;
+}
+
 } // namespace pelmora

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/config/ServerSettings.h"
 #include "server/pages/ReplyFrame.h"
 #include "server/pages/RequestHead.h"
 #include "server/pages/Session.h"
@@ -36,7 +37,13 @@ struct PageRequest {
     std::string RemoteAddress;
     RequestHeaders Headers;
     std::optional<Session> Signed;
+    // Set by the dispatcher: the settings of the server that the request came to. Null for
+    // a request made up outside it, which is then answered as with none of Config.qvo's keys.
+    const ServerSettings* Settings = nullptr;
 };
+
+// The settings of the server that the request came to, or those of a Config.qvo without keys.
+const ServerSettings& SettingsOf(const PageRequest& request);
 
 // The header fields of a request text (RequestHead::Headers).
 RequestHeaders HeadersOf(std::string_view requestText);

@@ -14,14 +14,14 @@ bool Earlier(const std::timespec& a, const std::timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-int16_t LevelOfKind(char kind) {
+int16_t LevelOfKind(char kind, const std::array<int16_t, 3>& levels) {
     switch (FoldCase(kind)) {
     case 'p':
-        return UpdateLevels[0];
+        return levels[0];
     case 's':
-        return UpdateLevels[1];
+        return levels[1];
     default:
-        return UpdateLevels[2];
+        return levels[2];
     }
 }
 
@@ -50,16 +50,17 @@ void OrderByTime(std::vector<UpdatePackage>& packages) {
     }
 }
 
-bool AnyPackageNewer(const std::vector<UpdatePackage>& ordered) {
+bool AnyPackageNewer(const std::vector<UpdatePackage>& ordered,
+                     const std::array<int16_t, 3>& levels) {
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         const char kind = it->name.size() >= 2 ? it->name[1] : '\0';
         const double version = LeadingNumber(Mid(it->name, 3));
-        if (version > LevelOfKind(kind)) return true;
+        if (version > LevelOfKind(kind, levels)) return true;
     }
     return false;
 }
 
-Status CheckUpdatePackages() {
+Status CheckUpdatePackages(const std::array<int16_t, 3>& levels) {
     // An install folder that cannot be listed is a failure of start-up, not a folder
     // without updates.
     Result<std::vector<std::string>> names = fs::ListFilesChecked(InstallFolder, "U*.cab");
@@ -71,17 +72,18 @@ Status CheckUpdatePackages() {
         packages.push_back({name, *time});
     }
     OrderByTime(packages);
-    UpdatesAvailable = AnyPackageNewer(packages);
+    UpdatesAvailable = AnyPackageNewer(packages, levels);
     return Ok{};
 }
 
-Status RunStartup(std::string_view programFolder, std::string_view currentFolder) {
+Status RunStartup(std::string_view programFolder, std::string_view currentFolder,
+                  ServerSettings& settings) {
     InstallFolder = InstallFolderFor(programFolder, currentFolder);
     // A current folder that cannot be had (it was removed) would make the install folder
     // the root of the file system.
     if (InstallFolder == "\\") return MakeFailure(failure::kPathNotFound);
-    if (Result<bool> loaded = LoadConfig(); !loaded) return loaded.failure();
-    if (Status checked = CheckUpdatePackages(); !checked) return checked;
+    if (Result<bool> loaded = LoadConfig(settings); !loaded) return loaded.failure();
+    if (Status checked = CheckUpdatePackages(settings.updateLevels); !checked) return checked;
     if (Result<int> log = fs::OpenHeld(InstallFolder + std::string(kServerLogFileName)); !log)
         return log.failure();
     ConfigReady = true;

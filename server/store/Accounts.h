@@ -95,6 +95,8 @@ inline constexpr std::string_view kEmergencySignIn = "emergency-signin";
 inline constexpr std::string_view kAuditView = "audit-view";
 inline constexpr std::string_view kJournalBackup = "journal-backup";
 inline constexpr std::string_view kJournalRestore = "journal-restore";
+// A nurse, resident or service of the facility added or changed.
+inline constexpr std::string_view kCodesChange = "codes-change";
 } // namespace action
 Status Audit(JournalStore& store, AuditEvent event);
 

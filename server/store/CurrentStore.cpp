@@ -26,16 +26,22 @@ constexpr std::string_view kOff = "0";
 // says why, is what a page shows.
 constexpr std::chrono::milliseconds kCallLimit{6000};
 
-std::unique_ptr<JournalStore>& Store() {
-    static std::unique_ptr<JournalStore> store;
-    return store;
+ChosenStore& ProcessStore() {
+    static ChosenStore chosen;
+    return chosen;
 }
 
-// A store chosen at start-up and not yet opened nor used: its first use opens it, so the
-// opening at start-up is then left to that use (one report of a store that is away).
+ChosenStore*& Current() {
+    static ChosenStore* current = &ProcessStore();
+    return current;
+}
+
+std::unique_ptr<JournalStore>& Store() {
+    return Current()->store;
+}
+
 bool& OpenAwaited() {
-    static bool awaited = false;
-    return awaited;
+    return Current()->openAwaited;
 }
 
 bool IsPostgresAddress(std::string_view setting) {
@@ -68,6 +74,14 @@ void Use(std::unique_ptr<JournalStore> store) {
     OpenAwaited() = Store() != nullptr;
 }
 } // namespace
+
+UseChosenStore::UseChosenStore(ChosenStore& chosen) : previous_(Current()) {
+    Current() = &chosen;
+}
+
+UseChosenStore::~UseChosenStore() {
+    Current() = previous_;
+}
 
 std::unique_ptr<JournalStore> StoreFor(std::string_view setting) {
     const std::string value = Trim(setting);

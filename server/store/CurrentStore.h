@@ -11,6 +11,28 @@
 
 namespace pelmora::journal {
 
+// The store a server chose and whether its opening at start-up is still awaited. A running
+// server holds its own and makes it the journal's for as long as it lives (UseChosenStore);
+// without one, the functions below use one of the process's (tests of the pages alone).
+struct ChosenStore {
+    std::unique_ptr<JournalStore> store;
+    // Chosen at start-up and not yet opened nor used: its first use opens it, so the opening
+    // at start-up is then left to that use (one report of a store that is away).
+    bool openAwaited = false;
+};
+
+// Makes `chosen` the journal's store while it lives, then puts back the one before.
+class UseChosenStore {
+  public:
+    explicit UseChosenStore(ChosenStore& chosen);
+    ~UseChosenStore();
+    UseChosenStore(const UseChosenStore&) = delete;
+    UseChosenStore& operator=(const UseChosenStore&) = delete;
+
+  private:
+    ChosenStore* previous_;
+};
+
 // The store for the JOURNAL value of Config.qvo (`setting` as read, blanks around it
 // ignored): none for "0"; PostgreSQL for a postgresql:// or postgres:// address; else the
 // SQLite file of that name, by default CareLog.db, relative names in InstallFolder.

@@ -254,6 +254,18 @@ std::vector<std::string> Migrations(int from, Dialect dialect) {
     // Amounts in millilitres and grams beside the ounces; every earlier row keeps its
     // amounts in ounces, as the empty new columns say.
     if (from < 4) addColumns(4);
+    if (from < 5) {
+        // The facility's own nurses, residents and services, one row a code of each kind,
+        // found by the code folded as the lookups fold it. A row is changed, never removed:
+        // retiring sets its day. `revision` grows with every change, so that a workstation
+        // reads the rows again only when their greatest revision or their count changed.
+        steps.emplace_back(
+            "CREATE TABLE facility_codes (kind TEXT NOT NULL, code TEXT NOT NULL, folded TEXT "
+            "NOT NULL, label TEXT NOT NULL, room TEXT NOT NULL, service_group TEXT NOT NULL, "
+            "unit TEXT NOT NULL, retired TEXT NOT NULL, changed_at TEXT NOT NULL, revision "
+            "BIGINT NOT NULL, PRIMARY KEY (kind, folded))");
+        steps.emplace_back("CREATE INDEX facility_codes_revision ON facility_codes (revision)");
+    }
     return steps;
 }
 

@@ -42,7 +42,8 @@ struct JournalEntry : TransactionFields {
 // 3: the service's own time, letters instead of the browser's references, the workstation
 // of every entry, the codes of each entry in a table of their own for the filters.
 // 4: liquid in millilitres and food in grams where the nurse gave them so.
-inline constexpr int kJournalSchemaVersion = 4;
+// 5: the facility's own nurses, residents and services (FacilityStore.h).
+inline constexpr int kJournalSchemaVersion = 5;
 
 struct JournalColumn {
     std::string_view name;

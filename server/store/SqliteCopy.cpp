@@ -12,6 +12,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/UniqueFd.h"
+
 namespace pelmora::journal {
 
 namespace {
@@ -68,11 +70,11 @@ Status CopyPages(sqlite3* from, sqlite3* to) {
 }
 
 Status SyncFile(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return Failure{errno, path + ": " + std::strerror(errno)};
-    const int synced = ::fsync(fd);
+    UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+    if (!fd.IsOpen()) return Failure{errno, path + ": " + std::strerror(errno)};
+    const int synced = ::fsync(fd.Get());
     const int error = errno;
-    ::close(fd);
+    fd.Reset();
     if (synced != 0) return Failure{error, path + ": " + std::strerror(error)};
     return Ok{};
 }
@@ -84,10 +86,9 @@ std::string FolderOf(const std::string& path) {
 
 // Made for the user who runs the program only: a journal holds residents' care.
 Status MakePrivateFile(const std::string& path, bool mustBeNew) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : 0), 0600);
-    if (fd < 0) return Failure{errno, path + ": " + std::strerror(errno)};
-    ::close(fd);
+    const UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : 0), 0600));
+    if (!fd.IsOpen()) return Failure{errno, path + ": " + std::strerror(errno)};
     return Ok{};
 }
 
@@ -144,16 +145,14 @@ Result<JournalFileFacts> ReadJournalFile(const std::string& path) {
 }
 
 bool InUseByAnotherProcess(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) return false;
     struct flock probe {};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     probe.l_start = kSharedFirst;
     probe.l_len = kSharedSize;
-    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    return ::fcntl(fd.Get(), F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
 Status ReplaceJournalFile(const std::string& from, const std::string& to) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Process.h"
+#include "platform/UniqueFd.h"
 #include "server/store/JournalSql.h"
 
 namespace pelmora::journal {
@@ -62,9 +63,7 @@ Status SqliteJournalStore::Open() {
     // A new journal file is made for the server's own user before SQLite opens it: SQLite
     // would make it readable by every account of the machine, and it gives its side files
     // the main file's permissions. An empty file is an empty database to SQLite.
-    if (const int made = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        made >= 0)
-        ::close(made);
+    UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)).Reset();
     const int opened =
         sqlite3_open_v2(path_.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

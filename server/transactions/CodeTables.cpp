@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/Text.h"
+#include "server/transactions/FacilityCodes.h"
 #include "server/transactions/modLookup.h"
 
 namespace pelmora {
@@ -133,15 +134,20 @@ constexpr std::array<CodeRow, 76> kServices = {{
 }};
 
 // `shown` gives the values of the rows that show a field; only the services have such rows.
+// The facility's row of a code comes first: its label replaces the built-in one, and a
+// built-in row that shows a field shows it after the facility's label too.
 template <size_t N>
-std::string Lookup(const std::array<CodeRow, N>& table, std::string_view marker,
+std::string Lookup(const std::array<CodeRow, N>& table, CodeKind kind, std::string_view marker,
                    std::string_view code, const TransactionFields* shown = nullptr) {
+    const std::shared_ptr<const FacilityCodes> facility = CurrentFacilityCodes();
+    const FacilityCode* own = facility->Find(kind, code);
     for (const CodeRow& row : table) {
         if (!EqualsIgnoreCase(row.code, code)) continue;
-        std::string text(row.text);
+        std::string text = own ? ReportText(*own) : std::string(row.text);
         if (row.field && shown) text.append(shown->*row.field).append(row.afterField);
         return text;
     }
+    if (own) return ReportText(*own);
     if (code.empty()) return {};
     std::string text(marker);
     return text.append(code).append(" ");
@@ -185,16 +191,18 @@ std::vector<CodeTableRow> CodeTableRows(CodeTable table) {
 }
 
 std::string NurseName(std::string_view code) {
-    return Lookup(kNurses, "(undefined nurse):", code);
+    return Lookup(kNurses, CodeKind::kNurse, "(undefined nurse):", code);
 }
 std::string PatientName(std::string_view code) {
-    return Lookup(kPatients, "(undefined patient):", code);
+    return Lookup(kPatients, CodeKind::kResident, "(undefined patient):", code);
 }
 std::string ServiceText(std::string_view code, const TransactionFields& shown) {
-    return Lookup(kServices, "(undefined code):", code, &shown);
+    return Lookup(kServices, CodeKind::kService, "(undefined code):", code, &shown);
 }
 
 std::string RoomLabel(std::string_view code) {
+    if (const FacilityCode* own = CurrentFacilityCodes()->Find(CodeKind::kResident, code))
+        return own->room;
     constexpr std::string_view kRoom = "Room ";
     for (const CodeRow& row : kPatients) {
         if (!EqualsIgnoreCase(row.code, code) || !row.text.starts_with(kRoom)) continue;
@@ -205,6 +213,8 @@ std::string RoomLabel(std::string_view code) {
 }
 
 std::string NurseLabel(std::string_view code) {
+    if (const FacilityCode* own = CurrentFacilityCodes()->Find(CodeKind::kNurse, code))
+        return own->label;
     for (const CodeRow& row : kNurses)
         if (EqualsIgnoreCase(row.code, code)) return Trim(row.text);
     return {};

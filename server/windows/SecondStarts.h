@@ -3,6 +3,7 @@
 // folder asks it to come to the front.
 
 #include "platform/InstanceSocket.h"
+#include "server/server/Server.h"
 
 namespace pelmora {
 
@@ -17,5 +18,9 @@ void BringWindowsToFront();
 void AnswerSecondStarts(process::InstanceSocket& instance);
 // The same for the served folder's name (ServedFolderInstance).
 void AnswerSecondStarts();
+
+// The server whose address a second start without a display is told; null (the default)
+// before start-up has made it. `server` must outlive its use here.
+void TellSecondStartsOf(const Server* server);
 
 } // namespace pelmora

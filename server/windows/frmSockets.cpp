@@ -28,10 +28,7 @@
 #include "platform/qt/WindowKit.h"
 #include "server/common/Globals.h"
 #include "server/common/Settings.h"
-#include "server/journal/Journal.h"
 #include "server/localization/Languages.h"
-#include "server/methods/ServerMethods.h"
-#include "server/pages/modAspServer.h"
 #include "server/windows/LocalizeForm.h"
 #include "server/windows/OptionButton.h"
 #include "server/windows/browser/frmBrowser.h"
@@ -126,8 +123,7 @@ bool MovesFocusWithinWindow(const QFocusEvent& focus) {
 
 } // namespace
 
-frmSockets::frmSockets(QWidget* parent)
-    : QWidget(parent), connections_(*this, qt::ApplicationLoop()) {
+frmSockets::frmSockets(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("QVO NET-3a Status"));
     setWindowIcon(kit::ApplicationIcon());
     kit::UseWindowFont(*this);
@@ -137,19 +133,18 @@ frmSockets::frmSockets(QWidget* parent)
     CreatePortLine();
     CreateLogControls();
     WatchKeysOfEveryControl();
-    // The page server answers with the server's own methods.
-    RegisterServerMethods();
-    connections_.SetRequestHandler(
-        [](SocketArray& sockets, int16_t index, const std::string& text, const RequestHead& head) {
-            HandleRequest(sockets, index, text, head);
-        });
-    connections_.SetPauseTest(RequestMayPause);
 
     setMinimumSize(kit::Px(kMinWidth), kit::Px(kMinHeight));
     resize(minimumSize());
     LayOut();
     move(kit::Px(kLeftTop), kit::Px(kLeftTop));
-    SetPortText(std::to_string(ServerPort));
+    // No server shown yet: no port.
+    SetPortText("0");
+}
+
+void frmSockets::Watch(Server& server) {
+    server_ = &server;
+    SetPortText(std::to_string(server.Settings().serverPort));
 }
 
 frmSockets::~frmSockets() {
@@ -230,7 +225,7 @@ void frmSockets::WatchKeysOfEveryControl() {
 // --- Activation, layout, keys ---------------------------------------------------------
 
 void frmSockets::ShowAtStartup() {
-    if (LogAllDetails) optDetails_->setChecked(true);
+    if (server_ && server_->Settings().logAllDetails) optDetails_->setChecked(true);
     show();
     // The offscreen platform has no stacking to raise in, and says so on standard error.
     if (!qt::HasDisplay()) return;
@@ -263,7 +258,7 @@ void frmSockets::BecomeActive() {
     activatedOnce_ = true;
     LocalizeForm(*this);
     SizeUpdatesButton();
-    connections_.ApplyPort();
+    if (server_) server_->ApplyPort();
     becomingActive_ = false;
 }
 
@@ -310,7 +305,7 @@ bool frmSockets::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         if (MovesFocusWithinWindow(*static_cast<QFocusEvent*>(event))) {
             if (watched == txtMsg_) ResumeLog();
-            if (watched == txtPortNo_) connections_.ApplyPort();
+            if (watched == txtPortNo_ && server_) server_->ApplyPort();
         }
         break;
     case QEvent::MouseButtonPress:
@@ -458,7 +453,8 @@ frmBrowser* frmSockets::BrowserWindow() const {
 std::string frmSockets::InstalledPage(std::string_view relative) const {
     constexpr std::string_view kHomePage = "index.htm";
     const std::string home = qt::FromQString(txtHostName_->text());
-    if (HttpHeaders && StartsWithIgnoreCase(home, "http:") && home.ends_with(kHomePage))
+    const bool framed = server_ && server_->Settings().httpHeaders;
+    if (framed && StartsWithIgnoreCase(home, "http:") && home.ends_with(kHomePage))
         return home.substr(0, home.size() - kHomePage.size()) + ReplaceAll(relative, "\\", "/");
     return InstallFolder + std::string(relative);
 }
@@ -500,9 +496,7 @@ void frmSockets::closeEvent(QCloseEvent* event) {
 void frmSockets::ShutDown() {
     closing_ = true;
     Pause(100);
-    connections_.CloseConnections();
-    // Closing the journal writes its file whole, so that a copy of it alone holds everything.
-    journal::Stop();
+    if (server_) server_->ShutDown();
     fs::CloseAllFiles();
     ProcessEnder();
 }

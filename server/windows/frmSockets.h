@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/Hook.h"
-#include "server/net/ConnectionServer.h"
+#include "server/server/Server.h"
 #include "server/status/ActivityLog.h"
 #include "server/status/RefreshPace.h"
 #include "server/status/StatusView.h"
@@ -43,7 +43,11 @@ class frmSockets : public QWidget, public StatusView {
     // listener starts even where the platform reports no activation.
     void ShowAtStartup();
 
-    ConnectionServer& Connections() { return connections_; }
+    // Shows `server`, which outlives the window's use of it: its port goes into the port box,
+    // becoming active and leaving the port box apply the box's port, closing shuts it down.
+    void Watch(Server& server);
+    // The server shown, or null before Watch.
+    Server* Watched() const { return server_; }
     // The browser window while it is open, else null.
     frmBrowser* BrowserWindow() const;
 
@@ -102,7 +106,7 @@ class frmSockets : public QWidget, public StatusView {
     void ShutDown();
 
     ActivityLog log_;
-    ConnectionServer connections_;
+    Server* server_ = nullptr;
     QPointer<frmBrowser> browser_;
     bool closing_ = false;
     bool activatedOnce_ = false;

@@ -9,12 +9,13 @@
 #include "common/Text.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPlatform.h"
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
-#include "server/journal/Journal.h"
-#include "server/pages/SignIn.h"
+#include "server/server/Server.h"
 #include "server/startup/Startup.h"
+#include "server/windows/SecondStarts.h"
 #include "server/windows/frmLanguage.h"
 #include "server/windows/frmSockets.h"
 #include "server/windows/resources/WindowPictures.h"
@@ -24,28 +25,24 @@ namespace pelmora {
 namespace {
 
 frmSockets* statusWindow = nullptr;
+// Made once start-up has read the settings; it lives until the process ends.
+Server* server = nullptr;
 
 Status StartUp() {
-    if (Status started = RunStartup(process::ProgramFolder(), process::CurrentFolder()); !started)
+    ServerSettings settings;
+    if (Status started = RunStartup(process::ProgramFolder(), process::CurrentFolder(), settings);
+        !started)
         return started;
+    server = new Server(std::move(settings), StatusWindow(), qt::ApplicationLoop());
+    StatusWindow().Watch(*server);
+    TellSecondStartsOf(server);
     // A journal that cannot be opened is reported and tried again when it is next used;
     // the server starts all the same. Opening it waits until the listener has started
     // (which the shown window does on the loop's first pass): a reply needs no journal.
-    // Sign-in sets its cookie and sends people to its page in framed replies only; without
-    // them the journal stays closed rather than open to everyone.
-    const bool refusedJournal = SignIn && !HttpHeaders;
-    journal::Choose(refusedJournal ? std::string_view("0") : std::string_view(JournalSetting));
+    const bool chosen = server->ChooseJournal();
     StatusWindow().ShowAtStartup();
-    if (refusedJournal) {
-        const std::string why =
-            "SIGNIN=1 needs HTTPHEADERS=1 in Config.qvo: the care journal stays closed.";
-        if (!LogToStandardError) std::fprintf(stderr, "%s\n", why.c_str());
-        AddToLog(kCrLf + why, priority::kError);
-    }
-    QTimer::singleShot(0, [] {
-        journal::OpenChosen();
-        signin::NoteMissingAdministrator();
-    });
+    if (!chosen) Server::TellJournalRefused();
+    QTimer::singleShot(0, [] { server->OpenJournal(); });
     return Ok{};
 }
 

@@ -3,7 +3,7 @@
 <head>
 <meta charset="windows-1252">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Bericht über die Pflegeleistung · Linden House · Pflegeprotokoll</title>
+<title>Bericht über die Pflegeleistung · <div method="qvo.Facility()"></div> · Pflegeprotokoll</title>
 <link rel="stylesheet" href="/style.css">
 <link rel="icon" href="/favicon.ico">
 <script src="/care.js" defer></script>
@@ -11,7 +11,7 @@
 <body data-page="report">
 <a class="skip" href="#main">Zum Inhalt springen</a>
 <header class="banner">
-<a class="brand" href="/de-DE/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Pflegeprotokoll</a>
+<a class="brand" href="/de-DE/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> <div method="qvo.Facility()"></div> · Pflegeprotokoll<div method="qvo.FacilityAddress()"></div></a>
 <p class="printed" data-printed="Gedruckt am {date}"></p>
 <nav class="menu" aria-label="Hauptmenü"><ul>
 <li><a href="/de-DE/index.htm">Start</a></li>

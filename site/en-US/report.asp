@@ -3,7 +3,7 @@
 <head>
 <meta charset="windows-1252">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Report of the care transaction · Linden House · Care Log</title>
+<title>Report of the care transaction · <div method="qvo.Facility()"></div> · Care Log</title>
 <link rel="stylesheet" href="/style.css">
 <link rel="icon" href="/favicon.ico">
 <script src="/care.js" defer></script>
@@ -11,7 +11,7 @@
 <body data-page="report">
 <a class="skip" href="#main">Skip to the content</a>
 <header class="banner">
-<a class="brand" href="/en-US/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Care Log</a>
+<a class="brand" href="/en-US/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> <div method="qvo.Facility()"></div> · Care Log<div method="qvo.FacilityAddress()"></div></a>
 <p class="printed" data-printed="Printed {date}"></p>
 <nav class="menu" aria-label="Main menu"><ul>
 <li><a href="/en-US/index.htm">Home</a></li>

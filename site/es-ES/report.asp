@@ -3,7 +3,7 @@
 <head>
 <meta charset="windows-1252">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Informe del cuidado · Linden House · Registro de cuidados</title>
+<title>Informe del cuidado · <div method="qvo.Facility()"></div> · Registro de cuidados</title>
 <link rel="stylesheet" href="/style.css">
 <link rel="icon" href="/favicon.ico">
 <script src="/care.js" defer></script>
@@ -11,7 +11,7 @@
 <body data-page="report">
 <a class="skip" href="#main">Ir al contenido</a>
 <header class="banner">
-<a class="brand" href="/es-ES/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Registro de cuidados</a>
+<a class="brand" href="/es-ES/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> <div method="qvo.Facility()"></div> · Registro de cuidados<div method="qvo.FacilityAddress()"></div></a>
 <p class="printed" data-printed="Impreso el {date}"></p>
 <nav class="menu" aria-label="Menú principal"><ul>
 <li><a href="/es-ES/index.htm">Inicio</a></li>

@@ -3,7 +3,7 @@
 <head>
 <meta charset="windows-1252">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Compte rendu du soin · Linden House · Journal de soins</title>
+<title>Compte rendu du soin · <div method="qvo.Facility()"></div> · Journal de soins</title>
 <link rel="stylesheet" href="/style.css">
 <link rel="icon" href="/favicon.ico">
 <script src="/care.js" defer></script>
@@ -11,7 +11,7 @@
 <body data-page="report">
 <a class="skip" href="#main">Aller au contenu</a>
 <header class="banner">
-<a class="brand" href="/fr-FR/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Journal de soins</a>
+<a class="brand" href="/fr-FR/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> <div method="qvo.Facility()"></div> · Journal de soins<div method="qvo.FacilityAddress()"></div></a>
 <p class="printed" data-printed="Imprimé le {date}"></p>
 <nav class="menu" aria-label="Menu principal"><ul>
 <li><a href="/fr-FR/index.htm">Accueil</a></li>

@@ -3,7 +3,7 @@
 <head>
 <meta charset="windows-1252">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Resoconto della prestazione · Linden House · Diario assistenziale</title>
+<title>Resoconto della prestazione · <div method="qvo.Facility()"></div> · Diario assistenziale</title>
 <link rel="stylesheet" href="/style.css">
 <link rel="icon" href="/favicon.ico">
 <script src="/care.js" defer></script>
@@ -11,7 +11,7 @@
 <body data-page="report">
 <a class="skip" href="#main">Vai al contenuto</a>
 <header class="banner">
-<a class="brand" href="/it-IT/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> Linden House · Diario assistenziale</a>
+<a class="brand" href="/it-IT/index.htm"><img src="/img/logo.gif" alt="" width="48" height="48"> <div method="qvo.Facility()"></div> · Diario assistenziale<div method="qvo.FacilityAddress()"></div></a>
 <p class="printed" data-printed="Stampato il {date}"></p>
 <nav class="menu" aria-label="Menu principale"><ul>
 <li><a href="/it-IT/index.htm">Inizio</a></li>

@@ -2,6 +2,8 @@
 // the password on its standard input, its answers on standard output and standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/Tls.h"
 #include "server/journal/Journal.h"
 #include "server/store/Accounts.h"
+#include "server/store/FacilityStore.h"
 #include "server/store/SqliteCopy.h"
 #include "tests/e2e/PostgresCluster.h"
 #include "tests/support/BuiltPostgresLibrary.h"
@@ -380,6 +384,108 @@ TEST_F(AdminProgram, BacksUpWhileTheServerWritesAndRestoresOnlyWhenItIsStopped) 
     EXPECT_EQ(audit[0].action, accounts::action::kJournalRestore);
 }
 
+// A wrong row anywhere imports nothing, and the refusal names the row (the header is row 1)
+// and what is wrong with it.
+TEST_F(AdminProgram, ImportsNoCodeWhenARowIsWrongAndNamesThatRow) {
+    const std::string good = "resident,2141,Mrs. A. Berg,214-1,,,\r\n";
+    const std::string header = "kind,code,label,room,group,unit,retired\r\n";
+    const struct {
+        std::string csv, says;
+    } cases[] = {
+        {header + good + "matron,MX1,Ann Ware,,,,\r\n",
+         "row 3: the kind is nurse, resident or service"},
+        {header + good + "nurse,A B,Ann Ware,,,,\r\n", "row 3 (nurse A B): a code holds only"},
+        {header + good + "nurse,-A1,Ann Ware,,,,\r\n", "row 3 (nurse -A1): a code begins with"},
+        {header + good + "nurse,AW1,<b>Ann</b>,,,,\r\n", "row 3 (nurse AW1): the label holds <"},
+        {header + good + "nurse,AW1,Ann & Co,,,,\r\n", "row 3 (nurse AW1): the label holds \"&\""},
+        {header + good + "nurse,AW1,=HYPERLINK(1),,,,\r\n", "begins with = + - or @"},
+        {header + good + "nurse,AW1,,,,,\r\n", "row 3 (nurse AW1): the label is empty"},
+        {header + good + "resident,2151,Mr. O. Dahl,,,,\r\n",
+         "row 3 (resident 2151): a resident needs a room"},
+        {header + good + "resident,2151,Mr. O. Dahl,215 1,,,\r\n", "a room holds only"},
+        {header + good + "nurse,AW1,Ann Ware,101,,,\r\n", "only a resident has a room"},
+        {header + good + "nurse,AW1,Ann Ware,,,,2026-02-30\r\n",
+         "retired is a day of the calendar"},
+        {header + good + "service,Read,Read aloud.,,,,\r\n", "a new service needs the group"},
+        {header + good + "service,Read,Read aloud.,,games,,\r\n", "there is no group \"games\""},
+        {header + good + "service,Check,Looked in.,,occasion,,\r\n",
+         "a built-in service keeps its group"},
+        {header + good + "service,Read,Read aloud.,,activity,min,\r\n",
+         "the transaction has no amount"},
+        {header + good + "service,NursingMin,Nursing:,,,ozl,\r\n", "the transaction has no amount"},
+        {header + good + "nurse,AW1,Ann,,,,\r\nnurse,aw1,Ann Ware,,,,\r\n",
+         "row 4 (nurse aw1): the code is given in an earlier row already"},
+        {header + good + "nurse,AW1,Ann \xFF,,,,\r\n", "row 3: a cell is not UTF-8 text"},
+        {header + good + "nurse,AW1,Ann Ware\r\n", "row 3: 3 cells, and the header has 7"},
+        {header + good + "nurse,AW1,\"Ann \"Ware,,,,\r\n", "row 3: text follows a quoted cell"},
+        {header + good + "nurse,AW1,\"Ann Ware,,,,\r\n", "row 3: a quote is never closed"},
+        {"kind,code,label,ward\r\n" + good, "row 1: there is no column \"ward\""},
+        {"kind,code,room\r\nresident,2141,214-1\r\n", "row 1: the header needs the columns"},
+        {"", "the file is empty"},
+    };
+    for (const auto& c : cases) {
+        folder_.Write("codes.csv", c.csv);
+        const Outcome imported = RunAdmin(folder_, {"codes", "import", "codes.csv"});
+        EXPECT_EQ(imported.status, 1) << c.csv;
+        EXPECT_EQ(imported.err.rfind("pelmora-admin: nothing was imported: ", 0), 0u)
+            << imported.err;
+        EXPECT_NE(imported.err.find(c.says), std::string::npos) << c.csv << "\n" << imported.err;
+    }
+    auto store = OpenStore();
+    Result<FacilityCodes> held = facility::Read(*store);
+    ASSERT_TRUE(held.ok());
+    EXPECT_TRUE(held->rows.empty());
+    EXPECT_TRUE(AuditOf(*store).empty());
+    EXPECT_NE(RunAdmin(folder_, {"codes", "list"}).out.find("no codes of its own"),
+              std::string::npos);
+}
+
+// What is exported reads back as it was; each change, and only a change, is audited.
+TEST_F(AdminProgram, ExportsTheCodesAsImportedAndAuditsEachChange) {
+    // A file written by a spreadsheet program: a byte-order mark, quoted cells, a letter
+    // outside Windows-1252, the columns in an order of its own, a blank line at the end.
+    folder_.Write("codes.csv", "\xEF\xBB\xBF"
+                               "Code,Kind,Label,Room,Retired\r\n"
+                               "2141,resident,\"Berg, \xC5\x81ucja\",214-1,\r\n"
+                               "AW1,nurse,Ann Ware,,2027-06-30\r\n"
+                               "JD1,nurse,O'Brandt,,\r\n\r\n");
+    const Outcome imported = RunAdmin(folder_, {"codes", "import", "codes.csv"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.out.find("3 added, 0 changed, 0 as they were"), std::string::npos)
+        << imported.out;
+    const Outcome listed = RunAdmin(folder_, {"codes", "list"});
+    EXPECT_NE(ListLine(listed.out, "resident").find("Berg, \xC5\x81ucja"), std::string::npos)
+        << listed.out;
+
+    ASSERT_EQ(RunAdmin(folder_, {"codes", "export", "out.csv"}).status, 0);
+    EXPECT_EQ(folder_.Read("out.csv"), "kind,code,label,room,group,unit,retired\r\n"
+                                       "nurse,AW1,Ann Ware,,,,2027-06-30\r\n"
+                                       "nurse,JD1,O'Brandt,,,,\r\n"
+                                       "resident,2141,\"Berg, \xC5\x81ucja\",214-1,,,\r\n");
+    EXPECT_EQ(std::filesystem::status(folder_ / "out.csv").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const Outcome again = RunAdmin(folder_, {"codes", "export", "out.csv"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("nothing was exported"), std::string::npos);
+
+    const Outcome same = RunAdmin(folder_, {"codes", "import", "out.csv"});
+    EXPECT_NE(same.out.find("0 added, 0 changed, 3 as they were"), std::string::npos) << same.out;
+    folder_.Write("moved.csv",
+                  "kind,code,label,room\r\nresident,2141,\"Berg, \xC5\x81ucja\",216-2\r\n");
+    const Outcome moved = RunAdmin(folder_, {"codes", "import", "moved.csv"});
+    EXPECT_NE(moved.out.find("0 added, 1 changed, 0 as they were"), std::string::npos) << moved.out;
+
+    auto store = OpenStore();
+    const std::vector<accounts::AuditEvent> audit = AuditOf(*store);
+    ASSERT_EQ(audit.size(), 4u);
+    EXPECT_EQ(audit[0].action, accounts::action::kCodesChange);
+    EXPECT_NE(audit[0].detail.find("resident 2141 \"Berg, &#321;ucja\", room 216-2 changed from "
+                                   "moved.csv with pelmora-admin by system user"),
+              std::string::npos)
+        << audit[0].detail;
+    EXPECT_EQ(audit[0].address, "workstation");
+}
+
 TEST(AdminLink, FollowsTheServersConfiguration) {
     struct Case {
         std::string config;
@@ -393,6 +499,9 @@ TEST(AdminLink, FollowsTheServersConfiguration) {
          R"(https://127\.0\.0\.1:8443)", false},
         {"SERVERPORT=8443\r\nTLSCERT=cert.pem\r\nHTTPHEADERS=1\r\nSIGNIN=1\r\n",
          R"(http://127\.0\.0\.1:8443)", false},
+        // Over TLS every request is framed: sign-in works without HTTPHEADERS=.
+        {"SERVERPORT=8443\r\nTLSCERT=cert.pem\r\nTLSKEY=key.pem\r\nSIGNIN=1\r\n",
+         R"(https://127\.0\.0\.1:8443)", false},
         {"SERVERPORT=81\r\nLISTEN=10.1.2.3\r\nHTTPHEADERS=1\r\nSIGNIN=1\r\n",
          R"(http://10\.1\.2\.3:81)", false},
         {"SERVERPORT=81\r\n", R"(http://127\.0\.0\.1:81)", true},
@@ -411,6 +520,63 @@ TEST(AdminLink, FollowsTheServersConfiguration) {
         EXPECT_FALSE(LinkToken(link.out, c.start).empty()) << link.out;
         EXPECT_EQ(!link.err.empty(), c.noted) << link.err;
     }
+}
+
+// The certificate of `file`, read back; null when it cannot be.
+std::unique_ptr<X509, void (*)(X509*)> ReadCertificate(const std::string& file) {
+    FILE* in = std::fopen(file.c_str(), "r");
+    X509* certificate = in ? PEM_read_X509(in, nullptr, nullptr, nullptr) : nullptr;
+    if (in) std::fclose(in);
+    return {certificate, X509_free};
+}
+
+TEST(AdminTls, SelfSignedWritesAUsableCertificateAndKeyAndSetsOnlyTheirLines) {
+    struct Case {
+        std::string config, expected;
+    };
+    const Case cases[] = {
+        // Missing lines are added at the end; the rest stays byte for byte.
+        {"LANGUAGE1=en-US\r\nSERVERPORT=8443\r\n# a note\r\nJOURNAL=0\r\n",
+         "LANGUAGE1=en-US\r\nSERVERPORT=8443\r\n# a note\r\nJOURNAL=0\r\n"
+         "TLSCERT=pelmora-cert.pem\r\nTLSKEY=pelmora-key.pem\r\n"},
+        // Lines already there keep their place, in their letter case.
+        {"tlskey=old-key.pem\r\nSERVERPORT=8443\r\nTLSCERT=\r\nNAME1=x",
+         "tlskey=pelmora-key.pem\r\nSERVERPORT=8443\r\nTLSCERT=pelmora-cert.pem\r\nNAME1=x"},
+        // A last line without its CR LF gets one before a line is added.
+        {"SERVERPORT=8443", "SERVERPORT=8443\r\nTLSCERT=pelmora-cert.pem\r\n"
+                            "TLSKEY=pelmora-key.pem\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        TempFolder folder;
+        folder.Write("Config.qvo", c.config);
+        const Outcome made = RunAdmin(folder, {"tls", "self-signed"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("SHA-256 fingerprint: "), std::string::npos) << made.out;
+        EXPECT_EQ(folder.Read("Config.qvo"), c.expected);
+        EXPECT_EQ(std::filesystem::status(folder / "pelmora-key.pem").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_TRUE(TlsContext::Load(folder / "pelmora-cert.pem", folder / "pelmora-key.pem").ok())
+            << "the server takes the pair";
+        const auto certificate = ReadCertificate(folder / "pelmora-cert.pem");
+        ASSERT_TRUE(certificate);
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        for (const char* name : {"localhost", static_cast<const char*>(host)})
+            EXPECT_EQ(X509_check_host(certificate.get(), name, 0, 0, nullptr), 1) << name;
+        EXPECT_EQ(X509_check_ip_asc(certificate.get(), "127.0.0.1", 0), 1);
+
+        // A key is never overwritten.
+        const std::string key = folder.Read("pelmora-key.pem");
+        const Outcome again = RunAdmin(folder, {"tls", "self-signed"});
+        EXPECT_EQ(again.status, 1);
+        EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+        EXPECT_EQ(folder.Read("pelmora-key.pem"), key);
+        EXPECT_EQ(folder.Read("Config.qvo"), c.expected);
+    }
+    TempFolder folder;
+    folder.Write("Config.qvo", "SERVERPORT=8443\r\n");
+    EXPECT_EQ(RunAdmin(folder, {"tls", "make"}).status, 2);
 }
 
 TEST(AdminFolder, NeedsAConfigurationWithAJournal) {

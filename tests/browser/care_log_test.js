@@ -38,7 +38,7 @@ const LANGUAGES = [
     missing: 'Incapaz establecer la página solicitada.' },
 ];
 const PAGES = ['index.htm', 'trans.htm', 'report.asp', 'codes.htm', 'journal.htm', 'admin.htm',
-               'signin.htm', 'accounts.htm', 'audit.htm',
+               'signin.htm', 'accounts.htm', 'audit.htm', 'day.htm', 'facility.htm',
                'help/index.htm', 'help/er0010.htm', 'updates/index.htm'];
 const SCREENS = [{ width: 1280, height: 800 }, { width: 768, height: 1024 }];
 const PHONE = { width: 390, height: 844 };
@@ -80,10 +80,14 @@ function portIsFree(port) {
 }
 
 // The server takes ports up to 32767, and the C++ tests draw theirs from 10000 up; this
-// range lies below theirs, so tests running side by side never meet on one port.
+// range lies below theirs, so tests running side by side never meet on one port. Chromium
+// refuses to open some ports of other protocols (ERR_UNSAFE_PORT); those in the range are
+// never drawn.
+const kUnsafePorts = new Set([5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697]);
 async function freePort() {
   for (let attempt = 0; attempt < 50; attempt++) {
     const port = 5000 + Math.floor(Math.random() * 5000);
+    if (kUnsafePorts.has(port)) continue;
     if (await portIsFree(port)) return port;
   }
   throw new Error('no free loopback port between 5000 and 9999');
@@ -122,8 +126,9 @@ function connects(port) {
 
 // A copy of the shipped site with the server in its bin/, so the server serves the copy and
 // the work tree stays as it is. With signIn, sign-in is on and the walk's account is made
-// with pelmora-admin in the install folder before the server starts.
-async function startServer(serverPath, siteDir, signIn = false) {
+// with pelmora-admin in the install folder before the server starts; with tls, the port
+// speaks TLS on a certificate pelmora-admin makes there (tls self-signed).
+async function startServer(serverPath, siteDir, signIn = false, tls = false) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pelmora-browser-'));
   const skip = new Set(['bin', 'Config.qvo', 'CareLog.db', 'QVO-Log.txt', 'LoadLog.txt']);
   fs.cpSync(siteDir, folder, {
@@ -137,13 +142,15 @@ async function startServer(serverPath, siteDir, signIn = false) {
     .replace(/^HTTPHEADERS=.*\r?\n/m, '')
     .replace(/^SIGNIN=.*\r?\n/m, '');
   config += 'HTTPHEADERS=1\r\n' + (signIn ? 'SIGNIN=1' : 'SIGNIN=0') + '\r\n';
+  if (tls) config += 'TLSCERT=pelmora-cert.pem\r\nTLSKEY=pelmora-key.pem\r\n';
   const writeConfig = (port) => fs.writeFileSync(path.join(folder, 'Config.qvo'),
     config.replace(/^SERVERPORT=.*$/m, 'SERVERPORT=' + port + '\r'), 'latin1');
   let port = await freePort();
   writeConfig(port); // pelmora-admin finds the install folder by it
-  if (signIn) {
+  if (signIn || tls) {
     try {
-      addAccount(folder, adminProgram(serverPath));
+      if (signIn) addAccount(folder, adminProgram(serverPath));
+      if (tls) makeCertificate(folder, adminProgram(serverPath));
     } catch (e) {
       fs.rmSync(folder, { recursive: true, force: true });
       throw e;
@@ -166,7 +173,8 @@ async function startServer(serverPath, siteDir, signIn = false) {
       process.stderr.write(chunk);
       told += chunk.toString('latin1');
     });
-    Object.assign(started, { port, server, base: `http://127.0.0.1:${port}` });
+    // The self-signed certificate names localhost, not loopback's address.
+    Object.assign(started, { port, server, base: tls ? `https://localhost:${port}` : `http://127.0.0.1:${port}` });
     const inUse = `Another internet server or proxy is already using port ${port}.`;
     let taken = false;
     for (let i = 0; !(listensOn(server.pid, port) && (await connects(port))); i++) {
@@ -206,6 +214,26 @@ function addAccount(folder, adminPath) {
       env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
   if (made.status !== 0)
     throw new Error(`pelmora-admin account add ended with ${made.status}: ${made.stderr}`);
+}
+
+// The certificate as a first try makes it, with the same program.
+function makeCertificate(folder, adminPath) {
+  const admin = path.join(folder, 'bin', 'pelmora-admin');
+  if (!fs.existsSync(admin)) {
+    fs.copyFileSync(adminPath, admin);
+    fs.chmodSync(admin, 0o755);
+  }
+  const made = childProcess.spawnSync(admin, ['tls', 'self-signed'], { cwd: folder, encoding: 'utf8' });
+  if (made.status !== 0)
+    throw new Error(`pelmora-admin tls self-signed ended with ${made.status}: ${made.stderr}`);
+}
+
+// What Chromium's --ignore-certificate-errors-spki-list takes: the base64 SHA-256 of the
+// certificate's public key, so that the browser trusts this one certificate and no other.
+function spkiHash(certificateFile) {
+  const certificate = new crypto.X509Certificate(fs.readFileSync(certificateFile));
+  const spki = certificate.publicKey.export({ type: 'spki', format: 'der' });
+  return crypto.createHash('sha256').update(spki).digest('base64');
 }
 
 const servers = [];
@@ -293,6 +321,10 @@ function csvRecord(text, at) {
 function localTime(d) {
   const two = (n) => String(n).padStart(2, '0');
   return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}T${two(d.getHours())}:${two(d.getMinutes())}`;
+}
+
+function isoToday() {
+  return localTime(new Date()).slice(0, 10);
 }
 
 // Entries as the form sends them without sign-in, each with a comment of ordinary words as
@@ -868,7 +900,8 @@ test('every page in every language fits the workstation, the tablet and the phon
       const at = name.includes('/') ? '/' + name.replace('/', '/' + lang.folder + '/') : `/${lang.folder}/${name}`;
       for (const screen of [...SCREENS, PHONE]) {
         const page = await openPage(lang.folder, screen);
-        const reply = await page.goto(site.base + at + (name === 'report.asp' ? reportQuery : ''));
+        const query = { 'report.asp': reportQuery, 'day.htm': `?for=2011&day=${isoToday()}` }[name] || '';
+        const reply = await page.goto(site.base + at + query);
         if (reply.status() !== 200) problems.push(`${at}: status ${reply.status()}`);
         const [width, room] = await page.evaluate(() => [document.documentElement.scrollWidth,
                                                          document.documentElement.clientWidth]);
@@ -885,6 +918,129 @@ test('every page in every language fits the workstation, the tablet and the phon
     }
   }
   assert.deepEqual(problems, []);
+});
+
+// A resident's day, chosen with the journal page's form after recording: its totals add
+// ounces and millilitres, in the page's language, as a list of entries on a phone, and on
+// paper without its forms. The address names the room and the day alone.
+test('a resident\'s day after recording totals liquid and care time, on a workstation, a phone and paper', async () => {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const time = `${now.getFullYear() - 1900}/${two(now.getMonth() + 1)}/${two(now.getDate())} ${two(now.getHours())}:${two(now.getMinutes())}`;
+  const setup = await openPage('en-US');
+  for (const amount of [{ ozl: '8' }, { ozl: '8' }, { mll: '250', lunit: 'ml' }]) {
+    const query = new URLSearchParams({
+      Time: time, By: 'JD1', For: '2062', Svc: 'OzLiquid NursingMin', nm: '15',
+      tid: crypto.randomBytes(16).toString('hex'), ...amount,
+    });
+    const reply = await setup.request.get(site.base + '/report.asp?' + query);
+    assert.equal(reply.status(), 200);
+    assert.match(await reply.text(), /Recorded in the care journal\./);
+  }
+  await closePage(setup);
+  const walks = [
+    { language: 'en-US', liquid: 'Liquid', nursing: 'Nursing time', min: 'min', title: "A resident's day" },
+    { language: 'de-DE', liquid: 'Flüssigkeit', nursing: 'Pflegezeit', min: 'Min.', title: 'Der Tag eines Bewohners' },
+  ];
+  for (const w of walks) {
+    const page = await openPage(w.language);
+    await page.goto(`${site.base}/${w.language}/journal.htm`);
+    const form = page.locator('#resident-day');
+    await form.locator('select[name=for]').selectOption('2062');
+    await form.locator('input[name=day]').fill(isoToday());
+    await Promise.all([page.waitForURL(/day\.htm/), form.locator('button[type=submit]').click()]);
+    const url = new URL(page.url());
+    assert.equal(url.pathname, `/${w.language}/day.htm`);
+    assert.deepEqual([...url.searchParams.keys()].sort(), ['day', 'for']);
+    assert.equal(url.searchParams.get('for'), '2062');
+    assert.equal(await page.locator('h1').innerText(), w.title);
+    assert.match(await page.locator('.DaySummary').innerText(), /206-2 Mr\. N\. Quill/);
+    const totals = await page.locator('table.DayTotals tr').evaluateAll((rows) =>
+      Object.fromEntries(rows.map((r) => [r.cells[0].textContent.trim(), r.cells[1].textContent.trim()])));
+    assert.equal(totals[w.liquid], '24.5 oz (723\u00a0ml)', JSON.stringify(totals));
+    assert.equal(totals[w.nursing], `45 ${w.min}`, JSON.stringify(totals));
+    assert.equal(await page.locator('table.Day tbody tr').count(), 3);
+    // The day page's own form shows the day it shows.
+    assert.equal(await page.locator('#day-filter select[name=for]').inputValue(), '2062');
+    await page.screenshot({ path: path.join(screenshots, `day-${w.language}-1280.png`), fullPage: true });
+
+    await page.setViewportSize(PHONE);
+    const phone = await page.evaluate(() => ({
+      fits: document.documentElement.scrollWidth <= document.documentElement.clientWidth,
+      blocks: Array.from(document.querySelectorAll('table.Day tbody tr'), (tr) => getComputedStyle(tr).display),
+      label: getComputedStyle(document.querySelector('table.Day tbody td'), '::before').content,
+    }));
+    assert.equal(phone.fits, true, `${w.language}: the day scrolls sideways on a phone`);
+    assert.deepEqual([...new Set(phone.blocks)], ['block']);
+    assert.notEqual(phone.label, 'none');
+    await page.screenshot({ path: path.join(screenshots, `day-${w.language}-${PHONE.width}.png`), fullPage: true });
+
+    await page.setViewportSize(SCREENS[0]);
+    await page.emulateMedia({ media: 'print' });
+    for (const hidden of ['nav.menu', 'form.filter', 'ul.quick', 'button', '.DayJournal', 'footer'])
+      for (const e of await page.locator(hidden).all())
+        assert.equal(await e.isVisible(), false, `${w.language} in print: ${hidden} shows`);
+    assert.equal(await page.locator('table.DayTotals').isVisible(), true);
+    assert.match(await page.locator('.brand').innerText(), /^Linden House/);
+    await page.screenshot({ path: path.join(screenshots, `print-day-${w.language}.png`), fullPage: true });
+    await closePage(page);
+  }
+});
+
+// The facility's own data, imported with pelmora-admin while the server runs, on a server of
+// its own so that the other tests see the built-in lists.
+function importCodes(folder, csv) {
+  fs.writeFileSync(path.join(folder, 'codes.csv'), csv, 'utf8');
+  const ran = childProcess.spawnSync(path.join(folder, 'bin', 'pelmora-admin'),
+    ['codes', 'import', 'codes.csv'], { cwd: folder, encoding: 'utf8' });
+  if (ran.status !== 0) throw new Error(`pelmora-admin codes import ended with ${ran.status}: ${ran.stderr}`);
+}
+
+test('a resident admitted while the server runs is recorded through the form, and leaves it when retired', async (t) => {
+  if (option('base')) return t.skip('needs a server of its own to import into');
+  const own = await startServer(path.resolve(option('server')), path.resolve(option('site')));
+  const admin = adminProgram(path.resolve(option('server')));
+  fs.copyFileSync(admin, path.join(own.folder, 'bin', 'pelmora-admin'));
+  fs.chmodSync(path.join(own.folder, 'bin', 'pelmora-admin'), 0o755);
+  const page = await openPage('en-US');
+  await page.goto(own.base + '/en-US/trans.htm');
+  assert.equal(await page.getByLabel('Mrs. Łucja Berg').count(), 0);
+
+  importCodes(own.folder, 'kind,code,label,room,group\n' +
+    'resident,2141,Mrs. Łucja Berg,214-1,\n' +
+    'nurse,AB1,Astrid Bell,,\n' +
+    'service,ReadAloud,Nurse read aloud to the resident.,,activity\n');
+  await page.reload();
+  const resident = page.getByLabel('214-1 Mrs. Łucja Berg');
+  assert.equal(await resident.count(), 1, 'the admission is on the form at the next load');
+  await page.getByLabel('Astrid Bell').check();
+  await resident.check();
+  await page.getByLabel('Nurse read aloud to the resident.').check();
+  await page.locator('#f-nm').fill('20');
+  await page.locator('#when').fill(localTime(new Date()));
+  await page.screenshot({ path: path.join(screenshots, 'facility-trans-en-US-1280.png'), fullPage: true,
+                          style: '.actions { position: static; }' });
+  await Promise.all([page.waitForURL(/report\.asp\?/), page.getByRole('button', { name: 'Record' }).click()]);
+  const report = await page.locator('.report').innerText();
+  assert.match(report, /Service provided by: Astrid Bell/);
+  assert.match(report, /Service provided for: Room 214-1 Mrs\. Łucja Berg/);
+  assert.match(report, /Services: Nurse read aloud to the resident\. +Nursing time: 20 min\./);
+  assert.equal(await page.locator('.outcome.Recorded').isVisible(), true, 'the journal kept it');
+
+  await page.goto(own.base + '/en-US/journal.htm');
+  await page.locator('#filter').getByLabel('Resident').selectOption('2141');
+  await page.locator('#filter').getByRole('button', { name: 'Show' }).click();
+  const row = page.locator('table.Journal tr', { hasText: 'Łucja Berg' });
+  assert.equal(await row.count(), 1, 'the journal finds her entry by the filter');
+  await page.screenshot({ path: path.join(screenshots, 'facility-journal-en-US-1280.png'), fullPage: true });
+
+  importCodes(own.folder, 'kind,code,label,room,retired\nresident,2141,Mrs. Łucja Berg,214-1,2020-01-31\n');
+  await page.goto(own.base + '/de-DE/trans.htm');
+  assert.equal(await page.getByLabel('214-1 Mrs. Łucja Berg').count(), 0, 'retired, she leaves the form');
+  await page.goto(own.base + '/en-US/journal.htm?for=2141');
+  assert.equal(await page.locator('table.Journal tr', { hasText: 'Room 214-1 Mrs. Łucja Berg' }).count(), 1,
+               'her entry keeps her name');
+  await closePage(page);
 });
 
 // On paper a page keeps what was recorded and whose printout it is (the facility, the filter
@@ -1155,5 +1311,57 @@ test('signed in: a form the browser kept whole is not shown again after signing 
     assert.deepEqual(errors, []);
   } finally {
     await caching.close();
+  }
+});
+
+// The care log over HTTPS, as a ward runs it with its own certificate: a nurse signs in,
+// records and reads the report; the session cookie goes only over TLS, and plain HTTP on the
+// port is pointed to https:// without a page.
+test('over HTTPS: a nurse signs in, records a transaction and reads its report', async (t) => {
+  if (option('base')) {
+    t.skip('the server is started by the test (not with --base)');
+    return;
+  }
+  const secure = await startServer(path.resolve(option('server')), path.resolve(option('site')), true, true);
+  const trusting = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--no-first-run', '--disable-sync',
+           '--ignore-certificate-errors-spki-list=' + spkiHash(path.join(secure.folder, 'pelmora-cert.pem'))],
+  });
+  try {
+    const context = await trusting.newContext({ viewport: SCREENS[0], extraHTTPHeaders: { 'Accept-Language': 'en-US' } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const insecure = [];
+    page.on('request', (r) => { if (!r.url().startsWith('https://')) insecure.push(r.url()); });
+    await page.goto(secure.base + '/signin?next=%2Fen-US%2Ftrans.htm');
+    await page.locator('#name').fill(ACCOUNT.name);
+    await page.locator('#password').fill(ACCOUNT.password);
+    await Promise.all([page.waitForURL(/\/en-US\/trans\.htm/), page.locator('#signin button[type=submit]').click()]);
+    const session = (await context.cookies()).find((c) => c.name === 'pelmora_session');
+    assert.ok(session, 'signed in');
+    assert.equal(session.secure, true, 'the session cookie is Secure');
+    assert.equal(session.httpOnly, true);
+    const comment = 'Over TLS ' + Date.now();
+    await page.locator('#r-2112').check();
+    await page.locator('#f-cmt').fill(comment);
+    await Promise.all([page.waitForURL(/report\.asp\?entry=/), page.locator('#trans button[type=submit]').click()]);
+    assert.equal(await page.locator('[data-outcome=Recorded]').isVisible(), true);
+    await page.screenshot({ path: path.join(screenshots, 'https-report-en-US-1280.png'), fullPage: true });
+    await page.goto(secure.base + '/journal.htm');
+    assert.equal(await page.locator('table.Journal tr', { hasText: comment }).count(), 1);
+    await page.screenshot({ path: path.join(screenshots, 'https-journal-en-US-1280.png'), fullPage: true });
+    assert.deepEqual(insecure, [], 'every request of the pages goes over TLS');
+    assert.deepEqual(errors, []);
+
+    // Plain HTTP on the port gets a pointer, never a page.
+    const plain = await fetch(`http://127.0.0.1:${secure.port}/en-US/trans.htm`, { redirect: 'manual' });
+    assert.equal(plain.status, 302);
+    assert.equal(plain.headers.get('location'), `https://127.0.0.1:${secure.port}/`);
+    assert.match(await plain.text(), /^This port speaks HTTPS only: https:\/\//);
+  } finally {
+    await trusting.close();
   }
 });

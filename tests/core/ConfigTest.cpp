@@ -7,6 +7,7 @@
 #include "server/config/Config.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TlsClient.h"
 
 namespace pelmora {
 namespace {
@@ -31,6 +32,7 @@ class ConfigTest : public ::testing::Test {
     }
 
     TempFolder dir;
+    ServerSettings settings;
     MessageRecorder boxes;
     std::vector<std::string>& messages = boxes.texts;
 };
@@ -41,7 +43,7 @@ TEST_F(ConfigTest, FirstRunWritesTheTenLinesWithThePickedLanguage) {
         asked = true;
         CurrentLanguage = 10; // what the picker does on a choice of German
     });
-    Result<bool> existed = LoadConfig();
+    Result<bool> existed = LoadConfig(settings);
     ASSERT_TRUE(existed.ok());
     EXPECT_FALSE(*existed);
     EXPECT_TRUE(asked);
@@ -49,11 +51,11 @@ TEST_F(ConfigTest, FirstRunWritesTheTenLinesWithThePickedLanguage) {
     expected.replace(expected.find("en-US"), 5, "de-DE");
     EXPECT_EQ(dir.Read("Config.qvo"), expected);
     EXPECT_EQ(CurrentLanguage, 10);
-    EXPECT_EQ(ServerPort, 80);
+    EXPECT_EQ(settings.serverPort, 80);
 }
 
 TEST_F(ConfigTest, FirstRunWithoutAChoiceIsUsEnglish) {
-    ASSERT_TRUE(LoadConfig().ok());
+    ASSERT_TRUE(LoadConfig(settings).ok());
     EXPECT_EQ(dir.Read("Config.qvo"), kNewFile);
     EXPECT_EQ(CurrentLanguageCode, "en-US");
     EXPECT_EQ(CurrentLanguage, 1);
@@ -83,11 +85,11 @@ TEST_F(ConfigTest, ReadsSettingsFromExistingFiles) {
     };
     for (const Case& c : cases) {
         dir.Write("Config.qvo", c.text);
-        Result<bool> existed = LoadConfig();
+        Result<bool> existed = LoadConfig(settings);
         ASSERT_TRUE(existed.ok()) << c.name;
         EXPECT_TRUE(*existed) << c.name;
-        EXPECT_EQ(ServerPort, c.port) << c.name;
-        EXPECT_EQ(UpdateLevels, c.levels) << c.name;
+        EXPECT_EQ(settings.serverPort, c.port) << c.name;
+        EXPECT_EQ(settings.updateLevels, c.levels) << c.name;
         EXPECT_EQ(CurrentLanguage, c.language) << c.name;
         EXPECT_EQ(dir.Read("Config.qvo"), c.text) << c.name; // reading changes nothing
     }
@@ -105,13 +107,36 @@ TEST_F(ConfigTest, ReadsTheRequestTimeLimit) {
         {"REQUESTTIMEOUT=abc\r\n", 0},
     };
     for (const Case& c : cases) {
-        RequestTimeout = 1234;
+        settings.requestTimeout = 1234;
         dir.Write("Config.qvo", c.text);
-        ASSERT_TRUE(LoadConfig().ok()) << c.text;
-        EXPECT_EQ(RequestTimeout, c.seconds) << c.text;
+        ASSERT_TRUE(LoadConfig(settings).ok()) << c.text;
+        EXPECT_EQ(settings.requestTimeout, c.seconds) << c.text;
     }
     dir.Write("Config.qvo", "REQUESTTIMEOUT=3000000000\r\n");
-    EXPECT_FALSE(LoadConfig().ok());
+    EXPECT_FALSE(LoadConfig(settings).ok());
+}
+
+TEST_F(ConfigTest, ReadsTheFacilitysNameAndAddressApartFromTheMakersLines) {
+    struct Case {
+        std::string text, name, address;
+    };
+    const Case cases[] = {
+        {kNewFile, "Linden House", ""},
+        {kNewFile + "FACILITY=\r\nFACILITYADDRESS=  \r\n", "Linden House", ""},
+        {"FACILITYADDRESS=Am See 3\r\nFACILITY= Haus am See \r\n" + kNewFile, "Haus am See",
+         "Am See 3"},
+        {"facility=<b>X</b> & Co\r\n", "<b>X</b> & Co", ""},
+        {"FACILITY=" + std::string(500, 'n') + "\r\nFACILITYADDRESS=" + std::string(500, 'a') +
+             "\r\n",
+         std::string(kLongestFacilityName, 'n'), std::string(kLongestFacilityAddress, 'a')},
+    };
+    for (const Case& c : cases) {
+        settings.facilityName = settings.facilityAddress = "stale";
+        dir.Write("Config.qvo", c.text);
+        ASSERT_TRUE(LoadConfig(settings).ok()) << c.text;
+        EXPECT_EQ(settings.facilityName, c.name) << c.text;
+        EXPECT_EQ(settings.facilityAddress, c.address) << c.text;
+    }
 }
 
 TEST_F(ConfigTest, HttpHeadersIsOnlyOnForANumberOtherThanZero) {
@@ -133,30 +158,61 @@ TEST_F(ConfigTest, HttpHeadersIsOnlyOnForANumberOtherThanZero) {
     };
     for (const Case& c : cases) {
         dir.Write("Config.qvo", c.text);
-        ASSERT_TRUE(LoadConfig().ok()) << c.text;
-        EXPECT_EQ(HttpHeaders, c.on) << c.text;
+        ASSERT_TRUE(LoadConfig(settings).ok()) << c.text;
+        EXPECT_EQ(settings.httpHeaders, c.on) << c.text;
+    }
+}
+
+TEST_F(ConfigTest, BothTlsKeysMakeThePortSpeakTlsWithFramingAndOneAloneEndsStartUp) {
+    ASSERT_TRUE(testing::MakeTestCertificate(dir / "cert.pem", dir / "key.pem"));
+    struct Case {
+        const char* text;
+        bool tls;
+        const char* refusal; // empty: start-up goes on
+    };
+    const Case cases[] = {
+        {"HTTPHEADERS=0\r\n", false, ""},
+        {"HTTPHEADERS=0\r\nTLSCERT=cert.pem\r\nTLSKEY=key.pem\r\n", true, ""},
+        {"TLSCERT=cert.pem\r\n", false, "TLSCERT= in Config.qvo needs TLSKEY="},
+        {"TLSKEY=key.pem\r\n", false, "TLSKEY= in Config.qvo needs TLSCERT="},
+        {"TLSCERT=cert.pem\r\nTLSKEY=missing.pem\r\n", false, "missing.pem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dir.Write("Config.qvo", c.text);
+        settings = {};
+        Result<bool> loaded = LoadConfig(settings);
+        if (*c.refusal != '\0') {
+            ASSERT_FALSE(loaded.ok());
+            EXPECT_NE(loaded.failure().description.find(c.refusal), std::string::npos)
+                << loaded.failure().description;
+            continue;
+        }
+        ASSERT_TRUE(loaded.ok()) << loaded.failure().description;
+        EXPECT_EQ(settings.ServesTls(), c.tls);
+        EXPECT_EQ(settings.httpHeaders, c.tls) << "every request over TLS is framed";
     }
 }
 
 TEST_F(ConfigTest, ReadsOnlyTheFirst32000Characters) {
     dir.Write("Config.qvo", std::string(31987, '#') + "SERVERPORT=81\r\n");
-    ASSERT_TRUE(LoadConfig().ok());
-    EXPECT_EQ(ServerPort, 81); // cut before its CR LF, which reading adds again
+    ASSERT_TRUE(LoadConfig(settings).ok());
+    EXPECT_EQ(settings.serverPort, 81); // cut before its CR LF, which reading adds again
     dir.Write("Config.qvo", std::string(32000, '#') + "SERVERPORT=81\r\n");
-    ASSERT_TRUE(LoadConfig().ok());
-    EXPECT_EQ(ServerPort, 0);
+    ASSERT_TRUE(LoadConfig(settings).ok());
+    EXPECT_EQ(settings.serverPort, 0);
 }
 
 TEST_F(ConfigTest, ALevelBeyond16BitsEndsStartUp) {
     dir.Write("Config.qvo", "UPDATES=40000\r\n");
-    Result<bool> r = LoadConfig();
+    Result<bool> r = LoadConfig(settings);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.failure().description, "Overflow");
 }
 
 TEST_F(ConfigTest, AFileThatCannotBeCreatedEndsStartUp) {
     InstallFolder = dir.path() + "/no/such/folder/";
-    Result<bool> r = LoadConfig();
+    Result<bool> r = LoadConfig(settings);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.failure().number, 76);
 }
@@ -164,7 +220,7 @@ TEST_F(ConfigTest, AFileThatCannotBeCreatedEndsStartUp) {
 TEST_F(ConfigTest, WarnsAboutAnXmlFileAndGoesOn) {
     dir.Write("Config.qvo", kNewFile);
     dir.Write("config.qvo.XML", "<x/>");
-    ASSERT_TRUE(LoadConfig().ok());
+    ASSERT_TRUE(LoadConfig(settings).ok());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "This QVO version does not support XML files.\r\nFor more information "
                            "go to   http://www.mirenvale.example/pelmora");

@@ -23,7 +23,7 @@ class ConnectionLoadTest : public ::testing::Test {
     void SetUp() override {
         ResetProgramState();
         port = FreePort();
-        ServerPort = port; // nothing to save
+        settings.serverPort = port; // nothing to save
         view.portText = std::to_string(port);
         server.ApplyPort();
         ASSERT_EQ(server.State(0), st::kListening);
@@ -51,7 +51,8 @@ class ConnectionLoadTest : public ::testing::Test {
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
-    ConnectionServer server{view, SocketLoop()};
+    ServerSettings settings;
+    ConnectionServer server{view, SocketLoop(), settings};
     int32_t port = 0;
     int requests = 0;
 };

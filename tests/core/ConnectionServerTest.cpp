@@ -22,6 +22,7 @@
 #include "server/status/modLan.h"
 #include "tests/support/LoopbackSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TlsClient.h"
 
 namespace pelmora {
 namespace {
@@ -57,7 +58,7 @@ class ConnectionServerTest : public ::testing::Test {
         ResetProgramState();
         InstallFolder = folder.path() + "/";
         CurrentLanguage = 1;
-        ServerPort = 80;
+        settings.serverPort = 80;
         configText = NewConfigText("en-US");
         std::ofstream(ConfigPath(), std::ios::binary) << configText;
         server.SetRequestHandler(LogFirstLineAndAnswerEmpty);
@@ -100,7 +101,8 @@ class ConnectionServerTest : public ::testing::Test {
     FakeStatusView view;
     LogRecorder log;
     MessageRecorder messages;
-    ConnectionServer server{view, SocketLoop()};
+    ServerSettings settings;
+    ConnectionServer server{view, SocketLoop(), settings};
     int32_t port = 0;
 };
 
@@ -324,7 +326,7 @@ TEST_F(ConnectionServerTest, ARequestCutAnywhereIsReadAsTheWholeOne) {
 }
 
 TEST_F(ConnectionServerTest, ConnectionsWithoutAWholeRequestAreClosedAfterTheTimeLimit) {
-    RequestTimeout = 1;
+    settings.requestTimeout = 1;
     Listen();
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     for (const char* partial : {"", "GET /a.htm HTTP/1.1\r\nHost: x\r\n"}) {
@@ -481,7 +483,7 @@ TEST_F(ConnectionServerTest, ConnectionsBeyondTheCapAreRefusedAndLogged) {
     rlimit low = saved;
     low.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    ConnectionServer capped{view, SocketLoop()};
+    ConnectionServer capped{view, SocketLoop(), settings};
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(capped.ConnectionCap(), 24);
     capped.SetRequestHandler(LogFirstLineAndAnswerEmpty);
@@ -591,7 +593,8 @@ TEST_F(ConnectionServerTest, SendFileSendsExactlyTheGivenBytes) {
     std::ofstream(path, std::ios::binary) << "GIF89a-and-more";
     server.SetRequestHandler([&](SocketArray& sockets, int16_t index, const std::string&,
                                  const RequestHead&) {
-        EXPECT_TRUE(sockets.SendFile(index, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), 6).ok());
+        EXPECT_TRUE(
+            sockets.SendFile(index, UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), 6).ok());
     });
     auto client = Connect();
     ASSERT_TRUE(client->Send("GET /picture.gif HTTP/1.0\r\n\r\n"));
@@ -638,7 +641,7 @@ class SlowSource final : public ReplySource {
 };
 
 TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentGoesOnPastTheTimeLimitWhileItGrows) {
-    RequestTimeout = 1;
+    settings.requestTimeout = 1;
     Listen();
     server.SetRequestHandler(
         [&](SocketArray& sockets, int16_t index, const std::string&, const RequestHead&) {
@@ -658,7 +661,7 @@ TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentGoesOnPastTheTimeLimitWhileI
 }
 
 TEST_F(ConnectionServerTest, AReplyMadeWhileItIsSentToAClientThatStopsReadingIsCutOff) {
-    RequestTimeout = 1;
+    settings.requestTimeout = 1;
     Listen();
     server.SetRequestHandler(
         [&](SocketArray& sockets, int16_t index, const std::string&, const RequestHead&) {
@@ -709,7 +712,7 @@ TEST_F(ConnectionServerTest, InvalidPortsLeaveTheListenerAndTheFileAlone) {
         EXPECT_EQ(view.hostText, kUndefined) << text;
         EXPECT_EQ(view.portText, text);
         EXPECT_EQ(server.State(0), st::kListening) << text;
-        EXPECT_EQ(ServerPort, listening) << text;
+        EXPECT_EQ(settings.serverPort, listening) << text;
     }
     EXPECT_EQ(ReadFile(ConfigPath()), fileBefore);
     EXPECT_TRUE(messages.texts.empty());
@@ -721,7 +724,7 @@ TEST_F(ConnectionServerTest, InvalidPortsLeaveTheListenerAndTheFileAlone) {
 TEST_F(ConnectionServerTest, AValidPortListensShowsTheAddressAndSavesOneLine) {
     const int32_t p = Listen();
     EXPECT_EQ(view.hostText, "http://" + HostName() + ":" + std::to_string(p) + "/index.htm");
-    EXPECT_EQ(ServerPort, p);
+    EXPECT_EQ(settings.serverPort, p);
     EXPECT_EQ(ReadFile(ConfigPath()), ConfigWithPort(std::to_string(p)));
     EXPECT_TRUE(messages.texts.empty());
 
@@ -731,6 +734,36 @@ TEST_F(ConnectionServerTest, AValidPortListensShowsTheAddressAndSavesOneLine) {
     EXPECT_EQ(server.State(0), st::kListening);
     EXPECT_EQ(ReadFile(ConfigPath()), configText);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// With a certificate and its key the port speaks TLS: the address says so, requests arrive
+// decrypted as on a plain port, and a handshake left unfinished is closed by the time limit.
+TEST_F(ConnectionServerTest, ATlsPortShowsItsAddressAnswersAndClosesUnfinishedHandshakes) {
+    ASSERT_TRUE(MakeTestCertificate(folder / "cert.pem", folder / "key.pem"));
+    std::ofstream(ConfigPath(), std::ios::binary)
+        << configText << "TLSCERT=cert.pem\r\nTLSKEY=key.pem\r\nREQUESTTIMEOUT=1\r\n";
+    ASSERT_TRUE(LoadConfig(settings).ok());
+    const int32_t p = Listen();
+    EXPECT_EQ(view.hostText, "https://" + HostName() + ":" + std::to_string(p) + "/index.htm");
+
+    TlsClient client(p);
+    client.Send("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(RunEventsUntil([&] {
+        client.Pump();
+        return client.AtEnd() || client.Failed();
+    }));
+    EXPECT_FALSE(client.Failed()) << client.FailureReason();
+    ASSERT_TRUE(RunEventsUntil([&] { return log.entries.size() >= 3; }));
+    EXPECT_EQ(log.entries[1].first, Entry("Command...<GET /index.htm HTTP/1.1>"));
+
+    auto halfway = Connect();
+    ASSERT_TRUE(halfway->Send(std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)));
+    ASSERT_TRUE(RunEventsUntil([&] { return AnsweredAndClosed(*halfway); }));
+    EXPECT_EQ(halfway->Received(), "");
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return !log.entries.empty() &&
+               log.entries.back().first.ends_with("Closed: no whole request within 1 seconds.");
+    }));
 }
 
 TEST_F(ConnectionServerTest, ApplyingTheSamePortKeepsTheConnectionsQueuedOnIt) {
@@ -785,7 +818,7 @@ TEST_F(ConnectionServerTest, APortHeldByAnotherSocketIsReportedAndTheBoxEmptied)
     EXPECT_EQ(view.portText, "");
     EXPECT_EQ(view.hostText, kUndefined);
     EXPECT_EQ(server.State(0), st::kClosed);
-    EXPECT_EQ(ServerPort, 80);
+    EXPECT_EQ(settings.serverPort, 80);
     EXPECT_EQ(ReadFile(ConfigPath()), configText);
 }
 
@@ -821,7 +854,7 @@ TEST_F(ConnectionServerTest, Port80HasNoColonAnd080HasOneAndIsNotSaved) {
                 << messages.texts[0];
             EXPECT_EQ(view.hostText, kUndefined);
         }
-        EXPECT_EQ(ServerPort, 80);
+        EXPECT_EQ(settings.serverPort, 80);
         EXPECT_EQ(ReadFile(ConfigPath()), configText) << c.text;
     }
 }
@@ -842,11 +875,11 @@ TEST_F(ConnectionServerTest, APortThatCannotBeHadGivesTheWinsockMessageOnce) {
     for (const Case& c : cases) {
         if (c.listen.empty() && ::geteuid() == 0) continue; // root may take any port
         messages.texts.clear();
-        ListenAddress = c.listen;
+        settings.listenAddress = c.listen;
         view.portText = c.port;
         server.ApplyPort();
         server.ApplyPort(); // the window is activated again once the message is gone
-        ListenAddress.clear();
+        settings.listenAddress.clear();
         EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(view.portText, "") << c.name;
         EXPECT_EQ(view.hostText, kUndefined) << c.name;

@@ -77,7 +77,7 @@ TEST(FileSystem, OpensAsWrittenOnlyWhatIsThereAsWritten) {
     };
     for (const Case& c : cases) {
         int64_t size = -1;
-        std::optional<Result<int>> opened = fs::OpenAsWritten(c.path, &size);
+        std::optional<Result<UniqueFd>> opened = fs::OpenAsWritten(c.path, &size);
         ASSERT_EQ(opened.has_value(), c.present) << c.path;
         if (!opened) continue;
         if (c.failure != 0) {
@@ -86,7 +86,7 @@ TEST(FileSystem, OpensAsWrittenOnlyWhatIsThereAsWritten) {
         }
         ASSERT_TRUE(opened->ok()) << c.path;
         EXPECT_EQ(size, 9);
-        EXPECT_EQ(*fs::ReadOpenFile(**opened), "help page");
+        EXPECT_EQ(*fs::ReadOpenFile(std::move(**opened)), "help page");
     }
 }
 

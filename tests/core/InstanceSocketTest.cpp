@@ -51,8 +51,8 @@ class AnsweringHolder {
               for (int answered = 0; answered < 1;) {
                   pollfd p{socket.Descriptor(), POLLIN, 0};
                   if (::poll(&p, 1, 10000) <= 0) return;
-                  for (int request; (request = socket.TakeRequest()) >= 0; ++answered)
-                      InstanceSocket::Answer(request);
+                  for (UniqueFd request; (request = socket.TakeRequest()).IsOpen(); ++answered)
+                      InstanceSocket::Answer(std::move(request));
               }
           }) {}
     ~AnsweringHolder() { thread_.join(); }
@@ -74,14 +74,14 @@ TEST(InstanceSocket, OneHolderPerNameWhichAnswersASecondStart) {
         InstanceSocket other(InstanceName(f / ".."));
         EXPECT_TRUE(*other.Claim()); // another folder is another name
 
-        EXPECT_EQ(first.TakeRequest(), -1); // nothing waits
+        EXPECT_FALSE(first.TakeRequest().IsOpen()); // nothing waits
         {
             AnsweringHolder answering(first);
             EXPECT_EQ(InstanceSocket::AskHolderToRaise(name, 10000), Handover::Raised);
         }
         // A holder that takes no request within the wait.
         EXPECT_EQ(InstanceSocket::AskHolderToRaise(name, 0), Handover::NoAnswer);
-        ::close(first.TakeRequest());
+        first.TakeRequest().Reset();
     }
     // The name goes with its holder.
     EXPECT_EQ(InstanceSocket::AskHolderToRaise(name, 0), Handover::NoAnswer);
@@ -112,7 +112,7 @@ TEST(InstanceSocket, NameOfAnotherUserIsNeitherAskedNorAnswered) {
     }
     char byte;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(ours.TakeRequest(), -1); // the other user's connection was closed unanswered
+    EXPECT_FALSE(ours.TakeRequest().IsOpen()); // the other user's connection was closed unanswered
     EXPECT_EQ(InstanceSocket::AskHolderToRaise(name + "/theirs", 10000), Handover::NotOurs);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -80,7 +80,7 @@ class Journal : public ::testing::Test {
     std::string ReplyTo(const std::string& requestText) {
         const int16_t index = ++lastSocket_;
         sockets_.Connect(index, "10.0.0.7");
-        HandleRequest(sockets_, index, requestText);
+        HandleRequest(sockets_, index, requestText, settings_);
         return sockets_.Sends(index).empty() ? std::string() : sockets_.Sends(index).back();
     }
     std::vector<JournalEntry> Entries(const JournalFilter& filter = {}) {
@@ -98,6 +98,7 @@ class Journal : public ::testing::Test {
 
     TempInstallFolder folder_;
     FakeSockets sockets_;
+    ServerSettings settings_;
     LogRecorder log_;
     int16_t lastSocket_ = 0;
 };
@@ -802,9 +803,9 @@ TEST_F(Journal, ExportsEveryEntryOnceInBatchesNewestFirst) {
 TEST_F(Journal, AnswersAnExportThatCannotBeReadWithAServerErrorWhenFramed) {
     folder_.Write("CareLog.db", std::string(8192, 'x'));
     StartJournal();
-    HttpHeaders = true;
+    settings_.httpHeaders = true;
     const std::string reply = ReplyTo("GET /carelog.csv HTTP/1.1\r\nHost: carehost\r\n\r\n");
-    HttpHeaders = false;
+    settings_.httpHeaders = false;
     EXPECT_EQ(reply.rfind("HTTP/1.1 500 ", 0), 0u) << reply;
     EXPECT_NE(reply.find("text/html"), std::string::npos) << reply;
     EXPECT_NE(reply.find("The care journal cannot be read just now."), std::string::npos) << reply;
@@ -813,10 +814,10 @@ TEST_F(Journal, AnswersAnExportThatCannotBeReadWithAServerErrorWhenFramed) {
 
 TEST_F(Journal, AnswersAnExportWithABadFilterAsABadRequestWhenFramed) {
     StartJournal();
-    HttpHeaders = true;
+    settings_.httpHeaders = true;
     const std::string reply =
         ReplyTo("GET /carelog.csv?day=yesterday HTTP/1.1\r\nHost: carehost\r\n\r\n");
-    HttpHeaders = false;
+    settings_.httpHeaders = false;
     EXPECT_EQ(reply.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << reply;
     EXPECT_NE(reply.find("Content-Type: text/html"), std::string::npos) << reply;
     EXPECT_NE(reply.find("the day must be written YYYY-MM-DD"), std::string::npos) << reply;
@@ -883,7 +884,7 @@ TEST_F(Journal, ShowsTheDayOfTheServiceAndRangesOfDays) {
 
 TEST_F(Journal, AnswersADayTheCalendarHasNotAsABadRequest) {
     StartJournal();
-    HttpHeaders = true;
+    settings_.httpHeaders = true;
     for (const char* query : {"day=2026-13-45", "day=2026-02-29", "from=2026-04-31",
                               "to=2026-00-10", "day=2026-1-5", "from=tomorrow"}) {
         const std::string reply =
@@ -894,7 +895,7 @@ TEST_F(Journal, AnswersADayTheCalendarHasNotAsABadRequest) {
             << reply;
     }
     const std::string leap = ReplyTo("GET /journal.htm?day=2028-02-29 HTTP/1.1\r\nHost: h\r\n\r\n");
-    HttpHeaders = false;
+    settings_.httpHeaders = false;
     EXPECT_EQ(leap.rfind("HTTP/1.1 200 ", 0), 0u) << leap;
 }
 

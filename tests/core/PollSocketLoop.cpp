@@ -1,9 +1,9 @@
 // The socket tests' loop in the core tests: a poll loop without Qt, which runs only while a
 // test runs it (RunEventsUntil, or Pause while a LoopPump lives).
 #include "common/Pause.h"
+#include "platform/net/PollEventLoop.h"
 #include "platform/net/Winsock.h"
 #include "tests/support/LoopbackSupport.h"
-#include "tests/support/PollEventLoop.h"
 
 namespace pelmora::testing {
 

@@ -26,12 +26,6 @@ using testing::ParseHttpReply;
 constexpr int64_t kNewYear2026 = testing::kFramedSiteFileTime; // Thu, 01 Jan 2026 00:00:00 GMT
 constexpr int64_t kNow = kNewYear2026 + 86400 * 30;
 
-class HeadersOn {
-  public:
-    HeadersOn() { HttpHeaders = true; }
-    ~HeadersOn() { HttpHeaders = false; }
-};
-
 TEST(HttpDate, WritesTheFixedFormAndReadsAllThree) {
     EXPECT_EQ(HttpDate(kNewYear2026), "Thu, 01 Jan 2026 00:00:00 GMT");
     EXPECT_EQ(HttpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
@@ -113,16 +107,13 @@ TEST(ReplyFrame, OnlyRequestsNamingHttp10Or11AreFramedWhileTheKeyIsOn) {
          true, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        {
-            HeadersOn on;
-            std::optional<ReplyFrame> frame = FrameOf(c.text, kNow);
-            ASSERT_EQ(frame.has_value(), c.framed) << c.name;
-            if (!frame) continue;
-            EXPECT_EQ(frame->head, c.head) << c.name;
-            EXPECT_EQ(frame->ifModifiedSince, c.since) << c.name;
-            EXPECT_EQ(frame->now, kNow) << c.name;
-        }
-        EXPECT_FALSE(FrameOf(c.text, kNow).has_value()) << c.name << ": the key is off";
+        EXPECT_FALSE(FrameOf(c.text, kNow, false).has_value()) << c.name << ": the key is off";
+        std::optional<ReplyFrame> frame = FrameOf(c.text, kNow, true);
+        ASSERT_EQ(frame.has_value(), c.framed) << c.name;
+        if (!frame) continue;
+        EXPECT_EQ(frame->head, c.head) << c.name;
+        EXPECT_EQ(frame->ifModifiedSince, c.since) << c.name;
+        EXPECT_EQ(frame->now, kNow) << c.name;
     }
 }
 
@@ -267,10 +258,10 @@ class FramedPageServer : public ::testing::Test {
     // Everything sent for one request, joined; "(nothing)" when nothing was sent.
     std::string Answer(const std::string& text, bool framed) {
         sockets.Connect(kSocket); // again after a refusal closed it
-        HttpHeaders = framed;
+        ServerSettings settings;
+        settings.httpHeaders = framed;
         const size_t before = sockets.Sends(kSocket).size();
-        HandleRequest(sockets, kSocket, text);
-        HttpHeaders = false;
+        HandleRequest(sockets, kSocket, text, settings);
         const std::vector<std::string>& sends = sockets.Sends(kSocket);
         if (sends.size() == before) return "(nothing)";
         std::string all;
@@ -462,9 +453,7 @@ TEST_F(FramedPageServer, EveryRandomRequestGetsAWellFormedOrTheBareReply) {
         for (int h = static_cast<int>(random() % 4); h > 0; --h)
             text += pick(headers);
         text += random() % 5 ? "\r\n" : "";
-        HttpHeaders = true;
-        const bool framed = FrameOf(text, std::time(nullptr)).has_value();
-        HttpHeaders = false;
+        const bool framed = FrameOf(text, std::time(nullptr), true).has_value();
         const std::string reply = Answer(text, true);
         if (!framed) {
             EXPECT_EQ(reply, Answer(text, false)) << text;
@@ -482,14 +471,13 @@ TEST_F(FramedPageServer, EveryRandomRequestGetsAWellFormedOrTheBareReply) {
 
 TEST(ReplyFrame, AnOversizedRequestIsRefusedWith413OnlyWhenFramed) {
     const std::string big = Get("/" + std::string(32000, 'a') + ".htm");
-    EXPECT_EQ(OversizeReply(big, kNow), "");
-    HeadersOn on;
-    const HttpReply reply = ParseHttpReply(OversizeReply(big, kNow));
+    EXPECT_EQ(OversizeReply(big, kNow, false), "");
+    const HttpReply reply = ParseHttpReply(OversizeReply(big, kNow, true));
     ASSERT_TRUE(reply.wellFormed);
     EXPECT_EQ(reply.statusLine, "HTTP/1.1 413 Content Too Large");
     EXPECT_EQ(reply.Header("Connection"), "close");
     EXPECT_EQ(reply.Header("Content-Length"), std::to_string(reply.body.size()));
-    EXPECT_EQ(OversizeReply("GET /" + std::string(32000, 'a'), kNow), "");
+    EXPECT_EQ(OversizeReply("GET /" + std::string(32000, 'a'), kNow, true), "");
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 // the header fields are read.
 #include <gtest/gtest.h>
 
+#include "platform/net/Tls.h"
+#include "server/common/Globals.h"
 #include "server/config/ClientFilter.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modParsers.h"
 #include "server/store/Accounts.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TlsClient.h"
 
 namespace pelmora {
 namespace {
@@ -35,8 +39,12 @@ TEST(SignIn, TellsRequestsOfOtherSitesByTheirHeaders) {
     struct Case {
         std::string_view fetchSite, origin, host;
         bool crossSite;
+        bool tls = false; // the port speaks TLS
     };
     constexpr Case kCases[] = {
+        {"", "https://ward:8443", "ward:8443", false, true},
+        {"", "http://ward:8443", "ward:8443", true, true},
+        {"", "https://ward:8443", "ward:8443", true, false},
         {"", "", "ward:8080", false},
         {"same-origin", "http://ward:8080", "ward:8080", false},
         {"none", "", "ward:8080", false},
@@ -48,8 +56,17 @@ TEST(SignIn, TellsRequestsOfOtherSitesByTheirHeaders) {
         {"", "http://ward:8080", "", true},
         {"", "HTTP://WARD:8080", "ward:8080", false},
     };
+    // A port that speaks TLS has a certificate and its key.
+    testing::TempFolder dir;
+    ASSERT_TRUE(testing::MakeTestCertificate(dir / "cert.pem", dir / "key.pem"));
+    ServerSettings plain, tls;
+    Result<std::shared_ptr<TlsContext>> context =
+        TlsContext::Load(dir / "cert.pem", dir / "key.pem");
+    ASSERT_TRUE(context.ok()) << context.failure().description;
+    tls.tls = *context;
     for (const Case& c : kCases) {
         PageRequest r;
+        r.Settings = c.tls ? &tls : &plain;
         r.Headers = {.verb = "POST",
                      .session = "",
                      .origin = std::string(c.origin),

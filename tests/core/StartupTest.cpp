@@ -69,18 +69,14 @@ TEST(UpdateCheck, ComparesEachKindWithItsLevel) {
         {"U.cab", {0, 0, 0}, false},      {"U.cab", {0, 0, -1}, true},
         {"Up12.5.cab", {0, 0, 12}, true}, {"Up12.5.cab", {13, 0, 0}, false},
     };
-    for (const Case& c : cases) {
-        UpdateLevels = c.levels;
-        EXPECT_EQ(AnyPackageNewer(Packages({{c.name, 1}})), c.newer) << c.name;
-    }
-    UpdateLevels = {};
+    for (const Case& c : cases)
+        EXPECT_EQ(AnyPackageNewer(Packages({{c.name, 1}}), c.levels), c.newer) << c.name;
 }
 
 TEST(UpdateCheck, StopsAtTheNewestNewerPackageWhateverTheOthers) {
-    UpdateLevels = {5, 0, 0};
-    EXPECT_TRUE(AnyPackageNewer(Packages({{"Up6.cab", 1}, {"Up1.cab", 2}})));
-    EXPECT_FALSE(AnyPackageNewer({}));
-    UpdateLevels = {};
+    const std::array<int16_t, 3> levels = {5, 0, 0};
+    EXPECT_TRUE(AnyPackageNewer(Packages({{"Up6.cab", 1}, {"Up1.cab", 2}}), levels));
+    EXPECT_FALSE(AnyPackageNewer({}, levels));
 }
 
 class StartupTest : public ::testing::Test {
@@ -91,15 +87,16 @@ class StartupTest : public ::testing::Test {
         ResetProgramState();
     }
     TempFolder dir;
+    ServerSettings settings;
     MessageRecorder boxes;
 };
 
 TEST_F(StartupTest, ReadsTheConfigurationChecksUpdatesAndHoldsTheLog) {
     dir.Write("Config.qvo", "SERVERPORT=81\r\nUPDATES=1-0-0\r\n");
     dir.Write("Up2.cab", "");
-    ASSERT_TRUE(RunStartup(dir / "bin", "/elsewhere").ok());
+    ASSERT_TRUE(RunStartup(dir / "bin", "/elsewhere", settings).ok());
     EXPECT_EQ(InstallFolder, dir.path() + "/");
-    EXPECT_EQ(ServerPort, 81);
+    EXPECT_EQ(settings.serverPort, 81);
     EXPECT_TRUE(UpdatesAvailable);
     EXPECT_TRUE(ConfigReady);
     EXPECT_TRUE(std::filesystem::exists(dir / "QVO-Log.txt"));
@@ -113,17 +110,17 @@ TEST_F(StartupTest, ManyPackagesAllTakePart) {
         struct timespec times[2] = {{i, 0}, {i, 0}};
         ::utimensat(AT_FDCWD, (dir / ("Uz" + std::to_string(i) + ".cab")).c_str(), times, 0);
     }
-    ASSERT_TRUE(RunStartup(dir / "bin", "/elsewhere").ok());
+    ASSERT_TRUE(RunStartup(dir / "bin", "/elsewhere", settings).ok());
     EXPECT_FALSE(UpdatesAvailable); // 120 is not above 150
     fs::CloseAllFiles();
     dir.Write("Uz151.cab", "");
     ResetProgramState();
-    ASSERT_TRUE(RunStartup(dir / "bin", "/elsewhere").ok());
+    ASSERT_TRUE(RunStartup(dir / "bin", "/elsewhere", settings).ok());
     EXPECT_TRUE(UpdatesAvailable);
 }
 
 TEST_F(StartupTest, AMissingCurrentFolderEndsStartUp) {
-    Status r = RunStartup("/opt/site", "");
+    Status r = RunStartup("/opt/site", "", settings);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.failure().description, "Path not found");
     EXPECT_FALSE(ConfigReady);
@@ -131,7 +128,7 @@ TEST_F(StartupTest, AMissingCurrentFolderEndsStartUp) {
 
 TEST_F(StartupTest, FailuresEndStartUpBeforeConfigReady) {
     dir.Write("Config.qvo", "UPDATES=40000\r\n");
-    Status r = RunStartup(dir / "bin", "/elsewhere");
+    Status r = RunStartup(dir / "bin", "/elsewhere", settings);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.failure().description, "Overflow");
     EXPECT_FALSE(ConfigReady);
@@ -140,7 +137,7 @@ TEST_F(StartupTest, FailuresEndStartUpBeforeConfigReady) {
 
 TEST_F(StartupTest, AnInstallFolderThatCannotBeListedEndsStartUp) {
     InstallFolder = dir / "gone/";
-    Status missing = CheckUpdatePackages();
+    Status missing = CheckUpdatePackages(settings.updateLevels);
     EXPECT_EQ(missing ? 0 : missing.failure().number, 76); // "Path not found"
 
     // Its files can be opened by name, but the folder cannot be read, so its packages
@@ -153,7 +150,7 @@ TEST_F(StartupTest, AnInstallFolderThatCannotBeListedEndsStartUp) {
     ::chmod(dir.path().c_str(), 0711);
     constexpr int kStartedWithoutUpdates = 100, kStartedWithUpdates = 101;
     const int outcome = testing::RunUnprivileged([&] {
-        Status r = RunStartup(dir / "bin", "/elsewhere");
+        Status r = RunStartup(dir / "bin", "/elsewhere", settings);
         if (r) return UpdatesAvailable ? kStartedWithUpdates : kStartedWithoutUpdates;
         return ConfigReady ? 0 : r.failure().number;
     });

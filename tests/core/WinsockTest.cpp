@@ -178,7 +178,7 @@ TEST_F(WinsockTest, SendingFailsUnlessConnected) {
     EXPECT_EQ(connection.SendData("x").failure().number, kWinsockBadState);
     EXPECT_EQ(connection.GetData().failure().number, kWinsockBadState);
     const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    EXPECT_EQ(connection.SendFile(fd, 1).failure().number, kWinsockBadState);
+    EXPECT_EQ(connection.SendFile(UniqueFd(fd), 1).failure().number, kWinsockBadState);
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is closed on failure too";
 }
 
@@ -423,7 +423,7 @@ TEST_F(WinsockTest, SendsAFileStraightFromItsDescriptor) {
 
     auto client = ConnectClient();
     ASSERT_TRUE(connection.SendData("head:").ok());
-    ASSERT_TRUE(connection.SendFile(fd, 200000).ok());
+    ASSERT_TRUE(connection.SendFile(UniqueFd(fd), 200000).ok());
     ASSERT_TRUE(RunEventsUntil([&] {
         client->ReadAvailable();
         return recorder.CountOf('S') == 1;
@@ -440,7 +440,7 @@ TEST_F(WinsockTest, SendsAFileStraightFromItsDescriptor) {
 TEST_F(WinsockTest, ClosingDropsAQueuedFileAndClosesIt) {
     auto client = ConnectClient(4096);
     const int fd = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
-    ASSERT_TRUE(connection.SendFile(fd, int64_t(1) << 40).ok());
+    ASSERT_TRUE(connection.SendFile(UniqueFd(fd), int64_t(1) << 40).ok());
     connection.Close();
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
     EXPECT_EQ(connection.BytesToSend(), 0);

@@ -185,8 +185,9 @@ TEST_P(JournalSchema, KeepsTheOuncesOfAVersion3JournalAndTheUnitOfLaterAmounts) 
                                                              : c.name == "ozf" ? "'4.5'"
                                                                                : "''");
     }
+    // Nor the facility's own codes, which came later still.
     Execute({"ALTER TABLE transactions DROP COLUMN gf", "ALTER TABLE transactions DROP COLUMN mll",
-             "UPDATE journal_schema SET version = 3",
+             "DROP TABLE facility_codes", "UPDATE journal_schema SET version = 3",
              "INSERT INTO transactions (" + columns + ") VALUES (" + values + ")"});
 
     auto store = NewStore();

@@ -71,6 +71,7 @@ void MakeSite(const TempFolder& f) {
     f.Write("tx.asp", "<div method=\"qvo.Session()\"></div><p>\r\n<div "
                       "method=\"qvo.PostTrans()\">x</div>\r\n</p>");
     f.Write("trans.htm", "<form><div method=\"qvo.Correcting()\"></div></form>");
+    f.Write("day.htm", "<h1>Day</h1><div method=\"qvo.ResidentDay()\"></div>");
     f.Write("style.css", "body{}");
 }
 
@@ -227,6 +228,27 @@ TEST_P(SignInEndToEnd, RecordsAPostedFormSignedByItsNurseAndSignsOut) {
     EXPECT_EQ(AuditRows("signout"), 1u);
 }
 
+TEST_P(SignInEndToEnd, AResidentsDayNeedsASessionAndIsAuditedAsAJournalView) {
+    Start();
+    const std::string day = "/day.htm?for=2011&day=2026-12-18";
+    const HttpReply refused = Send({.target = day});
+    EXPECT_EQ(refused.status, 303);
+    EXPECT_EQ(refused.Header("Location"),
+              "/signin?next=%2Fday.htm%3Ffor%3D2011%26day%3D2026-12-18&said=Required");
+    EXPECT_EQ(refused.body.find("DaySummary"), std::string::npos);
+    EXPECT_EQ(Send({.target = day, .cookie = "forged"}).status, 303);
+    EXPECT_EQ(AuditRows("journal-view"), 0u);
+
+    const std::string token = SignIn("greta");
+    ASSERT_EQ(Record(token, "day1").status, 303);
+    const HttpReply shown = Send({.target = day, .cookie = token});
+    EXPECT_EQ(shown.status, 200);
+    EXPECT_NE(shown.body.find("<tr><th>Nursing</th><td>15 min</td></tr>"), std::string::npos)
+        << shown.body;
+    EXPECT_EQ(store_->FirstColumn("SELECT detail FROM audit WHERE action = 'journal-view'"),
+              std::vector<std::string>{"day=2026-12-18&for=2011 day"});
+}
+
 TEST_P(SignInEndToEnd, RequestsOfOtherSitesAndHeadRecordNothing) {
     Start();
     const std::string token = SignIn("greta");
@@ -326,6 +348,75 @@ TEST_P(SignInEndToEnd, RefusesSignInAfterRepeatedWrongPasswordsAndKeepsNoPasswor
                       std::string::npos)
                 << suffix;
     }
+}
+
+// The facility's own codes on their administrators' page: each change is checked as an
+// import is, audited, and on the form at the next request; a nurse, a stranger and another
+// site change nothing.
+TEST_P(SignInEndToEnd, AnAdministratorAddsMovesRenamesRetiresAndRestoresCodesOnTheirPage) {
+    std::filesystem::copy_file(std::filesystem::path(SITE_PATH) / "en-US" / "facility.htm",
+                               folder_ / "facility.htm");
+    folder_.Write("lists.htm", "<ul><div method=\"qvo.Residents(form)\"></div></ul>"
+                               "<ul><div method=\"qvo.Nurses(form)\"></div></ul>");
+    Start();
+    const std::string ada = SignIn("ada"), greta = SignIn("greta");
+    ASSERT_FALSE(ada.empty());
+    auto change = [&](const std::string& cookie, const std::string& body,
+                      const std::string& headers = {}) {
+        return Send({.method = "POST",
+                     .target = "/facility.htm",
+                     .cookie = cookie,
+                     .body = body,
+                     .headers = headers});
+    };
+    const std::string admission =
+        "action=save&kind=resident&code=2141&label=Mrs.+A.+Berg&room=214-1";
+    EXPECT_EQ(change("", admission).status, 303);
+    EXPECT_EQ(change(greta, admission).status, 303);
+    EXPECT_NE(change(ada, admission, "Sec-Fetch-Site: cross-site\r\n")
+                  .body.find("Not done: the request came from another site"),
+              std::string::npos);
+    EXPECT_TRUE(store_->FirstColumn("SELECT code FROM facility_codes").empty());
+    auto lists = [&] { return Send({.target = "/lists.htm"}).body; };
+    EXPECT_EQ(lists().find("r-2141"), std::string::npos);
+
+    const struct {
+        std::string body, says, listed;
+    } steps[] = {
+        {admission, "Saved: resident 2141 &quot;Mrs. A. Berg&quot;, room 214-1 added.",
+         "<span class=\"room\">214-1</span> Mrs. A. Berg</label>"},
+        {"action=save&kind=resident&code=2141&room=215-1", "room 215-1 changed.",
+         "<span class=\"room\">215-1</span> Mrs. A. Berg</label>"},
+        {"action=save&kind=nurse&code=jd1&label=Ola+Brandt-Nilsen", "nurse JD1",
+         "<label for=\"n-JD1\">Ola Brandt-Nilsen</label>"},
+        {"action=retire&kind=resident&code=2141", "retired ", ""},
+        {"action=restore&kind=resident&code=2141", "room 215-1 changed.",
+         "<span class=\"room\">215-1</span> Mrs. A. Berg</label>"},
+        {"action=save&kind=resident&code=2151&label=Mr.+O.+Dahl",
+         "Not done: a resident needs a room",
+         "<span class=\"room\">215-1</span> Mrs. A. Berg</label>"},
+        {"action=retire&kind=nurse&code=ZZ9", "Not done: there is no nurse ZZ9",
+         "<span class=\"room\">215-1</span> Mrs. A. Berg</label>"},
+    };
+    for (const auto& step : steps) {
+        const HttpReply done = change(ada, step.body);
+        EXPECT_EQ(done.status, 200) << step.body;
+        EXPECT_NE(done.body.find(step.says), std::string::npos) << step.body << "\n" << done.body;
+        const std::string listed = lists();
+        if (!step.listed.empty())
+            EXPECT_NE(listed.find(step.listed), std::string::npos) << step.body << "\n" << listed;
+        else // retired: no longer offered
+            EXPECT_EQ(listed.find("r-2141"), std::string::npos) << step.body;
+    }
+    EXPECT_NE(Send({.target = "/facility.htm", .cookie = ada})
+                  .body.find("<td>resident</td><td>2141</td><td>Mrs. A. Berg</td><td>215-1</td>"),
+              std::string::npos);
+    EXPECT_TRUE(store_->FirstColumn("SELECT code FROM facility_codes WHERE code = '2151'").empty());
+    if (GetParam() == Kind::kPostgres) static_cast<PostgresStore&>(*store_).WaitUntilSent();
+    const std::vector<std::string> audited =
+        store_->FirstColumn("SELECT detail FROM audit WHERE action = 'codes-change' ORDER BY id");
+    ASSERT_EQ(audited.size(), 5u);
+    EXPECT_EQ(audited[0], "by ada: resident 2141 \"Mrs. A. Berg\", room 214-1 added");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SignInEndToEnd, ::testing::Values(Kind::kSqlite, Kind::kPostgres),

@@ -26,12 +26,12 @@
 #include <string_view>
 
 #include "common/Pause.h"
+#include "platform/net/PollEventLoop.h"
 #include "platform/net/Winsock.h"
 #include "server/common/Globals.h"
 #include "server/net/ConnectionServer.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/FreePort.h"
-#include "tests/support/PollEventLoop.h"
 
 namespace {
 
@@ -119,9 +119,10 @@ class Client {
 
 // One listening server for the whole run; its loop runs only while an input is fed.
 struct Harness {
-    pelmora::testing::PollEventLoop loop;
+    pelmora::PollEventLoop loop;
     MemoryView view;
-    pelmora::ConnectionServer server{view, loop};
+    pelmora::ServerSettings settings;
+    pelmora::ConnectionServer server{view, loop, settings};
     int32_t port = 0;
     uint32_t clients = 0;
     // The input being fed.
@@ -131,14 +132,14 @@ struct Harness {
     std::string reply;
 
     Harness() {
-        pelmora::RequestTimeout = 0; // no sweep cuts a connection off mid-input
+        settings.requestTimeout = 0; // no sweep cuts a connection off mid-input
         // As the program's pump: Pause runs the loop nested.
         pelmora::EventPump.Install([this] {
             pelmora::Winsock::WatchAll();
             loop.RunOnce(0ms);
         });
         port = pelmora::testing::FreePortIn(20000, 32766);
-        pelmora::ServerPort = port; // nothing to save
+        settings.serverPort = port; // nothing to save
         view.portText = std::to_string(port);
         server.ApplyPort();
         Require(server.State(0) == st::kListening, "the server listens");
@@ -188,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.handed = 0;
     h.handedText.clear();
     h.reply.clear();
-    pelmora::HttpHeaders = (h.flags & kFramed) != 0;
+    h.settings.httpHeaders = (h.flags & kFramed) != 0;
 
     const uint64_t before = LastSerial(h);
     Client client(h.port, ++h.clients);

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(pelmora::ParseHttpDate(pelmora::HttpDate(*seconds)) == seconds,
                 "a date read is written back as the same instant");
 
-    pelmora::HttpHeaders = true;
-    std::optional<pelmora::ReplyFrame> frame = pelmora::FrameOf(text, kNow);
+    std::optional<pelmora::ReplyFrame> frame = pelmora::FrameOf(text, kNow, true);
     if (!frame) return 0;
     Require(text.find("\r\n") != std::string::npos, "a framed request has a request line");
     Require(!frame->ifModifiedSince || *frame->ifModifiedSince <= kNow,
@@ -62,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const int16_t status :
          {http::kForbidden, http::kNotFound, http::kContentTooLarge, http::kServerError})
         RequireWellFormed(pelmora::ShortReply(*frame, status), *frame);
-    RequireWellFormed(pelmora::OversizeReply(text, kNow), *frame);
+    RequireWellFormed(pelmora::OversizeReply(text, kNow, true), *frame);
     return 0;
 }

@@ -146,7 +146,8 @@ TEST_F(LanguagePickerTest, AFirstRunWritesTheChosenLanguageIntoTheNewFile) {
         ASSERT_NE(shown, nullptr);
         shown->Choose(2);
     });
-    Result<bool> existed = LoadConfig();
+    ServerSettings settings;
+    Result<bool> existed = LoadConfig(settings);
     ASSERT_TRUE(existed.ok());
     EXPECT_FALSE(*existed);
     EXPECT_EQ(ConfigText(), NewFileWith("de-DE"));
@@ -158,7 +159,8 @@ TEST_F(LanguagePickerTest, AFirstRunClosedWithoutAChoiceWritesUsEnglish) {
     QTimer::singleShot(0, [] {
         if (QWidget* shown = QApplication::activeModalWidget()) shown->close();
     });
-    Result<bool> existed = LoadConfig();
+    ServerSettings settings;
+    Result<bool> existed = LoadConfig(settings);
     ASSERT_TRUE(existed.ok());
     EXPECT_EQ(ConfigText(), NewFileWith("en-US"));
 }

@@ -70,7 +70,8 @@ TEST_F(SecondStartTest, RequestOnTheInstanceSocketIsAnsweredWithTheAddressWithou
     static InstanceSocket instance("pelmora-test/second-start/" + std::to_string(::getpid()));
     ASSERT_TRUE(*instance.Claim());
     AnswerSecondStarts(instance);
-    ServerPort = 8123;
+    const testing::ShownServer server(status_, testing::SettingsWithPort(8123));
+    TellSecondStartsOf(&server.Get());
 
     std::atomic<int> outcome{-1};
     std::string address;
@@ -83,6 +84,7 @@ TEST_F(SecondStartTest, RequestOnTheInstanceSocketIsAnsweredWithTheAddressWithou
     second.join();
     EXPECT_EQ(outcome, static_cast<int>(Handover::Windowless));
     EXPECT_EQ(address, "http://127.0.0.1:8123/");
+    TellSecondStartsOf(nullptr);
 }
 
 } // namespace

@@ -99,9 +99,9 @@ TEST_F(StatusWindowTest, TheTagsCarryTheTextNumbers) {
             << name;
 }
 
-TEST_F(StatusWindowTest, ThePortBoxIsFilledFromTheSettingAtCreation) {
-    ServerPort = 8080;
+TEST_F(StatusWindowTest, ThePortBoxIsFilledFromTheSettingOfTheServerItShows) {
     frmSockets status;
+    const testing::ShownServer server(status, testing::SettingsWithPort(8080));
     EXPECT_EQ(status.PortText(), "8080");
     EXPECT_FALSE(status.Closing());
 }
@@ -384,11 +384,10 @@ TEST_F(StatusWindowTest, WithFramedRepliesTheBuiltInBrowserShowsTheServersPagesO
     WriteFile("index.htm", "<html><head><title>Care home</title></head></html>");
     WriteFile("help/index.htm", "<html><head><title>Help pages</title></head></html>");
     WriteFile("updates/index.htm", "<html><head><title>Update pages</title></head></html>");
-    HttpHeaders = true;
-    ServerPort = testing::FreePort();
     frmSockets status;
+    testing::ShownServer server(status, testing::SettingsWithPort(testing::FreePort(), true));
     ShowActive(status);
-    const std::string port = std::to_string(ServerPort);
+    const std::string port = std::to_string(server.Get().Settings().serverPort);
     const std::string listening = Child<QLineEdit>(status, "txtHostName")->text().toStdString();
     ASSERT_TRUE(listening.starts_with("http://") && listening.ends_with(":" + port + "/index.htm"))
         << listening;
@@ -521,11 +520,11 @@ using StartUpTest = testing::WindowTest;
 
 TEST_F(StartUpTest, APortInUseIsReportedOnce) {
     // Another socket holds the configured port.
-    ServerPort = testing::FreePort();
+    const int32_t configured = testing::FreePort();
     int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(ServerPort));
+    a.sin_port = htons(static_cast<uint16_t>(configured));
     a.sin_addr.s_addr = htonl(INADDR_ANY);
     ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(holder, 1), 0);
@@ -541,6 +540,7 @@ TEST_F(StartUpTest, APortInUseIsReportedOnce) {
         ++closed;
     });
     frmSockets status;
+    const testing::ShownServer server(status, testing::SettingsWithPort(configured));
     status.ShowAtStartup();
     // Until the port check's box has been closed and the window has taken in what had
     // arrived meanwhile.

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/qt/QtEventLoop.h"
 #include "server/common/Globals.h"
 #include "server/windows/frmSockets.h"
 #include "tests/support/MessageRecorder.h"
@@ -19,6 +20,28 @@ namespace pelmora::testing {
 
 // Waits for the embedded browser, which loads in its own processes.
 inline constexpr int kBrowserWaitMs = 20000;
+
+// A server of `settings` on the application's loop, shown in `window` as the program wires
+// them.
+class ShownServer {
+  public:
+    ShownServer(frmSockets& window, ServerSettings settings)
+        : server_(std::move(settings), window, qt::ApplicationLoop()) {
+        window.Watch(server_);
+    }
+    Server& Get() { return server_; }
+    const Server& Get() const { return server_; }
+
+  private:
+    Server server_;
+};
+
+inline ServerSettings SettingsWithPort(int32_t port, bool httpHeaders = false) {
+    ServerSettings settings;
+    settings.serverPort = port;
+    settings.httpHeaders = httpHeaders;
+    return settings;
+}
 
 class WindowTest : public ::testing::Test {
   protected:

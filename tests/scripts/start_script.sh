@@ -70,4 +70,31 @@ reply=$(timeout 10 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$1"; printf "GET /echo H
 [ -s "$work/site/server-output.log" ] || [ -f "$work/site/server-output.log" ] ||
   fail "no server-output.log"
 grep -q "server-output.log" "$work/out.txt" || fail "the server's log file is not named"
-echo "held port refused; free port named once listening; the pipe ended"
+
+# With a certificate and its key the address is https://, and the port speaks TLS.
+for exe in /proc/[0-9]*/exe; do
+  [ "$(readlink "$exe" 2>/dev/null)" = "$work/site/bin/Qvo-3a.exe" ] || continue
+  p=${exe#/proc/}
+  p=${p%/exe}
+  kill "$p" 2>/dev/null || true
+  for _ in $(seq 300); do [ -e "/proc/$p" ] || break; sleep 0.1; done
+done
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=localhost \
+  -keyout "$work/site/key.pem" -out "$work/site/cert.pem" >/dev/null 2>&1 || fail "no test certificate"
+chmod 600 "$work/site/key.pem"
+for start in 1 2 3 4 5; do
+  port=$(python3 "$free_port")
+  config "$port"
+  printf 'TLSCERT=cert.pem\r\nTLSKEY=key.pem\r\n' >>"$work/site/Config.qvo"
+  if timeout 60 bash "$repo/scripts/start.sh" "$work/site" >"$work/out.txt" 2>&1; then
+    break
+  fi
+  grep -q "Another program already listens on port $port" "$work/out.txt" && ((start < 5)) ||
+    fail "start.sh with TLS did not end with success"
+done
+grep -q "The care log: https://.*:$port/index.htm (on this machine also https://127.0.0.1:$port/)" \
+  "$work/out.txt" || fail "no https:// address named"
+reply=$(printf 'GET /echo HTTP/1.0\r\n\r\n' | timeout 10 openssl s_client -quiet -connect "127.0.0.1:$port" 2>/dev/null | head -c 12) ||
+  true
+[ "$reply" = "HTTP/1.1 200" ] || fail "over TLS the reply began: $reply"
+echo "held port refused; free port named once listening; the pipe ended; https:// named over TLS"

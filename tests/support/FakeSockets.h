@@ -60,10 +60,10 @@ class FakeSockets : public SocketArray {
         sends_[index].push_back(std::move(bytes));
         return Ok{};
     }
-    Status SendFile(int16_t index, int fd, int64_t size) override {
+    Status SendFile(int16_t index, UniqueFd fd, int64_t size) override {
         std::string bytes(static_cast<size_t>(size), '\0');
-        const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
-        ::close(fd);
+        const ssize_t got = ::pread(fd.Get(), bytes.data(), bytes.size(), 0);
+        fd.Reset();
         ++filesSent_;
         if (got != static_cast<ssize_t>(size)) return Failure{1005, "Input/output error"};
         return SendText(index, std::move(bytes));

@@ -1,7 +1,7 @@
 """German: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Pflegeprotokoll",
+    "site": "{facility} · Pflegeprotokoll",
     "skip": "Zum Inhalt springen",
     "nav": "Hauptmenü",
     "nav_home": "Start",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Gedruckt am {date}",
     "noscript": "Dieses Formular braucht JavaScript. Bitte schalten Sie es im Browser ein.",
 
-    "welcome": "Willkommen im Pflegeprotokoll von Linden House. Tragen Sie jede Leistung "
+    "welcome": "Willkommen im Pflegeprotokoll von {facility}. Tragen Sie jede Leistung "
                "ein, sobald Sie sie erbracht haben.",
     "home_title": "Pflegeprotokoll",
     "home_heading": "Was möchten Sie tun?",
@@ -139,6 +139,8 @@ TEXT = {
     "admin_audit": "Prüfprotokoll",
     "admin_audit_hint": "Wer sich angemeldet und wer das Journal gelesen oder geändert hat, "
                         "wann und von wo.",
+    "admin_codes": "Pflegekräfte, Bewohner und Leistungen",
+    "admin_codes_hint": "Die des Hauses: Aufnahmen, neues Personal, umbenannte oder ausgeschiedene Einträge.",
 }
 
 SERVICES = {
@@ -266,6 +268,12 @@ Eintrag wird nie geändert oder gelöscht: Öffnen Sie ihn und wählen Sie <b>Di
 korrigieren</b>. Die Korrektur ist ein neuer Eintrag; der ursprüngliche bleibt
 durchgestrichen stehen. Korrigieren darf nur die Pflegekraft, die den Eintrag gezeichnet hat,
 oder ein Administrator.</p>
+<p>Der <a href="{day}">Tag eines Bewohners</a> zeigt, was ein Bewohner an einem Tag
+erhalten hat: die Flüssigkeit in Unzen und Millilitern, das Essen in Unzen und Gramm, die
+Pflegezeit jeder Art, wie oft jede Leistung erbracht wurde, und jeden Eintrag in der
+Reihenfolge der Pflege. Ein korrigierter Eintrag zählt einmal, in seiner Korrektur; ein
+stornierter gar nicht. Wählen Sie ihn mit dem Formular der Journalseite oder über seinen
+Link in einem Journal, das einen Bewohner an einem Tag zeigt.</p>
 <h2>Codes und Sprachen</h2>
 <p>Die <a href="{codes}">Codeseite</a> listet die Codes der Pflegekräfte, Zimmer und
 Leistungen. Mit den Sprachlinks oben auf jeder Seite wechseln Sie die Sprache; ohne Wahl
@@ -328,6 +336,12 @@ Grenze).</td></tr>
 nur mit Fehlern: jede Verbindung und jede Anfrage, und ohne Bildschirm und mit
 <code>HTTPHEADERS=1</code> zu jeder Antwort ihr Status und die gesendeten Bytes, wie ein
 Zugriffsprotokoll.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>Der Name der Einrichtung im Kopf und
+im Titel jeder Seite, in der Begrüßung und auf jedem Ausdruck (ohne die Zeile Linden House).
+Als Text geschrieben: Zeichen wie &lt; und &amp; erscheinen, wie sie sind.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>Die Anschrift der
+Einrichtung, neben ihrem Namen im Kopf und auf jedem Ausdruck (ohne die Zeile keine). Die
+Zeilen des Herstellers oben in der Datei sind nicht die der Einrichtung.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>Die Sprache des Statusfensters und der
 Meldungen des Servers: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> oder <code>es-ES</code>.</td></tr>
@@ -550,6 +564,7 @@ JOURNAL = {
     "none": "Keine Einträge",
     "unknown_room": "Kein Zimmer der Codetabellen hat den Code {x}.",
     "unknown_nurse": "Keine Pflegekraft der Codetabellen hat den Code {x}.",
+    "resident_day": "Der Tag dieses Bewohners: Summen von Flüssigkeit, Essen und Pflegezeit",
     "st_unknown_code": "NICHT im Journal eingetragen: Ein Code einer Pflegekraft, eines Bewohners oder einer Leistung steht in keiner Codetabelle. Der Bericht unten zeigt ihn als undefiniert; berichtigen Sie den Code und tragen Sie die Leistung noch einmal ein.",
 }
 
@@ -614,4 +629,44 @@ ADMIN = {
     "act_emergency-signin": "Notfall-Anmeldung",
     "act_journal-backup": "Sicherung des Journals erstellt",
     "act_journal-restore": "Journal wiederhergestellt",
+    "act_codes-change": "Codes geändert",
+    "facility_title": "Pflegekräfte, Bewohner und Leistungen",
+    "facility_intro": "Die Einträge des Hauses, zusätzlich zu den eingebauten Codetabellen. Ein ausgeschiedener Eintrag verschwindet aus dem Formular; sein Code behält in früheren Einträgen seinen Namen.",
+    "fc_heading": "Eintrag anlegen oder ändern",
+    "fc_kind": "Art",
+    "fc_code": "Code",
+    "fc_label": "Name oder Satz der Leistung",
+    "fc_room": "Zimmer und Bett (Bewohner, wie 214-1)",
+    "fc_group": "Gruppe im Formular (neue Leistungen)",
+    "fc_none": "keine",
+    "fc_hint": "Leere Felder lassen den Eintrag, wie er ist. Jede Änderung steht im Prüfprotokoll.",
+    "fc_save": "Speichern",
+    "fc_retire": "Ausscheiden",
+    "fc_restore": "Wieder aufnehmen",
+    "kind_nurse": "Pflegekraft",
+    "kind_resident": "Bewohner",
+    "kind_service": "Leistung",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "Der Tag eines Bewohners",
+    "intro": "Was ein Bewohner an einem Tag erhalten hat: Flüssigkeit, Essen, Pflegezeit und jede Leistung. Ein korrigierter Eintrag zählt einmal, in seiner Korrektur; ein stornierter gar nicht.",
+    "resident": "Bewohner",
+    "day": "Tag",
+    "choose_resident": "Bewohner wählen",
+    "show": "Tag öffnen",
+    "print": "Drucken",
+    "journal": "Das Journal",
+    "form_title": "Der Tag eines Bewohners",
+    "day_of": "{x}, {d}",
+    "choose": "Wählen Sie einen Bewohner und einen Tag.",
+    "bad_day": "Der Tag kann nicht angezeigt werden: Er muss ein Tag des Kalenders sein.",
+    "Care time": "Zeit insgesamt",
+    "Times": "Anzahl",
+    "not_added": "{n} erfasste Werte sind keine Menge oder Zeit und werden nicht addiert.",
+    "left_out": "{n} korrigierte oder stornierte Einträge werden nicht gezählt; das Journal zeigt sie.",
+    "day_more": "Der Tag hat mehr als {n} Einträge; diese Summen gelten für die ersten {n} erfassten.",
+    "in_journal": "Derselbe Tag im Journal",
+    "cut": "Nicht jeder Eintrag passt auf diese Seite; das Journal hat sie alle.",
 }

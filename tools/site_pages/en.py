@@ -3,7 +3,7 @@ other text is escaped when it is written. Links in the markup name pages as {hom
 {trans}, {journal}, {codes}, {help}, {port}, {admin} and {updates}."""
 
 TEXT = {
-    "site": "Linden House · Care Log",
+    "site": "{facility} · Care Log",
     "skip": "Skip to the content",
     "nav": "Main menu",
     "nav_home": "Home",
@@ -17,7 +17,7 @@ TEXT = {
     "printed": "Printed {date}",
     "noscript": "This form needs JavaScript. Please switch it on in the browser.",
 
-    "welcome": "Welcome to the care log of Linden House. Record each service as you give it.",
+    "welcome": "Welcome to the care log of {facility}. Record each service as you give it.",
     "home_title": "Care Log",
     "home_heading": "What would you like to do?",
     "menu_trans": "Record a care transaction",
@@ -135,6 +135,8 @@ TEXT = {
     "admin_audit": "Audit log",
     "admin_audit_hint": "Who signed in, and who read or changed the journal, when and from "
                         "where.",
+    "admin_codes": "Nurses, residents and services",
+    "admin_codes_hint": "The facility's own: admissions, new staff, renamed or retired entries.",
 }
 
 # Short labels of the form, as a nurse says them. The report keeps the server's own wording.
@@ -257,6 +259,11 @@ day, a resident or a nurse to narrow the list, or download it as a CSV file for 
 spreadsheet. An entry is never changed or deleted: open it and choose <b>Correct this
 entry</b>. The correction is a new entry; the original stays, struck through. Only the nurse
 who signed an entry, or an administrator, may correct it.</p>
+<p>A <a href="{day}">resident's day</a> shows what one resident received on one day: the
+liquid in ounces and millilitres, the food in ounces and grams, the care time of each kind,
+how often each service was given and every entry in the order of the care. A corrected entry
+counts once, as corrected; a voided one not at all. Choose it with the form on the journal
+page, or follow its link from a journal shown for one resident and one day.</p>
 <h2>Codes and languages</h2>
 <p>The <a href="{codes}">codes page</a> lists the codes of nurses, rooms and services. The
 language links at the top of every page switch the care log's language; without a choice it
@@ -311,6 +318,12 @@ whole request, and the longest it may take nothing of a reply; then the connecti
 <tr><th><code>LOGDETAILS=1</code></th><td>The activity log starts at "Log All Details"
 instead of "Errors Only": every connection and request, and, without a display and with
 <code>HTTPHEADERS=1</code>, each reply's status and bytes sent, like an access log.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>The facility's name in the banner and
+the title of every page, in the welcome and on every printout (Linden House without the
+line). Written as text: signs such as &lt; and &amp; show as they are.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>The facility's address,
+beside its name in the banner and on every printout (none without the line). The maker's
+lines at the top of the file are not the facility's.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>The language of the status window and the
 server's messages: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> or <code>es-ES</code>.</td></tr>
@@ -525,6 +538,7 @@ JOURNAL = {
     "none": "No transactions",
     "unknown_room": "No room of the code tables has the code {x}.",
     "unknown_nurse": "No nurse of the code tables has the code {x}.",
+    "resident_day": "This resident's day: totals of liquid, food and care time",
     "st_unknown_code": "NOT recorded in the care journal: a nurse, resident or service code of this transaction is in no code table. The report below marks it as undefined; correct the code and record the transaction again.",
 }
 
@@ -590,4 +604,44 @@ ADMIN = {
     "act_emergency-signin": "Emergency sign-in",
     "act_journal-backup": "Journal backup made",
     "act_journal-restore": "Journal restored",
+    "act_codes-change": "Codes changed",
+    "facility_title": "Nurses, residents and services",
+    "facility_intro": "The facility's own entries, on top of the built-in code tables. A retired entry leaves the form; its code keeps its name in the entries recorded before.",
+    "fc_heading": "Add or change an entry",
+    "fc_kind": "Kind",
+    "fc_code": "Code",
+    "fc_label": "Name, or the service's sentence",
+    "fc_room": "Room and bed (residents, as 214-1)",
+    "fc_group": "Group of the form (new services)",
+    "fc_none": "none",
+    "fc_hint": "Fields left empty keep what the entry has. Every change is noted in the audit log.",
+    "fc_save": "Save",
+    "fc_retire": "Retire",
+    "fc_restore": "Restore",
+    "kind_nurse": "Nurse",
+    "kind_resident": "Resident",
+    "kind_service": "Service",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "A resident's day",
+    "intro": "What one resident received on one day: liquid, food, care time and every service. A corrected entry counts once, as corrected; a voided one not at all.",
+    "resident": "Resident",
+    "day": "Day",
+    "choose_resident": "Choose a resident",
+    "show": "Open the day",
+    "print": "Print",
+    "journal": "The journal",
+    "form_title": "A resident's day",
+    "day_of": "{x}, {d}",
+    "choose": "Choose a resident and a day.",
+    "bad_day": "The day cannot be shown: it must be a day of the calendar.",
+    "Care time": "All care time",
+    "Times": "Times",
+    "not_added": "{n} recorded values are no amount or time and are not added.",
+    "left_out": "{n} corrected or voided entries are not counted; the journal shows them.",
+    "day_more": "The day has more than {n} entries; these totals are of the first {n} recorded.",
+    "in_journal": "The same day in the journal",
+    "cut": "Not every entry fits on this page; the journal has them all.",
 }

@@ -1,7 +1,7 @@
 """Castilian Spanish: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Registro de cuidados",
+    "site": "{facility} · Registro de cuidados",
     "skip": "Ir al contenido",
     "nav": "Menú principal",
     "nav_home": "Inicio",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Impreso el {date}",
     "noscript": "Este formulario necesita JavaScript. Actívelo en el navegador.",
 
-    "welcome": "Bienvenido al registro de cuidados de Linden House. Anote cada cuidado en "
+    "welcome": "Bienvenido al registro de cuidados de {facility}. Anote cada cuidado en "
                "cuanto lo haya prestado.",
     "home_title": "Registro de cuidados",
     "home_heading": "¿Qué desea hacer?",
@@ -139,6 +139,8 @@ TEXT = {
     "admin_audit": "Registro de auditoría",
     "admin_audit_hint": "Quién inició sesión, quién consultó o modificó el diario, cuándo y "
                         "desde dónde.",
+    "admin_codes": "Cuidadores, residentes y cuidados",
+    "admin_codes_hint": "Los del centro: ingresos, personal nuevo, entradas renombradas o retiradas.",
 }
 
 SERVICES = {
@@ -264,6 +266,12 @@ primero. Elija un día, un residente o un cuidador para acotar la lista, o desc�
 archivo CSV para una hoja de cálculo. Una entrada nunca se modifica ni se borra: ábrala y
 elija <b>Corregir esta entrada</b>. La corrección es una entrada nueva; la original sigue ahí,
 tachada. Solo puede corregirla el cuidador que la firmó o un administrador.</p>
+<p>El <a href="{day}">día de un residente</a> muestra lo que un residente recibió en un
+día: el líquido en onzas y mililitros, la comida en onzas y gramos, el tiempo de cuidados de
+cada tipo, cuántas veces se dio cada servicio y cada entrada en el orden de los cuidados. Una
+entrada corregida cuenta una vez, tal como se corrigió; una anulada no cuenta. Elíjalo con el
+formulario de la página del diario, o siga su enlace desde un diario mostrado para un
+residente y un día.</p>
 <h2>Códigos e idiomas</h2>
 <p>La <a href="{codes}">página de códigos</a> recoge los códigos de cuidadores, habitaciones y
 cuidados. Los enlaces de idioma en la parte superior de cada página cambian el idioma; si no
@@ -323,6 +331,12 @@ después se cierra la conexión (30 sin la línea, <code>0</code> sin límite).<
 detalles en lugar de solo los errores: cada conexión y cada petición y, sin pantalla y con
 <code>HTTPHEADERS=1</code>, el estado y los bytes enviados de cada respuesta, como un registro
 de accesos.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>El nombre del centro en la
+cabecera y el título de cada página, en la bienvenida y en cada impresión (Linden House sin
+la línea). Escrito como texto: signos como &lt; y &amp; se muestran tal cual.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>La dirección del centro,
+junto a su nombre en la cabecera y en cada impresión (ninguna sin la línea). Las líneas
+del fabricante al principio del archivo no son las del centro.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>El idioma de la ventana de estado y de los
 mensajes del servidor: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>
@@ -546,6 +560,7 @@ JOURNAL = {
     "none": "Ningún cuidado",
     "unknown_room": "Ninguna habitación de las tablas de códigos tiene el código {x}.",
     "unknown_nurse": "Ningún cuidador de las tablas de códigos tiene el código {x}.",
+    "resident_day": "El día de este residente: totales de líquido, comida y tiempo de cuidados",
     "st_unknown_code": "NO registrado en el diario: un código de cuidador, residente o servicio de esta entrada no está en ninguna tabla de códigos. El informe de abajo lo marca como no definido; corrija el código y registre la entrada de nuevo.",
 }
 
@@ -610,4 +625,44 @@ ADMIN = {
     "act_emergency-signin": "Inicio de sesión de emergencia",
     "act_journal-backup": "Copia de seguridad del diario creada",
     "act_journal-restore": "Diario restaurado",
+    "act_codes-change": "Códigos cambiados",
+    "facility_title": "Cuidadores, residentes y cuidados",
+    "facility_intro": "Las entradas propias del centro, además de las tablas de códigos integradas. Una entrada retirada sale del formulario; su código conserva el nombre en las entradas ya registradas.",
+    "fc_heading": "Añadir o cambiar una entrada",
+    "fc_kind": "Tipo",
+    "fc_code": "Código",
+    "fc_label": "Nombre, o la frase del cuidado",
+    "fc_room": "Habitación y cama (residentes, como 214-1)",
+    "fc_group": "Grupo del formulario (cuidados nuevos)",
+    "fc_none": "ninguno",
+    "fc_hint": "Los campos vacíos conservan lo que tiene la entrada. Cada cambio queda en el registro de auditoría.",
+    "fc_save": "Guardar",
+    "fc_retire": "Retirar",
+    "fc_restore": "Restablecer",
+    "kind_nurse": "Cuidador",
+    "kind_resident": "Residente",
+    "kind_service": "Cuidado",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "El día de un residente",
+    "intro": "Lo que un residente recibió en un día: líquido, comida, tiempo de cuidados y cada servicio. Una entrada corregida cuenta una vez, tal como se corrigió; una anulada no cuenta.",
+    "resident": "Residente",
+    "day": "Día",
+    "choose_resident": "Elija un residente",
+    "show": "Abrir el día",
+    "print": "Imprimir",
+    "journal": "El diario",
+    "form_title": "El día de un residente",
+    "day_of": "{x}, {d}",
+    "choose": "Elija un residente y un día.",
+    "bad_day": "El día no se puede mostrar: debe ser un día del calendario.",
+    "Care time": "Tiempo total",
+    "Times": "Veces",
+    "not_added": "{n} valores registrados no son una cantidad ni un tiempo y no se suman.",
+    "left_out": "{n} entradas corregidas o anuladas no se cuentan; el diario las muestra.",
+    "day_more": "El día tiene más de {n} entradas; estos totales son de las primeras {n} registradas.",
+    "in_journal": "El mismo día en el diario",
+    "cut": "No todas las entradas caben en esta página; el diario las tiene todas.",
 }

@@ -1,7 +1,7 @@
 """French: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Journal de soins",
+    "site": "{facility} · Journal de soins",
     "skip": "Aller au contenu",
     "nav": "Menu principal",
     "nav_home": "Accueil",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Imprimé le {date}",
     "noscript": "Ce formulaire a besoin de JavaScript. Activez-le dans le navigateur.",
 
-    "welcome": "Bienvenue dans le journal de soins de Linden House. Notez chaque soin dès "
+    "welcome": "Bienvenue dans le journal de soins de {facility}. Notez chaque soin dès "
                "que vous l'avez donné.",
     "home_title": "Journal de soins",
     "home_heading": "Que souhaitez-vous faire ?",
@@ -139,6 +139,8 @@ TEXT = {
     "admin_audit": "Registre d'audit",
     "admin_audit_hint": "Qui s'est connecté, qui a consulté ou modifié le journal, quand et "
                         "d'où.",
+    "admin_codes": "Soignants, résidents et soins",
+    "admin_codes_hint": "Ceux de l'établissement : admissions, nouveau personnel, entrées renommées ou retirées.",
 }
 
 SERVICES = {
@@ -264,6 +266,12 @@ téléchargez-la en fichier CSV pour un tableur. Une entrée n'est jamais modifi
 supprimée : ouvrez-la et choisissez <b>Corriger cette entrée</b>. La correction est une
 nouvelle entrée ; l'originale reste, barrée. Seuls le soignant qui a signé l'entrée et les
 administrateurs peuvent la corriger.</p>
+<p>La <a href="{day}">journée d'un résident</a> montre ce qu'un résident a reçu en un
+jour : le liquide en onces et en millilitres, la nourriture en onces et en grammes, le temps
+de soins de chaque sorte, combien de fois chaque soin a été donné et chaque entrée dans
+l'ordre des soins. Une entrée corrigée compte une fois, telle que corrigée ; une entrée
+annulée ne compte pas. Choisissez-la avec le formulaire de la page du journal, ou suivez son
+lien depuis un journal affiché pour un résident et un jour.</p>
 <h2>Codes et langues</h2>
 <p>La <a href="{codes}">page des codes</a> donne les codes des soignants, des chambres et des
 soins. Les liens de langue en haut de chaque page changent la langue ; sans choix, le
@@ -327,6 +335,14 @@ limite).</td></tr>
 détails au lieu des seules erreurs : chaque connexion et chaque requête et, sans écran et avec
 <code>HTTPHEADERS=1</code>, le statut et les octets envoyés de chaque réponse, comme un journal
 d'accès.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>Le nom de l'établissement dans
+l'en-tête et le titre de chaque page, dans l'accueil et sur chaque impression (Linden House
+sans la ligne). Écrit comme texte : des signes comme &lt; et &amp; s'affichent tels
+quels.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>L'adresse de
+l'établissement, à côté de son nom dans l'en-tête et sur chaque impression (aucune sans la
+ligne). Les lignes de l'éditeur en tête du fichier ne sont
+pas celles de l'établissement.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>La langue de la fenêtre d'état et des messages
 du serveur : <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>, <code>fr-FR</code>,
 <code>fr-CA</code>, <code>it-IT</code> ou <code>es-ES</code>.</td></tr>
@@ -550,6 +566,7 @@ JOURNAL = {
     "none": "Aucun soin",
     "unknown_room": "Aucune chambre des tables de codes n'a le code {x}.",
     "unknown_nurse": "Aucun soignant des tables de codes n'a le code {x}.",
+    "resident_day": "La journée de ce résident : totaux de liquide, de nourriture et de temps de soins",
     "st_unknown_code": "NON enregistré dans le journal : un code de soignant, de résident ou de soin de cette saisie ne figure dans aucune table de codes. Le rapport ci-dessous l'indique comme non défini ; corrigez le code et enregistrez la saisie à nouveau.",
 }
 
@@ -614,4 +631,44 @@ ADMIN = {
     "act_emergency-signin": "Connexion d'urgence",
     "act_journal-backup": "Sauvegarde du journal créée",
     "act_journal-restore": "Journal restauré",
+    "act_codes-change": "Codes modifiés",
+    "facility_title": "Soignants, résidents et soins",
+    "facility_intro": "Les entrées propres à l'établissement, en plus des tables de codes intégrées. Une entrée retirée quitte le formulaire ; son code garde son nom dans les entrées déjà enregistrées.",
+    "fc_heading": "Ajouter ou modifier une entrée",
+    "fc_kind": "Type",
+    "fc_code": "Code",
+    "fc_label": "Nom, ou la phrase du soin",
+    "fc_room": "Chambre et lit (résidents, comme 214-1)",
+    "fc_group": "Groupe du formulaire (nouveaux soins)",
+    "fc_none": "aucun",
+    "fc_hint": "Les champs laissés vides gardent ce que l'entrée contient. Chaque modification est notée dans le journal d'audit.",
+    "fc_save": "Enregistrer",
+    "fc_retire": "Retirer",
+    "fc_restore": "Rétablir",
+    "kind_nurse": "Soignant",
+    "kind_resident": "Résident",
+    "kind_service": "Soin",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "La journée d'un résident",
+    "intro": "Ce qu'un résident a reçu en un jour : liquide, nourriture, temps de soins et chaque soin. Une entrée corrigée compte une fois, telle que corrigée ; une entrée annulée ne compte pas.",
+    "resident": "Résident",
+    "day": "Jour",
+    "choose_resident": "Choisir un résident",
+    "show": "Ouvrir la journée",
+    "print": "Imprimer",
+    "journal": "Le journal",
+    "form_title": "La journée d'un résident",
+    "day_of": "{x}, {d}",
+    "choose": "Choisissez un résident et un jour.",
+    "bad_day": "La journée ne peut pas être affichée : le jour doit être un jour du calendrier.",
+    "Care time": "Temps total",
+    "Times": "Fois",
+    "not_added": "{n} valeurs enregistrées ne sont ni une quantité ni une durée et ne sont pas additionnées.",
+    "left_out": "{n} entrées corrigées ou annulées ne sont pas comptées ; le journal les montre.",
+    "day_more": "La journée a plus de {n} entrées ; ces totaux sont ceux des {n} premières enregistrées.",
+    "in_journal": "Le même jour dans le journal",
+    "cut": "Toutes les entrées ne tiennent pas sur cette page ; le journal les a toutes.",
 }

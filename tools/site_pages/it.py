@@ -1,7 +1,7 @@
 """Italian: the texts of the care-log pages (keys and markup as in en.py)."""
 
 TEXT = {
-    "site": "Linden House · Diario assistenziale",
+    "site": "{facility} · Diario assistenziale",
     "skip": "Vai al contenuto",
     "nav": "Menu principale",
     "nav_home": "Inizio",
@@ -15,7 +15,7 @@ TEXT = {
     "printed": "Stampato il {date}",
     "noscript": "Questo modulo richiede JavaScript. Attivatelo nel browser.",
 
-    "welcome": "Benvenuti nel diario assistenziale di Linden House. Registrate ogni "
+    "welcome": "Benvenuti nel diario assistenziale di {facility}. Registrate ogni "
                "prestazione appena l'avete svolta.",
     "home_title": "Diario assistenziale",
     "home_heading": "Che cosa volete fare?",
@@ -135,6 +135,8 @@ TEXT = {
     "admin_audit": "Registro di controllo",
     "admin_audit_hint": "Chi ha eseguito l'accesso, chi ha consultato o modificato il diario, "
                         "quando e da dove.",
+    "admin_codes": "Operatori, ospiti e prestazioni",
+    "admin_codes_hint": "Quelli della struttura: ingressi, nuovo personale, voci rinominate o ritirate.",
 }
 
 SERVICES = {
@@ -259,6 +261,12 @@ scaricatelo come file CSV per un foglio di calcolo. Una voce non viene mai modif
 cancellata: apritela e scegliete <b>Correggere questa voce</b>. La correzione è una voce
 nuova; quella originale resta, barrata. Può correggerla solo l'operatore che l'ha firmata
 oppure un amministratore.</p>
+<p>La <a href="{day}">giornata di un ospite</a> mostra che cosa ha ricevuto un ospite in
+un giorno: i liquidi in once e millilitri, il cibo in once e grammi, il tempo di assistenza di
+ogni tipo, quante volte è stata data ogni prestazione e ogni voce nell'ordine
+dell'assistenza. Una voce corretta conta una volta, come corretta; una annullata non conta.
+Sceglietela con il modulo della pagina del diario, o seguite il suo link da un diario
+mostrato per un ospite e un giorno.</p>
 <h2>Codici e lingue</h2>
 <p>La <a href="{codes}">pagina dei codici</a> elenca i codici di operatori, camere e
 prestazioni. I collegamenti delle lingue in cima a ogni pagina cambiano la lingua; senza una
@@ -319,6 +327,12 @@ connessione viene chiusa (30 senza la riga, <code>0</code> per nessun limite).</
 dettagli invece dei soli errori: ogni connessione e ogni richiesta e, senza schermo e con
 <code>HTTPHEADERS=1</code>, lo stato e i byte inviati di ogni risposta, come un registro degli
 accessi.</td></tr>
+<tr><th><code>FACILITY=Linden House</code></th><td>Il nome della struttura
+nell'intestazione e nel titolo di ogni pagina, nel benvenuto e su ogni stampa (Linden House
+senza la riga). Scritto come testo: segni come &lt; e &amp; appaiono come sono.</td></tr>
+<tr><th><code>FACILITYADDRESS=2 Mill Lane, Harwick</code></th><td>L'indirizzo della
+struttura, accanto al suo nome nell'intestazione e su ogni stampa (nessuno senza la riga).
+Le righe del produttore all'inizio del file non sono quelle della struttura.</td></tr>
 <tr><th><code>LANGUAGE1=en-US</code></th><td>La lingua della finestra di stato e dei
 messaggi del server: <code>en-US</code>, <code>en-UK</code>, <code>de-DE</code>,
 <code>fr-FR</code>, <code>fr-CA</code>, <code>it-IT</code> o <code>es-ES</code>.</td></tr>
@@ -539,6 +553,7 @@ JOURNAL = {
     "none": "Nessuna prestazione",
     "unknown_room": "Nessuna camera delle tabelle dei codici ha il codice {x}.",
     "unknown_nurse": "Nessun operatore delle tabelle dei codici ha il codice {x}.",
+    "resident_day": "La giornata di questo ospite: totali di liquidi, cibo e tempo di assistenza",
     "st_unknown_code": "NON registrato nel diario: un codice di operatore, ospite o prestazione di questa voce non è in nessuna tabella dei codici. Il rapporto qui sotto lo indica come non definito; correggete il codice e registrate di nuovo la voce.",
 }
 
@@ -602,4 +617,44 @@ ADMIN = {
     "act_emergency-signin": "Accesso di emergenza",
     "act_journal-backup": "Backup del diario creato",
     "act_journal-restore": "Diario ripristinato",
+    "act_codes-change": "Codici modificati",
+    "facility_title": "Operatori, ospiti e prestazioni",
+    "facility_intro": "Le voci proprie della struttura, oltre alle tabelle dei codici integrate. Una voce ritirata esce dal modulo; il suo codice conserva il nome nelle registrazioni precedenti.",
+    "fc_heading": "Aggiungere o modificare una voce",
+    "fc_kind": "Tipo",
+    "fc_code": "Codice",
+    "fc_label": "Nome, o la frase della prestazione",
+    "fc_room": "Stanza e letto (ospiti, come 214-1)",
+    "fc_group": "Gruppo del modulo (nuove prestazioni)",
+    "fc_none": "nessuno",
+    "fc_hint": "I campi lasciati vuoti mantengono il contenuto della voce. Ogni modifica è annotata nel registro di controllo.",
+    "fc_save": "Salvare",
+    "fc_retire": "Ritirare",
+    "fc_restore": "Ripristinare",
+    "kind_nurse": "Operatore",
+    "kind_resident": "Ospite",
+    "kind_service": "Prestazione",
+}
+
+# A resident's day: its page and the server's words on it.
+DAY = {
+    "title": "La giornata di un ospite",
+    "intro": "Che cosa ha ricevuto un ospite in un giorno: liquidi, cibo, tempo di assistenza e ogni prestazione. Una voce corretta conta una volta, come corretta; una annullata non conta.",
+    "resident": "Ospite",
+    "day": "Giorno",
+    "choose_resident": "Scegliete un ospite",
+    "show": "Apri la giornata",
+    "print": "Stampa",
+    "journal": "Il diario",
+    "form_title": "La giornata di un ospite",
+    "day_of": "{x}, {d}",
+    "choose": "Scegliete un ospite e un giorno.",
+    "bad_day": "La giornata non può essere mostrata: il giorno deve essere un giorno del calendario.",
+    "Care time": "Tempo totale",
+    "Times": "Volte",
+    "not_added": "{n} valori registrati non sono una quantità o un tempo e non vengono sommati.",
+    "left_out": "{n} voci corrette o annullate non vengono contate; il diario le mostra.",
+    "day_more": "La giornata ha più di {n} voci; questi totali sono delle prime {n} registrate.",
+    "in_journal": "Lo stesso giorno nel diario",
+    "cut": "Non tutte le voci entrano in questa pagina; il diario le ha tutte.",
 }

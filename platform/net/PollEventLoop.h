@@ -1,15 +1,18 @@
 #pragma once
-// An event loop without Qt over poll(2), for the socket tests and the fuzz targets: the
-// loop runs only when it is told to (RunOnce), so a test decides when events happen, and
-// everything runs on the thread that calls RunOnce. Its order within a round is the
-// window thread's: the calls posted so far, the timers that are due, then the descriptors
-// that are ready. Post may be called from any thread (it wakes a waiting RunOnce).
+// An event loop without Qt over poll(2), for a server without windows, the socket tests and
+// the fuzz targets. It runs only when it is told to (Run until Quit, or a round at a time
+// with RunOnce, so a test decides when events happen), and everything runs on the thread
+// that runs it. Its order within a round is the window thread's: the calls posted so far,
+// the timers that are due, then the descriptors that are ready. Post may be called from any
+// thread (it wakes a waiting round). The sockets watch one descriptor each poller, not one
+// per connection, so a poll over a few descriptors is all the loop needs.
 
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -23,7 +26,7 @@
 
 #include "platform/net/EventLoop.h"
 
-namespace pelmora::testing {
+namespace pelmora {
 
 class PollEventLoop final : public EventLoop {
   public:
@@ -60,7 +63,8 @@ class PollEventLoop final : public EventLoop {
 
     // One round: the calls posted before it began, the timers that are due, then the
     // descriptors that are ready, waiting for one at most `most` (less when a timer falls
-    // due sooner, none when a call is waiting). May run nested inside any callback.
+    // due sooner, none when a call is waiting; a negative `most` waits for as long as it
+    // takes). May run nested inside any callback.
     void RunOnce(std::chrono::milliseconds most) {
         RunPosted();
         RunDueTimers();
@@ -80,7 +84,9 @@ class PollEventLoop final : public EventLoop {
         if (PostedWaiting()) wait = std::chrono::milliseconds(0);
         if (const auto due = NextDue()) {
             const auto until = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
-            wait = std::clamp(until, std::chrono::milliseconds(0), wait);
+            wait = wait < std::chrono::milliseconds(0)
+                       ? std::max(until, std::chrono::milliseconds(0))
+                       : std::clamp(until, std::chrono::milliseconds(0), wait);
         }
         int n;
         do {
@@ -99,6 +105,17 @@ class PollEventLoop final : public EventLoop {
             if (got & (POLLIN | POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) CallWatch(ids[i], true);
             if (got & (POLLOUT | POLLHUP | POLLERR)) CallWatch(ids[i], false);
         }
+    }
+
+    // Runs rounds until Quit is called, from a callback or another thread; a Quit that came
+    // before ends the next Run at once.
+    void Run() {
+        while (!quit_.exchange(false))
+            RunOnce(std::chrono::milliseconds(-1));
+    }
+    void Quit() {
+        quit_ = true;
+        Post([] {});
     }
 
     // Runs rounds until `done` holds; false when `limit` passed first.
@@ -217,6 +234,7 @@ class PollEventLoop final : public EventLoop {
     }
 
     int wake_;
+    std::atomic<bool> quit_{false};
     uint64_t nextId_ = 1;
     std::map<uint64_t, WatchEntry> watches_;
     std::map<uint64_t, TimerEntry> timers_;
@@ -224,4 +242,4 @@ class PollEventLoop final : public EventLoop {
     std::deque<std::function<void()>> posted_;
 };
 
-} // namespace pelmora::testing
+} // namespace pelmora
