@@ -263,8 +263,8 @@ std::string ServiceList(std::string_view place, std::string_view builtIn,
     // "form meals": where the list stands and the group it lists.
     const size_t blank = place.find(' ');
     const std::string_view where = place.substr(0, blank);
-    const std::string_view group =
-        blank == std::string_view::npos ? std::string_view() : Trim(place.substr(blank + 1));
+    const std::string group =
+        blank == std::string_view::npos ? std::string() : Trim(place.substr(blank + 1));
     const bool form = where == kForm;
     if ((!form && where != kCodes) || group.empty()) return {};
     // The generator's list of the group: its head (a fieldset, or a table's body), its items

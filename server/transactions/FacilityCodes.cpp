@@ -30,7 +30,7 @@ bool IsAsciiLetterOrDigit(char c) {
 
 bool IsDay(std::string_view day) {
     if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
         if (day[i] < '0' || day[i] > '9') return false;
     const int month = (day[5] - '0') * 10 + (day[6] - '0');
     const int date = (day[8] - '0') * 10 + (day[9] - '0');
