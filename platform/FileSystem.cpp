@@ -397,18 +397,18 @@ Result<std::timespec> FileTime(std::string_view path) {
 
 namespace {
 
-// An open descriptor for reading: a folder is refused, a file gives its size.
-Result<UniqueFd> OpenedForReading(UniqueFd fd, int64_t* size) {
+// An open descriptor for reading: a folder is refused, a file gives its size and time.
+Result<UniqueFd> OpenedForReading(UniqueFd fd, FileFacts* facts) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode))
         return MakeFailure(failure::kAccessError);
-    if (size) *size = static_cast<int64_t>(st.st_size);
+    if (facts) *facts = {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtime)};
     return fd;
 }
 
 } // namespace
 
-Result<UniqueFd> OpenForReading(std::string_view path, int64_t* size) {
+Result<UniqueFd> OpenForReading(std::string_view path, FileFacts* facts) {
     if (HasNul(path)) return MakeFailure(failure::kBadFileName);
     std::string opened;
     int fd = -1;
@@ -417,10 +417,10 @@ Result<UniqueFd> OpenForReading(std::string_view path, int64_t* size) {
             return fd >= 0;
         }))
         return FailureFromErrno(errno, opened);
-    return OpenedForReading(UniqueFd(fd), size);
+    return OpenedForReading(UniqueFd(fd), facts);
 }
 
-std::optional<Result<UniqueFd>> OpenAsWritten(std::string_view path, int64_t* size) {
+std::optional<Result<UniqueFd>> OpenAsWritten(std::string_view path, FileFacts* facts) {
     if (HasNul(path)) return Result<UniqueFd>(MakeFailure(failure::kBadFileName));
     const std::string p = ToSystemPath(path);
     UniqueFd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
@@ -428,7 +428,7 @@ std::optional<Result<UniqueFd>> OpenAsWritten(std::string_view path, int64_t* si
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         return Result<UniqueFd>(FailureFromErrno(errno, p));
     }
-    return OpenedForReading(std::move(fd), size);
+    return OpenedForReading(std::move(fd), facts);
 }
 
 Result<std::string> ReadOpenFile(UniqueFd fd, size_t maxBytes) {

@@ -56,13 +56,19 @@ Result<std::timespec> FileTime(std::string_view path); // last modified
 // Reads the whole file, or its first maxBytes bytes. Never creates it.
 Result<std::string> ReadTextFile(std::string_view path, size_t maxBytes = SIZE_MAX);
 
-// Opens for reading only, to probe or to send from. The file's size is put into `size` when
-// one is given.
-Result<UniqueFd> OpenForReading(std::string_view path, int64_t* size = nullptr);
+// What the one look at an opened file tells: its size and when it was last modified.
+struct FileFacts {
+    int64_t size = 0;
+    int64_t modified = 0; // seconds since 1970
+};
+
+// Opens for reading only, to probe or to send from. The file's size and time are put into
+// `facts` when it is given.
+Result<UniqueFd> OpenForReading(std::string_view path, FileFacts* facts = nullptr);
 
 // OpenForReading without the letter-case lookup: nothing when no file or folder has that
 // name as written, for a caller that looks the name up itself and checks where that leads.
-std::optional<Result<UniqueFd>> OpenAsWritten(std::string_view path, int64_t* size = nullptr);
+std::optional<Result<UniqueFd>> OpenAsWritten(std::string_view path, FileFacts* facts = nullptr);
 
 // Reads an open file from where it stands, whole or its first maxBytes bytes, and closes
 // it, also on a failure.

@@ -76,18 +76,18 @@ bool LanguageFolderExists(const PageRequest& request) {
 }
 
 Result<UniqueFd> OpenRequested(std::string_view path, std::string_view fileName,
-                               std::string* location, int64_t* size) {
+                               std::string* location, fs::FileFacts* facts) {
     std::optional<std::string> written = WrittenLocation(path, fileName);
     if (!written) return MakeFailure(failure::kFileNotFound);
     // A name that is there as written is where the letter-case lookup would lead, and lies
     // inside: only a missing one is looked up and checked again.
-    if (std::optional<Result<UniqueFd>> opened = fs::OpenAsWritten(*written, size)) {
+    if (std::optional<Result<UniqueFd>> opened = fs::OpenAsWritten(*written, facts)) {
         if (location) *location = std::move(*written);
         return std::move(*opened);
     }
     std::optional<std::string> located = RequestedLocation(path, fileName);
     if (!located) return MakeFailure(failure::kFileNotFound);
-    Result<UniqueFd> fd = fs::OpenForReading(*located, size);
+    Result<UniqueFd> fd = fs::OpenForReading(*located, facts);
     if (location) *location = std::move(*located);
     return fd;
 }
@@ -105,10 +105,11 @@ PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,
         }
     }
     std::string location;
-    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location);
+    fs::FileFacts facts;
+    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location, &facts);
     // Only a framed reply tells the file's time.
     ReplyOutcome outcome;
-    if (request.Framing) outcome.Opened(fd);
+    if (request.Framing) outcome.Opened(fd, &facts);
     if (!fd) {
         const int16_t language = LanguageNumber(request.Language);
         const Failure& f = fd.failure();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "platform/FileSystem.h"
 #include "platform/UniqueFd.h"
 #include "server/pages/modParsers.h"
 
@@ -30,9 +31,9 @@ std::optional<std::string> WrittenLocation(std::string_view path, std::string_vi
 
 // Opens a requested file for reading, at RequestedLocation; a location outside the install
 // folder fails as a missing file (53). `location` receives where it was opened (or tried
-// last, empty when the name climbs out), `size` the file's size.
+// last, empty when the name climbs out), `facts` the file's size and time.
 Result<UniqueFd> OpenRequested(std::string_view path, std::string_view fileName,
-                               std::string* location = nullptr, int64_t* size = nullptr);
+                               std::string* location = nullptr, fs::FileFacts* facts = nullptr);
 
 // A page file of the request's folder, read whole (a small one through the kept copies of
 // platform/FileCache.h), or the answer to send in its place:

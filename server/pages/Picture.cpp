@@ -33,8 +33,9 @@ PageAnswer GetPicture(SocketArray& sockets, std::string& fileName, const PageReq
     // Pictures have no language variants.
     // The size is checked before an open failure is answered; an open file tells its own.
     std::string location;
-    int64_t size = 0;
-    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location, &size);
+    fs::FileFacts facts;
+    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location, &facts);
+    int64_t size = facts.size;
     if (!fd && !location.empty())
         if (Result<int64_t> length = fs::FileSize(location); length) size = *length;
     if (size > kMaxPictureBytes) {
@@ -51,7 +52,8 @@ PageAnswer GetPicture(SocketArray& sockets, std::string& fileName, const PageReq
     }
     if (SocketUnusable(sockets, request)) return {};
     PageAnswer sending;
-    if (request.Framing) sending.outcome.Opened(fd);
+    // The time comes from the look the opening took: one fstat a picture.
+    if (request.Framing) sending.outcome.Opened(fd, &facts);
     if (Status sent = SendPicture(sockets, request, std::move(*fd), size, sending.outcome); !sent)
         ReportError(sent.failure().number, "GetPicture");
     return sending;

@@ -254,9 +254,13 @@ std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now, boo
     return FrameOf(RequestHead::Of(requestText), now, httpHeaders);
 }
 
-bool ReplyOutcome::Opened(const Result<UniqueFd>& fd) {
+bool ReplyOutcome::Opened(const Result<UniqueFd>& fd, const fs::FileFacts* facts) {
     if (fileDecided) return false;
     fileDecided = true;
+    if (fd && facts) {
+        lastModified = facts->modified;
+        return true;
+    }
     if (fd) {
         struct stat st {};
         if (::fstat(fd->Get(), &st) == 0) lastModified = st.st_mtime;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "platform/FileSystem.h"
 #include "platform/UniqueFd.h"
 #include "server/pages/RequestHead.h"
 
@@ -64,9 +65,10 @@ struct ReplyOutcome {
     std::string setCookie{};
     int retryAfter = 0;
 
-    // The opening of the answer's file: its time when it opened, else 404 for a missing file
-    // or folder and 500 for any other failure. True when this file decides.
-    bool Opened(const Result<UniqueFd>& fd);
+    // The opening of the answer's file: its time when it opened (from `facts` when the
+    // opening read them, else from the file), else 404 for a missing file or folder and 500
+    // for any other failure. True when this file decides.
+    bool Opened(const Result<UniqueFd>& fd, const fs::FileFacts* facts = nullptr);
     // The same for a file answered from a kept copy, with the file's time.
     bool Kept(int64_t modified);
     // A failure of that file after it opened.

@@ -76,8 +76,8 @@ TEST(FileSystem, OpensAsWrittenOnlyWhatIsThereAsWritten) {
         {dir / "Help", true, 75},           {std::string(dir / "Help") + '\0', true, 52},
     };
     for (const Case& c : cases) {
-        int64_t size = -1;
-        std::optional<Result<UniqueFd>> opened = fs::OpenAsWritten(c.path, &size);
+        fs::FileFacts facts{.size = -1};
+        std::optional<Result<UniqueFd>> opened = fs::OpenAsWritten(c.path, &facts);
         ASSERT_EQ(opened.has_value(), c.present) << c.path;
         if (!opened) continue;
         if (c.failure != 0) {
@@ -85,7 +85,8 @@ TEST(FileSystem, OpensAsWrittenOnlyWhatIsThereAsWritten) {
             continue;
         }
         ASSERT_TRUE(opened->ok()) << c.path;
-        EXPECT_EQ(size, 9);
+        EXPECT_EQ(facts.size, 9);
+        EXPECT_EQ(facts.modified, fs::FileTime(c.path)->tv_sec);
         EXPECT_EQ(*fs::ReadOpenFile(std::move(**opened)), "help page");
     }
 }
