@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,27 +64,19 @@ class MemoryView final : public pelmora::StatusView {
 // address would use up the ports that connect can pick.
 class Client {
   public:
-    Client(int32_t port, uint32_t serial) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        if (fd_ < 0) return;
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        from.sin_addr.s_addr = htonl((127u << 24) | (1u << 16) | (serial & 0xFFFFu));
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(static_cast<uint16_t>(port));
-        // The kernel completes the handshake by itself, so connecting never waits for the
-        // server; sending and reading never wait either.
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-            ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
-            ::fcntl(fd_, F_SETFL, O_NONBLOCK) != 0)
-            Close();
+    // A loaded machine running other fuzz targets beside this one may refuse a connection
+    // for want of a moment (a full backlog, a port in its wait); a few tries tell that from
+    // a server that does not listen, and the error of the last is kept for the report.
+    Client(int32_t port, uint32_t serial) {
+        for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt)
+            TryConnecting(port, serial);
     }
     ~Client() { Close(); }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
     bool Connected() const { return fd_ >= 0; }
+    int Error() const { return error_; }
     bool Send(std::string_view bytes) {
         return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
                                static_cast<ssize_t>(bytes.size());
@@ -112,7 +105,31 @@ class Client {
     }
 
   private:
-    int fd_;
+    void TryConnecting(int32_t port, uint32_t serial) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl((127u << 24) | (1u << 16) | (serial & 0xFFFFu));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        // The kernel completes the handshake by itself, so connecting never waits for the
+        // server; sending and reading never wait either.
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+            ::fcntl(fd_, F_SETFL, O_NONBLOCK) != 0) {
+            error_ = errno;
+            Close();
+        }
+    }
+
+    int fd_ = -1;
+    int error_ = 0;
     std::string received_;
     bool atEnd_ = false, wasReset_ = false;
 };
@@ -193,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint64_t before = LastSerial(h);
     Client client(h.port, ++h.clients);
-    Require(client.Connected(), "the client connects");
+    Require(client.Connected(),
+            "the client connects (" + std::string(std::strerror(client.Error())) + ")");
     Require(h.loop.RunUntil([&] { return h.ElementAfter(before).has_value(); }, 5s),
             "the connection is accepted");
     const int16_t index = *h.ElementAfter(before);
