@@ -199,7 +199,7 @@ PageAnswer FacilityCodesBlock(const PageRequest& request) {
     if (!who) return {{}, signin::SendToSignIn(request)};
     journal::JournalStore* store = journal::CurrentStore();
     if (!store) return Said(false, "the journal is off");
-    facility::Refresh();
+    facility::Refresh(request.SocketSerial);
     std::string block;
     if (request.Method == "Post") block += Change(request, who->account, *store);
     const std::shared_ptr<const FacilityCodes> codes = CurrentFacilityCodes();
@@ -336,13 +336,13 @@ BlockText FirstBlock(const std::string& page, std::string_view name) {
     return text;
 }
 
-std::string NursesBlock(const std::string& page) {
-    facility::Refresh();
+std::string NursesBlock(const std::string& page, const PageRequest& request) {
+    facility::Refresh(request.SocketSerial);
     return NurseList(FirstBlock(page, "Nurses").argument, *CurrentFacilityCodes(), Today());
 }
 
-std::string ResidentsBlock(const std::string& page) {
-    facility::Refresh();
+std::string ResidentsBlock(const std::string& page, const PageRequest& request) {
+    facility::Refresh(request.SocketSerial);
     return ResidentList(FirstBlock(page, "Residents").argument, *CurrentFacilityCodes(), Today());
 }
 

@@ -37,8 +37,8 @@ struct BlockText {
 BlockText FirstBlock(const std::string& page, std::string_view name);
 
 // The methods of the blocks above, for the table of server methods.
-std::string NursesBlock(const std::string& page);
-std::string ResidentsBlock(const std::string& page);
+std::string NursesBlock(const std::string& page, const PageRequest& request);
+std::string ResidentsBlock(const std::string& page, const PageRequest& request);
 std::string ServicesBlock(const std::string& page);
 
 // qvo.FacilityCodes(), for signed-in administrators only (others are sent to sign in): what a

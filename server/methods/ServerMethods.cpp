@@ -28,18 +28,18 @@ PageAnswer Welcome(SocketArray& sockets, const std::string&, const PageRequest& 
 // the commit is done before the reply.
 PageAnswer Transaction(SocketArray& sockets, const std::string& page, const PageRequest& request) {
     if (journal::IsEntryView(request)) return journal::EntryReport(request);
-    facility::Refresh();
+    facility::Refresh(request.SocketSerial);
     PostedTransaction posted = PostTransaction(request.Query);
     return journal::RecordAround(request, posted.fields, sockets.RemoteHostIP(request.SocketIndex),
                                  std::move(posted.report), RoomLeft(page));
 }
 // The journal's table takes no more room than the page has left below its limit.
 PageAnswer Journal(SocketArray&, const std::string& page, const PageRequest& request) {
-    facility::Refresh();
+    facility::Refresh(request.SocketSerial);
     return journal::JournalBlock(request, RoomLeft(page));
 }
 PageAnswer ResidentDay(SocketArray&, const std::string& page, const PageRequest& request) {
-    facility::Refresh();
+    facility::Refresh(request.SocketSerial);
     return journal::ResidentDayBlock(request, RoomLeft(page));
 }
 PageAnswer Nothing(SocketArray&, const std::string&, const PageRequest&) {
@@ -59,6 +59,10 @@ template <std::string (*Block)(const std::string&)>
 PageAnswer OfPage(SocketArray&, const std::string& page, const PageRequest&) {
     return Block(page);
 }
+template <std::string (*Block)(const std::string&, const PageRequest&)>
+PageAnswer OfPageFor(SocketArray&, const std::string& page, const PageRequest& request) {
+    return Block(page, request);
+}
 template <auto Block>
 PageAnswer OfRequest(SocketArray&, const std::string&, const PageRequest& request) {
     return Block(request);
@@ -77,8 +81,8 @@ constexpr ServerMethodEntry kMethods[] = {
     {"ResidentDay", ResidentDay},
     {"Facility", Facility},
     {"FacilityAddress", FacilityAddressBlock},
-    {"Nurses", OfPage<NursesBlock>},
-    {"Residents", OfPage<ResidentsBlock>},
+    {"Nurses", OfPageFor<NursesBlock>},
+    {"Residents", OfPageFor<ResidentsBlock>},
     {"Services", OfPage<ServicesBlock>},
     {"FacilityCodes", OfRequest<FacilityCodesBlock>},
 };

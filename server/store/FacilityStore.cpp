@@ -1,6 +1,7 @@
 #include "FacilityStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 
@@ -128,7 +129,9 @@ Result<std::vector<Saved>> Save(JournalStore& store, const std::vector<FacilityC
     return saved;
 }
 
-void Refresh() {
+void Refresh(uint64_t request) {
+    static std::atomic<uint64_t> lastAsked{0};
+    if (request != 0 && lastAsked.exchange(request) == request) return;
     JournalStore* store = journal::CurrentStore();
     if (!store || !store->IsOpen()) return;
     const journal::OffLoopStore::Hurry hurry(kRefreshWait);

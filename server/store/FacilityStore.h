@@ -39,7 +39,9 @@ inline constexpr size_t kMostRowsAtOnce = 2000;
 
 // The server's snapshot brought up to date from the journal's store, if the store answers
 // within a short wait; otherwise, or while the journal is off or closed, the snapshot stays as
-// it was, so that a store that hangs never holds up a page. Called before a page uses codes.
-void Refresh();
+// it was, so that a store that hangs never holds up a page. Called before a page uses codes;
+// `request` (the connection's serial) asks once for all the blocks of one page, so that a page
+// of several lists waits for the store once at most. 0 always asks (after a change).
+void Refresh(uint64_t request = 0);
 
 } // namespace pelmora::facility
