@@ -60,7 +60,7 @@ expect() {
 
 # The same folder once more for the server with "Log All Details", on a port of its own.
 cp -r "$site" "$work/details"
-cp "$build/server/Qvo-3a.exe" "$site/bin/"
+cp "$build/server/Qvo-3a.exe" "$build/server/pelmora-windows.so" "$site/bin/"
 cp "$build/bench/detail_server" "$work/details/bin/"
 
 base=${PORT_BASE:-28081}

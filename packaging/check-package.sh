@@ -34,11 +34,16 @@ for program in usr/lib/pelmora/Qvo-3a.exe usr/lib/pelmora/pelmora-admin; do
     ! needs_libpq "$program" || fail "$program links libpq"
 done
 needs_libpq usr/lib/pelmora/pelmora-postgres.so || fail "pelmora-postgres.so does not link libpq"
+# Qt is the windows' library's: the service maps none of it.
+needs_qt() { [[ $(readelf -d "$root/$1" 2>/dev/null) == *"NEEDED"*"[libQt6"* ]]; }
+! needs_qt usr/lib/pelmora/Qvo-3a.exe || fail "Qvo-3a.exe links Qt"
+needs_qt usr/lib/pelmora/pelmora-windows.so || fail "pelmora-windows.so does not link Qt"
 
 echo "== files in place"
 executables=(usr/bin/pelmora usr/lib/pelmora/QVO.NET usr/lib/pelmora/Qvo-3a.exe
              usr/lib/pelmora/pelmora-admin)
-files=(usr/lib/pelmora/pelmora-browser.so usr/lib/pelmora/pelmora-postgres.so
+files=(usr/lib/pelmora/pelmora-windows.so usr/lib/pelmora/pelmora-browser.so
+       usr/lib/pelmora/pelmora-postgres.so
        usr/share/applications/pelmora.desktop
        usr/share/icons/hicolor/scalable/apps/pelmora.svg usr/lib/systemd/user/pelmora.service
        usr/share/pelmora/site/index.htm usr/share/pelmora/site/Config.qvo.template

@@ -1,9 +1,14 @@
 #include "Process.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -58,6 +63,52 @@ long DescriptorLimit() {
         r.rlim_cur > static_cast<rlim_t>(LONG_MAX))
         return LONG_MAX;
     return static_cast<long>(r.rlim_cur);
+}
+
+bool DisplayAvailable() {
+    if (const char* chosen = std::getenv("QT_QPA_PLATFORM"); chosen && *chosen) {
+        // "offscreen:fontengine=freetype" or "wayland;xcb": the first platform's name counts.
+        std::string_view platform = chosen;
+        platform = platform.substr(0, platform.find_first_of(":;"));
+        return platform != "offscreen" && platform != "minimal";
+    }
+    const auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void NoteSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a request that has not been read yet.
+    (void)!::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+int TerminationSignalPipe() {
+    if (signalPipe[0] >= 0) return signalPipe[0];
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    struct sigaction action = {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    return signalPipe[0];
+}
+
+void DrainTerminationSignals() {
+    char bytes[16];
+    while (signalPipe[0] >= 0 && ::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
 }
 
 } // namespace pelmora::process

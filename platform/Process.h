@@ -22,4 +22,17 @@ void RaiseDescriptorLimit();
 // The soft limit of open descriptors (a very large number when there is none).
 long DescriptorLimit();
 
+// Whether windows could be seen, asked before any window toolkit is loaded: the platform
+// chosen in QT_QPA_PLATFORM is not one without a screen (offscreen, minimal), or, when none
+// is chosen, DISPLAY or WAYLAND_DISPLAY names a display.
+bool DisplayAvailable();
+
+// The system's request to end the program (SIGTERM from `systemctl stop` or `kill`, SIGINT
+// from Ctrl+C in a terminal) as a byte in a pipe: the handler only writes it, so that the
+// loop that reads the returned end runs the program's own shut-down, which may pause and
+// close connections. The same descriptor on every call; -1 when no pipe could be made.
+int TerminationSignalPipe();
+// Reads what the signals wrote so far, so that one shut-down answers them all.
+void DrainTerminationSignals();
+
 } // namespace pelmora::process

@@ -10,8 +10,8 @@ echo "Setting up and building the server (output in $build_log)..."
 if ! {
   bash scripts/setup-debian.sh &&
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build build/release -j "$(nproc)" --target Qvo-3a QVO.NET pelmora-admin pelmora_browser \
-      pelmora_postgres &&
+    cmake --build build/release -j "$(nproc)" --target Qvo-3a QVO.NET pelmora-admin pelmora_windows_module \
+      pelmora_browser pelmora_postgres &&
     cmake --install build/release
 } >"$build_log" 2>&1; then
   echo "The set-up or the build failed; the end of $build_log:" >&2

@@ -48,8 +48,12 @@ LAYERS = [
     # The server: its settings, the connection server and the journal's store it chose,
     # which the windows show and a test drives without them.
     ("server", False, ["server/server/"]),
-    # The windows: everything of the server that uses Qt, and the program itself.
+    # The server without windows on a loop without Qt, and the loading of the windows.
+    ("service", False, ["server/service/"]),
+    # The windows: everything of the server that uses Qt, a library of its own.
     ("windows", True, ["server/windows/"]),
+    # The program: the server with its windows where there is a display, else without.
+    ("program", False, ["server/program/"]),
     # pelmora-admin, a program of its own beside the server: above everything of the server,
     # so that nothing of the server reaches it, and limited by REACHES to what it needs.
     ("admin", False, ["admin/"]),

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "common/Text.h"
 #include "loader/LoadLog.h"
 #include "platform/Process.h"
 #include "platform/Spawn.h"
+#include "server/config/ClientFilter.h"
 #include "server/startup/Startup.h"
 
 namespace pelmora {
@@ -91,6 +94,16 @@ bool HandOverToRunningServer() {
         loader::LoadLogFolder(process::ProgramFolder(), process::CurrentFolder());
     return HandOverToRunningServer(ServedFolderInstance(), ServedFolder(), logFolder,
                                    kHandOverWaitMs);
+}
+
+std::string WindowlessAnswer(const ServerSettings& settings) {
+    const std::optional<uint32_t> only = ParseAddress(Trim(settings.listenAddress));
+    const std::string host = only && *only != 0 ? Trim(settings.listenAddress) : "127.0.0.1";
+    const int32_t port = settings.serverPort;
+    const int32_t defaultPort = settings.ServesTls() ? 443 : 80;
+    return std::string(process::kWindowlessAnswer) +
+           (settings.ServesTls() ? "https://" : "http://") + host +
+           (port == defaultPort ? "" : ":" + std::to_string(port)) + "/\n";
 }
 
 } // namespace pelmora

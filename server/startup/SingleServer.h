@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/InstanceSocket.h"
+#include "server/config/ServerSettings.h"
 
 namespace pelmora {
 
@@ -37,5 +38,10 @@ bool HandOverToRunningServer();
 // browser: <address>." for a holder without a display.
 std::string HandOverMessage(process::Handover outcome, std::string_view folder,
                             std::string_view address = {});
+
+// What a server without a window answers a second start: the address where a browser on
+// this machine reaches it (loopback, unless it listens on one address only), for the second
+// start to open the care log there. `settings` are those of the running server.
+std::string WindowlessAnswer(const ServerSettings& settings);
 
 } // namespace pelmora

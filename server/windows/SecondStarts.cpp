@@ -4,12 +4,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <optional>
-#include <string>
-
-#include "common/Text.h"
 #include "platform/qt/QtPlatform.h"
-#include "server/config/ClientFilter.h"
 #include "server/startup/SingleServer.h"
 #include "server/windows/frmSockets.h"
 
@@ -24,22 +19,9 @@ void ToFront(QWidget& window) {
     window.activateWindow();
 }
 
-// Where a browser on this machine reaches this server: loopback, unless it listens on one
-// address only.
 const Server*& Told() {
     static const Server* told = nullptr;
     return told;
-}
-
-std::string OwnAddress() {
-    const Server* server = Told();
-    const ServerSettings settings = server ? server->Settings() : ServerSettings{};
-    const std::optional<uint32_t> only = ParseAddress(Trim(settings.listenAddress));
-    const std::string host = only && *only != 0 ? Trim(settings.listenAddress) : "127.0.0.1";
-    const int32_t port = settings.serverPort;
-    const int32_t defaultPort = settings.ServesTls() ? 443 : 80;
-    return (settings.ServesTls() ? "https://" : "http://") + host +
-           (port == defaultPort ? "" : ":" + std::to_string(port)) + "/";
 }
 
 } // namespace
@@ -60,9 +42,10 @@ void AnswerSecondStarts(process::InstanceSocket& instance) {
             // Without a display there is no window to bring: the second start opens the
             // care log in the user's browser instead, at the address this server serves.
             if (!qt::HasDisplay()) {
-                process::InstanceSocket::Answer(std::move(request),
-                                                std::string(process::kWindowlessAnswer) +
-                                                    OwnAddress() + "\n");
+                const Server* server = Told();
+                process::InstanceSocket::Answer(
+                    std::move(request),
+                    WindowlessAnswer(server ? server->Settings() : ServerSettings{}));
                 continue;
             }
             BringWindowsToFront();

@@ -11,9 +11,11 @@
 #include "platform/Process.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/TerminationSignals.h"
 #include "server/common/Globals.h"
 #include "server/config/Config.h"
 #include "server/server/Server.h"
+#include "server/service/WindowsLibrary.h"
 #include "server/startup/Startup.h"
 #include "server/windows/SecondStarts.h"
 #include "server/windows/frmLanguage.h"
@@ -81,3 +83,15 @@ int RunServer() {
 }
 
 } // namespace pelmora
+
+extern "C" int PelmoraRunWithWindows(int argc, char** argv) {
+    pelmora::qt::ChooseOffscreenWhenHeadless();
+    pelmora::qt::PrepareBrowserEngine();
+    QApplication app(argc, argv);
+    // Lets a desktop match the windows to the launcher (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelmora"));
+    pelmora::qt::InstallEventPump();
+    pelmora::AnswerSecondStarts();
+    pelmora::qt::RunShutDownOnTerminationSignals([] { pelmora::StatusWindow().close(); });
+    return pelmora::RunServer();
+}

@@ -138,6 +138,9 @@ async function startServer(serverPath, siteDir, signIn = false, tls = false) {
   fs.mkdirSync(path.join(folder, 'bin'));
   fs.copyFileSync(serverPath, path.join(folder, 'bin', 'Qvo-3a.exe'));
   fs.chmodSync(path.join(folder, 'bin', 'Qvo-3a.exe'), 0o755);
+  // The windows' library beside it, as installed: without a display it stays unloaded.
+  fs.copyFileSync(path.join(path.dirname(serverPath), 'pelmora-windows.so'),
+                  path.join(folder, 'bin', 'pelmora-windows.so'));
   let config = fs.readFileSync(path.join(siteDir, 'Config.qvo.template'), 'latin1')
     .replace(/^HTTPHEADERS=.*\r?\n/m, '')
     .replace(/^SIGNIN=.*\r?\n/m, '');

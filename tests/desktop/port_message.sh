@@ -54,6 +54,8 @@ within 10 wm_ready || fail "openbox did not start"
 
 mkdir -p "$work/site/bin"
 cp "$server" "$work/site/bin/Qvo-3a.exe"
+# The windows are a library beside the program.
+cp "$(dirname "$server")/pelmora-windows.so" "$work/site/bin/"
 printf 'LANGUAGE1=en-US\r\nSERVERPORT=80\r\n' >"$work/site/Config.qvo"
 as_user=()
 if (($(id -u) == 0)); then

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/service/WindowsLibrary.h"
 #include "server/store/PostgresLibrary.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackClient.h"
@@ -93,6 +94,9 @@ struct ServerOptions {
     bool waitForIt = true; // until it listens or ends
     int port = 0;          // 0: a free one
     bool firstRun = false; // no Config.qvo
+    // QT_QPA_PLATFORM: without a display, the server's windows stay unloaded.
+    std::string platform = "offscreen";
+    bool windowsLibrary = true; // beside the program, as installed
     // When the tests run as root: the user id to run the server as (through setpriv), so
     // that file permissions apply to it.
     int userWhenRoot = -1;
@@ -115,11 +119,17 @@ class ServerProcess {
         // (A library a running server has loaded would change under it as well.)
         const std::filesystem::path library =
             std::filesystem::path(SERVER_PATH).parent_path() / journal::kPostgresLibrary;
+        // The windows' library too, as installed: without a display it must stay unloaded.
+        const std::filesystem::path windows =
+            std::filesystem::path(SERVER_PATH).parent_path() / kWindowsLibrary;
         const std::vector<std::pair<std::filesystem::path, std::string>> files = {
-            {SERVER_PATH, "Qvo-3a.exe"}, {library, journal::kPostgresLibrary}};
+            {SERVER_PATH, "Qvo-3a.exe"},
+            {library, journal::kPostgresLibrary},
+            {windows, kWindowsLibrary}};
         for (const auto& [from, name] : files) {
-            // An older build of the server, for a benchmark, may come without the library.
-            if (from == library && !std::filesystem::exists(from)) continue;
+            // An older build of the server, for a benchmark, may come without the libraries.
+            if (from != SERVER_PATH && !std::filesystem::exists(from)) continue;
+            if (name == kWindowsLibrary && !options.windowsLibrary) continue;
             std::filesystem::copy_file(from, folder / ("bin/" + name + ".new"),
                                        std::filesystem::copy_options::overwrite_existing);
             std::filesystem::rename(folder / ("bin/" + name + ".new"), folder / ("bin/" + name));
@@ -222,7 +232,7 @@ class ServerProcess {
         posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "bin/stderr.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::string program = folder_ / "bin/Qvo-3a.exe";
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QT_QPA_PLATFORM", options.platform.c_str(), 1);
         if (options.userWhenRoot >= 0 && ::geteuid() == 0) {
             // setpriv replaces itself with the server, so the process id stays the server's.
             std::string setpriv = "/usr/bin/setpriv", id = std::to_string(options.userWhenRoot);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ServerProcess.h"
 #include "server/config/Config.h"
@@ -153,6 +156,41 @@ TEST(StartupWithoutDisplay, SignInWithoutAnAdministratorSaysWhereToMakeOne) {
     EXPECT_TRUE(WaitUntil(server, [&] {
         return server.StandardError().find(told) != std::string::npos;
     })) << server.StandardError();
+}
+
+// The libraries a process has mapped whose file name holds `part`.
+std::vector<std::string> MappedLibraries(pid_t pid, std::string_view part) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos || line.find(part, slash) == std::string::npos) continue;
+        if (found.empty() || found.back() != line.substr(slash))
+            found.push_back(line.substr(slash));
+    }
+    return found;
+}
+
+TEST(StartupWithoutDisplay, NothingOfTheWindowToolkitIsLoaded) {
+    TempFolder folder;
+    folder.Write("a.txt", "a\r\n");
+    ServerProcess server(folder);
+    ASSERT_EQ(server.Request(testing::Get("/a.txt")).bytes, "a\r\n");
+    for (const std::string_view part : {"Qt6", "pelmora-windows", "libX", "libxcb", "libGL"})
+        EXPECT_EQ(MappedLibraries(server.pid(), part), std::vector<std::string>{}) << part;
+}
+
+TEST(StartupWithoutDisplay, WindowsThatCannotBeLoadedAreToldAndTheServerServesWithoutThem) {
+    TempFolder folder;
+    folder.Write("a.txt", "a\r\n");
+    ServerOptions options;
+    options.platform = "xcb";       // a display is asked for ...
+    options.windowsLibrary = false; // ... but the windows are missing
+    ServerProcess server(folder, options);
+    EXPECT_EQ(server.Request(testing::Get("/a.txt")).bytes, "a\r\n");
+    EXPECT_NE(server.StandardError().find("The windows could not be loaded ("), std::string::npos)
+        << server.StandardError();
+    EXPECT_NE(server.StandardError().find("pelmora-windows.so"), std::string::npos);
 }
 
 TEST(StartupWithoutDisplay, AFirstRunMakesNoLanguageChoiceAndGoesOn) {

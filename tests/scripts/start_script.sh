@@ -30,6 +30,7 @@ fail() {
 
 mkdir -p "$work/site/bin"
 cp "$server" "$work/site/bin/Qvo-3a.exe"
+cp "$(dirname "$server")/pelmora-windows.so" "$work/site/bin/"
 cp "$loader" "$work/site/bin/QVO.NET"
 free_port=$(dirname "$0")/../support/free_port.py
 config() { printf 'LANGUAGE1=en-US\r\nSERVERPORT=%s\r\nHTTPHEADERS=1\r\n' "$1" >"$work/site/Config.qvo"; }
