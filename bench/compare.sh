@@ -26,7 +26,8 @@ for tool in lighttpd nginx; do command -v "$tool" >/dev/null || missing+=("$tool
 if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
-cmake --build "$build" --target Qvo-3a detail_server floor_server loadclient startclock >/dev/null
+cmake --build "$build" --target Qvo-3a pelmora_windows_module detail_server floor_server loadclient \
+  startclock >/dev/null
 client="$build/bench/loadclient" clock="$build/bench/startclock"
 floor=$(realpath "$build/bench/floor_server")
 
