@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -75,35 +77,99 @@ bool IsFramed(std::string_view requestLine) {
     return false;
 }
 
-std::string Header(std::string_view name, std::string_view value) {
-    std::string line(name);
-    line.append(": ").append(value).append("\r\n");
-    return line;
+void AppendHeader(std::string& head, std::string_view name, std::string_view value) {
+    head.append(name).append(": ").append(value).append("\r\n");
+}
+
+void AppendNumber(std::string& out, int64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+}
+
+void AppendTwoDigits(std::string& out, int n) {
+    out += static_cast<char>('0' + n / 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+// Every framed reply dates itself, most within the same second as the one before, and a
+// file's reply also gives the file's time: the texts of the last two seconds asked for are
+// kept (per thread, as replies are made on the loop and in tests elsewhere).
+void AppendHttpDate(std::string& out, int64_t secondsSince1970) {
+    struct Kept {
+        int64_t second = INT64_MIN;
+        std::string text;
+    };
+    thread_local Kept kept[2];
+    if (kept[0].second == secondsSince1970) {
+        out += kept[0].text;
+        return;
+    }
+    if (kept[1].second == secondsSince1970) {
+        out += kept[1].text;
+        return;
+    }
+    const std::time_t t = static_cast<std::time_t>(secondsSince1970);
+    std::tm tm{};
+    if (!::gmtime_r(&t, &tm)) {
+        AppendHttpDate(out, 0);
+        return;
+    }
+    std::string text;
+    text.append(kDayNames[static_cast<size_t>(tm.tm_wday)]).append(", ");
+    AppendTwoDigits(text, tm.tm_mday);
+    text.append(" ").append(kMonthNames[static_cast<size_t>(tm.tm_mon)]).append(" ");
+    const int64_t year = int64_t{tm.tm_year} + 1900;
+    if (year >= 0 && year < 1000) text.append(year < 10 ? "000" : year < 100 ? "00" : "0");
+    AppendNumber(text, year);
+    text += ' ';
+    AppendTwoDigits(text, tm.tm_hour);
+    text += ':';
+    AppendTwoDigits(text, tm.tm_min);
+    text += ':';
+    AppendTwoDigits(text, tm.tm_sec);
+    text += " GMT";
+    out += text;
+    kept[1] = std::move(kept[0]);
+    kept[0] = {secondsSince1970, std::move(text)};
 }
 
 std::string Head(int16_t status, std::string_view type, int64_t length,
                  std::optional<int64_t> lastModified, const ReplyFrame& frame) {
     const int64_t now = frame.now;
-    std::string head = "HTTP/1.1 " + std::to_string(status) + " ";
-    head.append(ReasonFor(status)).append("\r\n");
-    head += Header("Date", HttpDate(now));
+    std::string head;
+    head.reserve(192 + frame.location.size() + frame.setCookie.size());
+    head.append("HTTP/1.1 ");
+    AppendNumber(head, status);
+    head.append(" ").append(ReasonFor(status)).append("\r\nDate: ");
+    AppendHttpDate(head, now);
+    head.append("\r\n");
     if (status != http_status::kNotModified) {
-        head += Header("Content-Type", type);
-        if (length >= 0)
-            head += Header("Content-Length", std::to_string(length));
-        else if (frame.http11)
-            head += Header("Transfer-Encoding", "chunked");
+        AppendHeader(head, "Content-Type", type);
+        if (length >= 0) {
+            head.append("Content-Length: ");
+            AppendNumber(head, length);
+            head.append("\r\n");
+        } else if (frame.http11) {
+            AppendHeader(head, "Transfer-Encoding", "chunked");
+        }
     }
-    if (frame.retryAfter > 0) head += Header("Retry-After", std::to_string(frame.retryAfter));
+    if (frame.retryAfter > 0) {
+        head.append("Retry-After: ");
+        AppendNumber(head, frame.retryAfter);
+        head.append("\r\n");
+    }
     // A file changed "in the future" (a clock set back) is dated now, never later.
-    if (lastModified)
-        head += Header("Last-Modified", HttpDate(std::min(*lastModified, now)));
-    else
-        head += Header("Cache-Control", "no-cache");
-    if (!frame.location.empty()) head += Header("Location", frame.location);
-    if (!frame.setCookie.empty()) head += Header("Set-Cookie", frame.setCookie);
-    head += Header("Connection", "close");
-    head += "\r\n";
+    if (lastModified) {
+        head.append("Last-Modified: ");
+        AppendHttpDate(head, std::min(*lastModified, now));
+        head.append("\r\n");
+    } else {
+        AppendHeader(head, "Cache-Control", "no-cache");
+    }
+    if (!frame.location.empty()) AppendHeader(head, "Location", frame.location);
+    if (!frame.setCookie.empty()) AppendHeader(head, "Set-Cookie", frame.setCookie);
+    head.append("Connection: close\r\n\r\n");
     return head;
 }
 
@@ -382,14 +448,8 @@ std::string OversizeReply(const RequestHead& received, int64_t now, bool httpHea
 }
 
 std::string HttpDate(int64_t secondsSince1970) {
-    const std::time_t t = static_cast<std::time_t>(secondsSince1970);
-    std::tm tm{};
-    if (!::gmtime_r(&t, &tm)) return HttpDate(0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3s, %02d %.3s %04d %02d:%02d:%02d GMT",
-                  kDayNames[static_cast<size_t>(tm.tm_wday)].data(), tm.tm_mday,
-                  kMonthNames[static_cast<size_t>(tm.tm_mon)].data(), tm.tm_year + 1900, tm.tm_hour,
-                  tm.tm_min, tm.tm_sec);
+    std::string text;
+    AppendHttpDate(text, secondsSince1970);
     return text;
 }
 

@@ -30,6 +30,8 @@ TEST(HttpDate, WritesTheFixedFormAndReadsAllThree) {
     EXPECT_EQ(HttpDate(kNewYear2026), "Thu, 01 Jan 2026 00:00:00 GMT");
     EXPECT_EQ(HttpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(HttpDate(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
+    EXPECT_EQ(HttpDate(-62135596800), "Mon, 01 Jan 0001 00:00:00 GMT");
+    EXPECT_EQ(HttpDate(kNewYear2026), "Thu, 01 Jan 2026 00:00:00 GMT"); // not the last one's
     struct Case {
         const char* text;
         std::optional<int64_t> seconds;
