@@ -18,7 +18,7 @@ class SinkSockets : public SocketArray {
         benchmark::DoNotOptimize(bytes.data());
         return Ok{};
     }
-    Status SendFile(int16_t, UniqueFd, int64_t) override { return Ok{}; }
+    Status SendFile(int16_t, SharedFd, int64_t) override { return Ok{}; }
     // Takes the pieces that are ready; a source that waits for its store is dropped.
     Status SendSource(int16_t, std::shared_ptr<ReplySource> source) override {
         source->Start([] {});

@@ -101,6 +101,63 @@ SmallFileCache& Cache() {
     return cache;
 }
 
+// Least recently used descriptors are closed first when the bound would be passed.
+class DescriptorCache {
+  public:
+    SharedFd Find(const std::string& path, const struct stat& st) {
+        std::lock_guard lock(mutex_);
+        auto it = map_.find(path);
+        if (it == map_.end()) return {};
+        if (!(it->second.identity == Identity::Of(st))) {
+            Drop(it);
+            return {};
+        }
+        order_.splice(order_.end(), order_, it->second.place);
+        return it->second.fd;
+    }
+
+    void Keep(const std::string& path, const struct stat& st, const SharedFd& fd) {
+        std::lock_guard lock(mutex_);
+        if (auto it = map_.find(path); it != map_.end()) Drop(it);
+        while (!order_.empty() && map_.size() >= kKeptDescriptors)
+            Drop(map_.find(order_.front()));
+        order_.push_back(path);
+        map_.emplace(path, Entry{Identity::Of(st), fd, std::prev(order_.end())});
+    }
+
+    size_t Size() {
+        std::lock_guard lock(mutex_);
+        return map_.size();
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        map_.clear();
+        order_.clear();
+    }
+
+  private:
+    struct Entry {
+        Identity identity;
+        SharedFd fd;
+        std::list<std::string>::iterator place;
+    };
+    using Map = std::unordered_map<std::string, Entry>;
+
+    void Drop(Map::iterator it) {
+        order_.erase(it->second.place);
+        map_.erase(it);
+    }
+
+    std::mutex mutex_;
+    Map map_;
+    std::list<std::string> order_;
+};
+
+DescriptorCache& Descriptors() {
+    static DescriptorCache cache;
+    return cache;
+}
+
 std::atomic<WallClock> settleClock{&RealTime};
 
 } // namespace
@@ -154,6 +211,43 @@ FileCacheStats CachedFileStats() {
 
 void ForgetCachedFiles() {
     Cache().Clear();
+}
+
+std::optional<Result<SharedFd>> OpenKeptAsWritten(std::string_view path, FileFacts* facts) {
+    const std::string p = ToSystemPath(path);
+    if (p.find('\0') != std::string::npos)
+        return Result<SharedFd>(MakeFailure(failure::kBadFileName));
+    const auto factsOf = [facts](const struct stat& st) {
+        if (facts) *facts = {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtime)};
+    };
+    struct stat looked {};
+    if (::stat(p.c_str(), &looked) == 0 && S_ISREG(looked.st_mode)) {
+        if (SharedFd kept = Descriptors().Find(p, looked); kept.IsOpen()) {
+            factsOf(looked);
+            return Result<SharedFd>(std::move(kept));
+        }
+    }
+    // Opened as OpenAsWritten opens, whatever the look found: it says why a name fails.
+    std::optional<Result<UniqueFd>> opened = OpenAsWritten(p, facts);
+    if (!opened || !*opened) {
+        if (!opened) return std::nullopt;
+        return Result<SharedFd>(opened->failure());
+    }
+    SharedFd fd(std::move(**opened));
+    struct stat st {};
+    // Kept only when the name led to this very file at the look before the open.
+    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && S_ISREG(looked.st_mode) &&
+        Identity::Of(st) == Identity::Of(looked) && Settled(st))
+        Descriptors().Keep(p, st, fd);
+    return Result<SharedFd>(std::move(fd));
+}
+
+size_t KeptDescriptors() {
+    return Descriptors().Size();
+}
+
+void ForgetKeptDescriptors() {
+    Descriptors().Clear();
 }
 
 } // namespace pelmora::fs

@@ -62,4 +62,17 @@ struct FileCacheStats {
 FileCacheStats CachedFileStats();
 void ForgetCachedFiles();
 
+// Files sent straight from their descriptor (pictures) are kept open between replies under
+// the same rule as the kept copies: while the name still leads to the same settled file
+// unchanged, checked by one stat at every use, a reply costs no open and no close. A file
+// that changed, moved or was made unreadable is opened (and refused) again.
+inline constexpr size_t kKeptDescriptors = 32;
+
+// OpenAsWritten through the kept descriptors: nothing when no file or folder has that name
+// as written; `facts` as OpenAsWritten gives them.
+struct FileFacts;
+std::optional<Result<SharedFd>> OpenKeptAsWritten(std::string_view path, FileFacts* facts);
+size_t KeptDescriptors();
+void ForgetKeptDescriptors();
+
 } // namespace pelmora::fs

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 
 namespace pelmora {
@@ -34,6 +35,25 @@ class UniqueFd {
 
   private:
     int fd_ = -1;
+};
+
+// A descriptor that several owners may hold at once (a kept open file that replies to
+// several connections are sent from), closed when the last one lets go. Its users read it
+// at offsets of their own (pread, sendfile with an offset), never from its position.
+class SharedFd {
+  public:
+    SharedFd() = default;
+    // Takes a descriptor of one owner over; implicit, so that a sole owner may hand it on.
+    SharedFd(UniqueFd fd)
+        : fd_(fd.IsOpen() ? std::make_shared<const UniqueFd>(std::move(fd)) : nullptr) {}
+
+    int Get() const { return fd_ ? fd_->Get() : -1; }
+    bool IsOpen() const { return fd_ != nullptr; }
+    // Lets go; the descriptor closes when no other owner holds it.
+    void Reset() { fd_.reset(); }
+
+  private:
+    std::shared_ptr<const UniqueFd> fd_;
 };
 
 } // namespace pelmora

@@ -856,7 +856,7 @@ Status Winsock::SendData(std::string bytes) {
     return Ok{};
 }
 
-Status Winsock::SendFile(UniqueFd fd, int64_t size) {
+Status Winsock::SendFile(SharedFd fd, int64_t size) {
     if (state_ != socket_state::kConnected) return StateFailure(kWinsockBadState);
     if (size > 0)
         outgoing_.push_back(Outgoing{

@@ -149,7 +149,7 @@ class Winsock {
     Status SendData(std::string bytes);
     // Queues `size` bytes of the open file `fd` from its start, sent by the kernel straight
     // from the file, which is closed when done or when the element is closed.
-    Status SendFile(UniqueFd fd, int64_t size);
+    Status SendFile(SharedFd fd, int64_t size);
     // Queues a reply made while it is sent. Dropping the connection drops the source.
     Status SendSource(std::shared_ptr<ReplySource> source);
 
@@ -195,7 +195,7 @@ class Winsock {
     struct Outgoing {
         std::string bytes;
         size_t sent = 0;
-        UniqueFd file{};
+        SharedFd file{};
         int64_t fileOffset = 0;
         int64_t fileEnd = 0;
         std::shared_ptr<ReplySource> source{};

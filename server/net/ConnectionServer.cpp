@@ -568,7 +568,7 @@ Status ConnectionServer::SendText(int16_t index, std::string bytes) {
     return socket->SendData(std::move(bytes));
 }
 
-Status ConnectionServer::SendFile(int16_t index, UniqueFd fd, int64_t size) {
+Status ConnectionServer::SendFile(int16_t index, SharedFd fd, int64_t size) {
     Winsock* socket = Element(index);
     if (!socket) return NoSuchElement(index);
     return socket->SendFile(std::move(fd), size);

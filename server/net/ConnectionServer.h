@@ -63,7 +63,7 @@ class ConnectionServer : public SocketArray, public WinsockEvents {
     uint64_t Serial(int16_t index) const override;
     Result<SocketProperties> Properties(int16_t index) const override;
     Status SendText(int16_t index, std::string bytes) override;
-    Status SendFile(int16_t index, UniqueFd fd, int64_t size) override;
+    Status SendFile(int16_t index, SharedFd fd, int64_t size) override;
     Status SendSource(int16_t index, std::shared_ptr<ReplySource> source) override;
     void Close(int16_t index) override;
 

@@ -1,5 +1,7 @@
 #include "PageFiles.h"
 
+#include <cerrno>
+
 #include "common/Log.h"
 #include "platform/FileCache.h"
 #include "platform/FileSystem.h"
@@ -75,21 +77,41 @@ bool LanguageFolderExists(const PageRequest& request) {
            fs::HasEntry(InstallFolder + request.Path, request.Language);
 }
 
-Result<UniqueFd> OpenRequested(std::string_view path, std::string_view fileName,
-                               std::string* location, fs::FileFacts* facts) {
+namespace {
+
+// The name as written first, then where the letter-case lookup leads: `open` opens a name as
+// written (nothing when it is not there), `Opened` is what it gives.
+template <class Opened, class Open>
+Result<Opened> OpenRequestedWith(std::string_view path, std::string_view fileName,
+                                 std::string* location, fs::FileFacts* facts, Open open) {
     std::optional<std::string> written = WrittenLocation(path, fileName);
     if (!written) return MakeFailure(failure::kFileNotFound);
     // A name that is there as written is where the letter-case lookup would lead, and lies
     // inside: only a missing one is looked up and checked again.
-    if (std::optional<Result<UniqueFd>> opened = fs::OpenAsWritten(*written, facts)) {
+    if (std::optional<Result<Opened>> opened = open(*written, facts)) {
         if (location) *location = std::move(*written);
         return std::move(*opened);
     }
     std::optional<std::string> located = RequestedLocation(path, fileName);
     if (!located) return MakeFailure(failure::kFileNotFound);
-    Result<UniqueFd> fd = fs::OpenForReading(*located, facts);
+    std::optional<Result<Opened>> opened = open(*located, facts);
+    // Nothing: the open's own reason (no such file, or a part of the path is no folder).
+    Result<Opened> fd =
+        opened ? std::move(*opened) : Result<Opened>(fs::FailureFromErrno(errno, *located));
     if (location) *location = std::move(*located);
     return fd;
+}
+
+} // namespace
+
+Result<UniqueFd> OpenRequested(std::string_view path, std::string_view fileName,
+                               std::string* location, fs::FileFacts* facts) {
+    return OpenRequestedWith<UniqueFd>(path, fileName, location, facts, &fs::OpenAsWritten);
+}
+
+Result<SharedFd> OpenRequestedKept(std::string_view path, std::string_view fileName,
+                                   std::string* location, fs::FileFacts* facts) {
+    return OpenRequestedWith<SharedFd>(path, fileName, location, facts, &fs::OpenKeptAsWritten);
 }
 
 PageFile ReadPageFile(const PageRequest& request, std::string_view fileName,

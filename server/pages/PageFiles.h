@@ -34,6 +34,10 @@ std::optional<std::string> WrittenLocation(std::string_view path, std::string_vi
 // last, empty when the name climbs out), `facts` the file's size and time.
 Result<UniqueFd> OpenRequested(std::string_view path, std::string_view fileName,
                                std::string* location = nullptr, fs::FileFacts* facts = nullptr);
+// The same through the kept descriptors (platform/FileCache.h), for a file sent straight
+// from its descriptor.
+Result<SharedFd> OpenRequestedKept(std::string_view path, std::string_view fileName,
+                                   std::string* location = nullptr, fs::FileFacts* facts = nullptr);
 
 // A page file of the request's folder, read whole (a small one through the kept copies of
 // platform/FileCache.h), or the answer to send in its place:

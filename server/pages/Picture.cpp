@@ -12,10 +12,10 @@ namespace {
 // Bounds what one picture may cost; exactly this many bytes are still served.
 constexpr int64_t kMaxPictureBytes = 500000;
 
-// Sent from the file itself, not copied into a buffer first; the socket takes the
-// descriptor over. With a status line and header the file's bytes follow the header, and
+// Sent from the file itself, not copied into a buffer first; the socket shares the kept
+// descriptor. With a status line and header the file's bytes follow the header, and
 // a HEAD or a picture the browser already holds gets the header alone.
-Status SendPicture(SocketArray& sockets, const PageRequest& request, UniqueFd fd, int64_t size,
+Status SendPicture(SocketArray& sockets, const PageRequest& request, SharedFd fd, int64_t size,
                    const ReplyOutcome& outcome) {
     if (!request.Framing) return sockets.SendFile(request.SocketIndex, std::move(fd), size);
     ReplyFrame frame = *request.Framing;
@@ -34,7 +34,7 @@ PageAnswer GetPicture(SocketArray& sockets, std::string& fileName, const PageReq
     // The size is checked before an open failure is answered; an open file tells its own.
     std::string location;
     fs::FileFacts facts;
-    Result<UniqueFd> fd = OpenRequested(request.Path, fileName, &location, &facts);
+    Result<SharedFd> fd = OpenRequestedKept(request.Path, fileName, &location, &facts);
     int64_t size = facts.size;
     if (!fd && !location.empty())
         if (Result<int64_t> length = fs::FileSize(location); length) size = *length;

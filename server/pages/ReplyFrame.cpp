@@ -321,19 +321,26 @@ std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now, boo
 }
 
 bool ReplyOutcome::Opened(const Result<UniqueFd>& fd, const fs::FileFacts* facts) {
+    return fd ? OpenedFile(fd->Get(), facts) : OpenedFile(-1, nullptr, fd.failure().number);
+}
+
+bool ReplyOutcome::Opened(const Result<SharedFd>& fd, const fs::FileFacts* facts) {
+    return fd ? OpenedFile(fd->Get(), facts) : OpenedFile(-1, nullptr, fd.failure().number);
+}
+
+bool ReplyOutcome::OpenedFile(int fd, const fs::FileFacts* facts, int32_t failed) {
     if (fileDecided) return false;
     fileDecided = true;
-    if (fd && facts) {
+    if (fd >= 0 && facts) {
         lastModified = facts->modified;
         return true;
     }
-    if (fd) {
+    if (fd >= 0) {
         struct stat st {};
-        if (::fstat(fd->Get(), &st) == 0) lastModified = st.st_mtime;
+        if (::fstat(fd, &st) == 0) lastModified = st.st_mtime;
         return true;
     }
-    const int32_t number = fd.failure().number;
-    const bool missing = number == failure::kFileNotFound || number == failure::kPathNotFound;
+    const bool missing = failed == failure::kFileNotFound || failed == failure::kPathNotFound;
     fileStatus = missing ? http_status::kNotFound : http_status::kServerError;
     return true;
 }

@@ -69,10 +69,17 @@ struct ReplyOutcome {
     // opening read them, else from the file), else 404 for a missing file or folder and 500
     // for any other failure. True when this file decides.
     bool Opened(const Result<UniqueFd>& fd, const fs::FileFacts* facts = nullptr);
+    bool Opened(const Result<SharedFd>& fd, const fs::FileFacts* facts = nullptr);
     // The same for a file answered from a kept copy, with the file's time.
     bool Kept(int64_t modified);
     // A failure of that file after it opened.
     void FileFailed(int16_t failed);
+
+  private:
+    // An open descriptor (-1 for a failure numbered `failed`).
+    bool OpenedFile(int fd, const fs::FileFacts* facts, int32_t failed = 0);
+
+  public:
     // A failure of the answer, or a refusal.
     void Fail(int16_t failed) { status = failed; }
     static ReplyOutcome Failed(int16_t failed) {

@@ -43,9 +43,9 @@ class SocketArray {
     // sent before) have gone out, also for an empty text. Fails when the socket is not
     // connected.
     virtual Status SendText(int16_t index, std::string bytes) = 0;
-    // Sends `size` bytes of the open file `fd` from its start, as one binary send, and
-    // closes it when done.
-    virtual Status SendFile(int16_t index, UniqueFd fd, int64_t size) = 0;
+    // Sends `size` bytes of the open file `fd` from its start, as one binary send, and lets
+    // it go when done (it closes unless it is held elsewhere, as a kept descriptor is).
+    virtual Status SendFile(int16_t index, SharedFd fd, int64_t size) = 0;
     // Sends a reply made while it goes out (Winsock::SendSource); send complete is raised
     // once the source has ended and its last piece has gone.
     virtual Status SendSource(int16_t index, std::shared_ptr<ReplySource> source) = 0;

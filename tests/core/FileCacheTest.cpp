@@ -80,18 +80,33 @@ class FileCache : public ::testing::Test {
     static void TearDownTestSuite() { delete folder_; }
     void SetUp() override {
         fs::ForgetCachedFiles();
+        fs::ForgetKeptDescriptors();
         fakeNow = settledAt_;
         realClock_ = fs::SetSettleClock(&FakeNow);
     }
     void TearDown() override {
         fs::SetSettleClock(realClock_);
         fs::ForgetCachedFiles();
+        fs::ForgetKeptDescriptors();
     }
 
     static std::string Path(const std::string& name) { return *folder_ / name; }
     static std::string Read(const std::string& name, size_t maxBytes = SIZE_MAX) {
         Result<std::string> text = fs::ReadTextFileCached(Path(name), maxBytes);
         return text ? *text : "failure " + std::to_string(text.failure().number);
+    }
+
+    // The file through a kept descriptor, read at its own offsets as a reply reads it; a name
+    // that is not there fails as a missing file does.
+    static std::string ReadKept(const std::string& name, int* descriptor = nullptr) {
+        fs::FileFacts facts;
+        std::optional<Result<SharedFd>> fd = fs::OpenKeptAsWritten(Path(name), &facts);
+        if (!fd) return "failure 53";
+        if (!*fd) return "failure " + std::to_string(fd->failure().number);
+        if (descriptor) *descriptor = (*fd)->Get();
+        std::string text(static_cast<size_t>(facts.size), '\0');
+        const ssize_t got = ::pread((*fd)->Get(), text.data(), text.size(), 0);
+        return got == facts.size ? text : "short read";
     }
 
     static TempFolder* folder_;
@@ -163,9 +178,16 @@ TEST_F(FileCache, EveryChangeOfTheFileIsSeenAtTheNextRead) {
         const std::string before = std::string("old text of ") + c.name;
         EXPECT_EQ(Read(c.name), before) << c.name;
         EXPECT_EQ(Read(c.name), before) << c.name;
+        // Held here, a descriptor opened anew would have another number.
+        const std::optional<Result<SharedFd>> held = fs::OpenKeptAsWritten(Path(c.name), nullptr);
+        ASSERT_TRUE(held && *held) << c.name;
+        int again = -1;
+        EXPECT_EQ(ReadKept(c.name, &again), before) << c.name;
+        EXPECT_EQ(again, (*held)->Get()) << c.name << ": the kept descriptor was not used again";
         c.change(Path(c.name));
         EXPECT_FALSE(fs::CachedFile(Path(c.name))) << c.name;
         EXPECT_EQ(Read(c.name), c.after) << c.name;
+        EXPECT_EQ(ReadKept(c.name), c.after) << c.name;
     }
     EXPECT_EQ(fs::CachedFileStats().hits, std::size(cases));
 }

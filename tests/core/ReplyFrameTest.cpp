@@ -153,7 +153,7 @@ TEST(ReplyFrame, TheStepsOfAnAnswerAreTakenInTurn) {
     };
     const auto missing = [] {
         ReplyOutcome o;
-        o.Opened(Failure{failure::kFileNotFound, "File not found"});
+        o.Opened(Result<UniqueFd>(Failure{failure::kFileNotFound, "File not found"}));
         return o;
     };
     const auto unreadable = [] {

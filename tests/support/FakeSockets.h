@@ -60,7 +60,7 @@ class FakeSockets : public SocketArray {
         sends_[index].push_back(std::move(bytes));
         return Ok{};
     }
-    Status SendFile(int16_t index, UniqueFd fd, int64_t size) override {
+    Status SendFile(int16_t index, SharedFd fd, int64_t size) override {
         std::string bytes(static_cast<size_t>(size), '\0');
         const ssize_t got = ::pread(fd.Get(), bytes.data(), bytes.size(), 0);
         fd.Reset();
