@@ -383,11 +383,8 @@ class PollEventLoop final : public EventLoop {
                 if (w.fd == fd && id < made) space.calls.emplace_back(id, events);
         std::sort(space.calls.begin(), space.calls.end());
 
-        if (theirs > 0 && set_ == set) {
-            // Copied, as a watch's callback is: no handle of it may be held across the call.
-            const auto take = set->take;
-            take(space.ready.data(), theirs);
-        }
+        // `set` keeps the owner's function alive should its handle go while it runs.
+        if (theirs > 0 && set_ == set) set->take(space.ready.data(), theirs);
         for (const auto& [id, events] : space.calls) {
             // A callback may have ended this watch, or another one, meanwhile.
             if (events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) CallWatch(id, true);
