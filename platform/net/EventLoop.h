@@ -1,14 +1,19 @@
 #pragma once
 // The event loop the sockets run on, as three calls: watch a descriptor, post a call, and
-// repeat a call on a timer. The program runs them on the window thread's loop
-// (platform/qt/QtEventLoop); the tests and the fuzz targets on a loop of their own.
+// repeat a call on a timer; a fourth watches the sockets' epoll set, for a loop that can
+// wait in it. The program runs them on the window thread's loop (platform/qt/QtEventLoop),
+// or without a display on PollEventLoop, as the tests and the fuzz targets do.
 //
 // A loop belongs to one thread, its loop thread. Every callback runs there, one at a time,
 // from the loop itself: never inside the call that set it up (WatchDescriptor, Post, Start),
 // and also inside Pause, whose event pump runs the loop nested inside a callback. A loop
 // outlives the watches and timers it makes.
 
+#include <sys/epoll.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -47,6 +52,38 @@ class EventLoop {
     // the handle.
     virtual std::unique_ptr<Watch> WatchDescriptor(int fd, std::function<void()> readable,
                                                    std::function<void()> writable) = 0;
+
+    // Data values of an epoll set's events that have this bit set belong to the loop (see
+    // WatchEpollSet); an owner's own values stay below it.
+    static constexpr uint64_t kLoopsOwnEvents = uint64_t{1} << 63;
+
+    // Watches an epoll set whose owner takes the ready events itself: `take` is handed them
+    // a batch at a time, about `most` at the most, for as long as the set has some, with
+    // the same promises as a watch (the set stays open while the handle lives). Here the
+    // loop watches the set's descriptor and asks it, without waiting, once it is ready. A
+    // loop may instead wait in the set itself, one wait for the set's events and its own:
+    // it then adds descriptors of its own to the set under data values with
+    // kLoopsOwnEvents set, which `take` never sees, and takes them out again before the
+    // handle is gone.
+    virtual std::unique_ptr<Watch>
+    WatchEpollSet(int epfd, int most, std::function<void(const epoll_event*, int)> take) {
+        return WatchDescriptor(epfd,
+                               [epfd, most = std::max(most, 1), take = std::move(take)] {
+                                   // Room on the stack for the usual batch: this runs once a pass.
+                                   constexpr int kOnStack = 64;
+                                   epoll_event onStack[kOnStack];
+                                   std::unique_ptr<epoll_event[]> large;
+                                   epoll_event* ready = onStack;
+                                   if (most > kOnStack) {
+                                       large = std::make_unique<epoll_event[]>(
+                                           static_cast<size_t>(most));
+                                       ready = large.get();
+                                   }
+                                   const int n = ::epoll_wait(epfd, ready, most, 0);
+                                   if (n > 0) take(ready, n);
+                               },
+                               {});
+    }
 
     // Runs `call` once, soon, on the loop thread, after the calls posted before it. Safe on
     // the loop thread, inside a callback too; whether another thread may post is the

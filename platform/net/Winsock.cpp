@@ -185,7 +185,9 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         // sendfile has no flag to suppress the signal.
         std::signal(SIGPIPE, SIG_IGN);
         if (!epfd_.IsOpen()) return;
-        watch_ = loop_.WatchDescriptor(epfd_.Get(), [this] { Dispatch(); }, {});
+        watch_ = loop_.WatchEpollSet(
+            epfd_.Get(), kEventsPerPass,
+            [this](const epoll_event* ready, int count) { Dispatch(ready, count); });
     }
 
     ~WinsockPoller() {
@@ -193,7 +195,8 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         epfd_.Reset();
     }
 
-    // A new identity for `target`'s descriptor, under which its events will reach it.
+    // A new identity for `target`'s descriptor, under which its events will reach it. A
+    // count from 1, far below the values the loop keeps for its own in the set.
     uint64_t Adopt(Winsock* target) {
         const uint64_t token = nextToken_++;
         targets_.emplace(token, target);
@@ -317,11 +320,10 @@ class WinsockPoller : public std::enable_shared_from_this<WinsockPoller> {
         --dispatching_;
     }
 
-    // One batch per activation, so window events and timers get their turn in between.
-    void Dispatch() {
+    // One batch per pass of the loop, so window events and timers get their turn in
+    // between; what did not fit stays ready in the set for the next pass.
+    void Dispatch(const epoll_event* ready, int n) {
         std::shared_ptr<WinsockPoller> keep = shared_from_this();
-        epoll_event ready[kEventsPerPass];
-        const int n = ::epoll_wait(epfd_.Get(), ready, kEventsPerPass, 0);
         ++dispatching_;
         for (int i = 0; i < n; ++i) {
             // epoll_event is packed, so its token is copied out before find binds a reference.

@@ -233,6 +233,42 @@ TEST_F(WinsockTest, ConnectionsAcceptedTogetherEachKeepTheirOwnRequest) {
     EXPECT_EQ(recorder.CountOf('D'), size_t(kClients));
 }
 
+TEST_F(WinsockTest, MoreArrivalsThanOnePassTakesAreEachRaisedOnceWithTheLoopsCallsBetween) {
+    // More waiting connections get something at once than one pass of the loop takes: each
+    // is raised once, and a call posted from the first handler runs before the last one, as
+    // window events and timers get their turn.
+    constexpr size_t kClients = 150;
+    std::vector<std::unique_ptr<Winsock>> elements;
+    recorder.onRequest = [&](int32_t id) {
+        elements.push_back(
+            std::make_unique<Winsock>(int16_t(elements.size() + 2), recorder, SocketLoop()));
+        ASSERT_TRUE(elements.back()->Accept(id).ok());
+    };
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (size_t i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<LoopbackClient>(listener.LocalPort()));
+        ASSERT_TRUE(clients.back()->Connected());
+    }
+    ASSERT_TRUE(RunEventsUntil([&] { return elements.size() == kClients; }));
+
+    std::map<int16_t, int> raised;
+    size_t postedAfter = 0;
+    recorder.onData = [&](int16_t index, int64_t bytes) {
+        ++raised[index];
+        (void)elements[size_t(index - 2)]->GetData(bytes);
+        if (raised.size() == 1) SocketLoop().Post([&] { postedAfter = recorder.CountOf('D'); });
+    };
+    for (const auto& client : clients)
+        ASSERT_TRUE(client->Send("x"));
+    ASSERT_TRUE(RunEventsUntil([&] { return recorder.CountOf('D') == kClients; }));
+    RunEventsFor(50ms);
+    EXPECT_EQ(raised.size(), kClients);
+    for (const auto& [index, times] : raised)
+        EXPECT_EQ(times, 1) << index;
+    EXPECT_GT(postedAfter, 0u);
+    EXPECT_LT(postedAfter, kClients);
+}
+
 TEST_F(WinsockTest, ARequestBegunBeforeTheAcceptAndEndedLaterArrivesInTwoEvents) {
     std::string seen;
     recorder.onData = [&](int16_t, int64_t bytes) { seen += *connection.GetData(bytes); };
