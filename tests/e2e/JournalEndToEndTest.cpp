@@ -129,15 +129,18 @@ TEST_P(JournalEndToEnd, LosesNoneOfTwoHundredConcurrentSubmissionsThatGotTheirAn
     constexpr int kSubmissions = 200;
     auto server = StartServer();
     std::vector<Reply> replies(kSubmissions);
-    std::atomic<int> answered = 0;
+    // Only a submission answered as recorded counts: on a loaded machine a connect may fail
+    // or be refused, and counting those would kill the server before half were recorded.
+    std::atomic<int> answered = 0, finished = 0;
     std::vector<std::thread> clients;
     for (int i = 0; i < kSubmissions; ++i)
         clients.emplace_back([&, i] {
             replies[i] = server->Request(Transaction("c" + std::to_string(i)),
                                          std::chrono::milliseconds(60000));
-            ++answered;
+            if (Says(replies[i], kRecorded) || Says(replies[i], kKept)) ++answered;
+            ++finished;
         });
-    while (answered < kSubmissions / 2)
+    while (answered < kSubmissions / 2 && finished < kSubmissions)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server->Kill();
     for (auto& t : clients)
