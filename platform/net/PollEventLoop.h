@@ -360,8 +360,8 @@ class PollEventLoop final : public EventLoop {
         } while (n < 0 && errno == EINTR);
 
         // The set's events to the front for the owner, the loop's own aside.
-        int theirs = 0;
-        for (int i = 0; i < n; ++i) {
+        size_t theirs = 0;
+        for (size_t i = 0; i < static_cast<size_t>(std::max(n, 0)); ++i) {
             const uint64_t data = space.ready[i].data.u64;
             if ((data & kLoopsOwnEvents) == 0) {
                 space.ready[theirs++] = space.ready[i];
@@ -384,7 +384,7 @@ class PollEventLoop final : public EventLoop {
         std::sort(space.calls.begin(), space.calls.end());
 
         // `set` keeps the owner's function alive should its handle go while it runs.
-        if (theirs > 0 && set_ == set) set->take(space.ready.data(), theirs);
+        if (theirs > 0 && set_ == set) set->take(space.ready.data(), static_cast<int>(theirs));
         for (const auto& [id, events] : space.calls) {
             // A callback may have ended this watch, or another one, meanwhile.
             if (events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) CallWatch(id, true);
