@@ -478,11 +478,7 @@ std::string KeptJournal(const std::string& journal) {
     const size_t dot = journal.rfind('.');
     const size_t slash = journal.rfind('/');
     const bool suffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    char stamp[32] = {};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stamp = LocalTimeText(std::time(nullptr), "%Y%m%d-%H%M%S");
     return (suffix ? journal.substr(0, dot) : journal) + "-before-restore-" + stamp +
            (suffix ? journal.substr(dot) : std::string(".db"));
 }
@@ -566,12 +562,7 @@ int TlsSelfSigned(const std::string& folder, const std::string& config, Console&
 }
 
 std::string LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return LocalTimeText(std::time(nullptr));
 }
 
 // What the audit trail says of a row: its kind and code, and what it now reads as.

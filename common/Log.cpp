@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/Cp1252.h"
+#include "common/Text.h"
 
 namespace pelmora {
 
@@ -18,10 +19,7 @@ void AddToLog(const std::string& text, int16_t priority) {
 }
 
 std::string StandardErrorLine(std::string_view entry, std::time_t now) {
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    const std::string stamp = LocalTimeText(now);
     std::string text;
     size_t tokenStart = 0;
     for (size_t i = 0; i < entry.size(); ++i) {
@@ -43,7 +41,7 @@ std::string StandardErrorLine(std::string_view entry, std::time_t now) {
     }
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    return std::string(stamp) + " " + Cp1252ToUtf8(text);
+    return stamp + " " + Cp1252ToUtf8(text);
 }
 
 void TellStandardError(std::string_view entry) {

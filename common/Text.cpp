@@ -126,4 +126,12 @@ std::string ReplaceAll(std::string_view s, std::string_view what, std::string_vi
     return r;
 }
 
+std::string LocalTimeText(std::time_t t, const char* format) {
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char text[64] = {};
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
 } // namespace pelmora

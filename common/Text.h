@@ -3,6 +3,7 @@
 // page and configuration routines count them; 0 means "not found".
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,10 @@ std::string Right(std::string_view s, size_t length);
 
 std::string Trim(std::string_view s); // blanks only, as the loader's command line needs
 std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with);
+
+// `t` in the machine's local time, written by strftime's `format`: the journal, the audit
+// trail, the logs and the codes' retirements all stamp in this one way.
+inline constexpr const char* kLocalTimeFormat = "%Y-%m-%d %H:%M:%S";
+std::string LocalTimeText(std::time_t t, const char* format = kLocalTimeFormat);
 
 } // namespace pelmora

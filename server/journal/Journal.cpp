@@ -67,12 +67,7 @@ bool IsValidTid(std::string_view tid) {
 }
 
 std::string LocalTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return LocalTimeText(std::time(nullptr));
 }
 
 Result<JournalEntry> EntryFor(const PageRequest& request, const TransactionFields& fields,

@@ -34,12 +34,7 @@ std::string Html(std::string_view text) {
 }
 
 std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
+    return LocalTimeText(std::time(nullptr), "%Y-%m-%d");
 }
 
 // The built-in rows of a kind with the facility's labels, rooms and retirements, then the

@@ -165,12 +165,7 @@ std::string TokenHash(std::string_view token) {
 }
 
 std::string LocalTime(int64_t unixSeconds) {
-    const auto t = static_cast<std::time_t>(unixSeconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return LocalTimeText(static_cast<std::time_t>(unixSeconds));
 }
 
 Status Add(JournalStore& store, Account account, std::string_view password) {
