@@ -34,11 +34,19 @@ struct Identity {
     }
 };
 
-// Least recently used copies go first when a bound would be passed.
-class SmallFileCache {
+// What is kept under a file's name while the name leads to the same file unchanged: the
+// least recently used goes first when a bound would be passed (the count, or the total
+// weight of what is kept).
+template <class Kept> class KeptByName {
   public:
-    std::optional<std::string> Find(const std::string& path, const struct stat& st,
-                                    size_t maxBytes) {
+    KeptByName(size_t mostEntries, size_t mostWeight)
+        : mostEntries_(mostEntries), mostWeight_(mostWeight) {}
+
+    // `use` of what is kept under `path` when `st` is still its file; nothing otherwise, and
+    // what no longer fits the file is dropped. `use` runs under the lock.
+    template <class Use>
+    auto Find(const std::string& path, const struct stat& st, Use use)
+        -> std::optional<decltype(use(std::declval<const Kept&>()))> {
         std::lock_guard lock(mutex_);
         auto it = map_.find(path);
         if (it == map_.end()) return std::nullopt;
@@ -48,113 +56,63 @@ class SmallFileCache {
         }
         order_.splice(order_.end(), order_, it->second.place);
         ++hits_;
-        const std::string& text = it->second.text;
-        return maxBytes < text.size() ? text.substr(0, maxBytes) : text;
+        return use(it->second.kept);
     }
 
-    void Keep(const std::string& path, const struct stat& st, const std::string& text) {
+    void Keep(const std::string& path, const struct stat& st, Kept kept, size_t weight) {
         std::lock_guard lock(mutex_);
         if (auto it = map_.find(path); it != map_.end()) Drop(it);
-        while (!order_.empty() &&
-               (bytes_ + text.size() > kCachedTotal || map_.size() >= kCachedFiles))
+        while (!order_.empty() && (weight_ + weight > mostWeight_ || map_.size() >= mostEntries_))
             Drop(map_.find(order_.front()));
         order_.push_back(path);
-        map_.emplace(path, Entry{Identity::Of(st), text, std::prev(order_.end())});
-        bytes_ += text.size();
+        map_.emplace(path,
+                     Entry{Identity::Of(st), std::move(kept), weight, std::prev(order_.end())});
+        weight_ += weight;
     }
 
     FileCacheStats Stats() {
         std::lock_guard lock(mutex_);
-        return {map_.size(), bytes_, hits_};
+        return {map_.size(), weight_, hits_};
     }
     void Clear() {
         std::lock_guard lock(mutex_);
         map_.clear();
         order_.clear();
-        bytes_ = 0;
+        weight_ = 0;
         hits_ = 0;
     }
 
   private:
     struct Entry {
         Identity identity;
-        std::string text;
+        Kept kept;
+        size_t weight;
         std::list<std::string>::iterator place;
     };
     using Map = std::unordered_map<std::string, Entry>;
 
-    void Drop(Map::iterator it) {
-        bytes_ -= it->second.text.size();
+    void Drop(typename Map::iterator it) {
+        weight_ -= it->second.weight;
         order_.erase(it->second.place);
         map_.erase(it);
     }
 
+    const size_t mostEntries_, mostWeight_;
     std::mutex mutex_;
     Map map_;
     std::list<std::string> order_;
-    size_t bytes_ = 0;
+    size_t weight_ = 0;
     uint64_t hits_ = 0;
 };
 
-SmallFileCache& Cache() {
-    static SmallFileCache cache;
+// Copies weigh their bytes; descriptors nothing, only their count is bounded.
+KeptByName<std::string>& Cache() {
+    static KeptByName<std::string> cache(kCachedFiles, kCachedTotal);
     return cache;
 }
 
-// Least recently used descriptors are closed first when the bound would be passed.
-class DescriptorCache {
-  public:
-    SharedFd Find(const std::string& path, const struct stat& st) {
-        std::lock_guard lock(mutex_);
-        auto it = map_.find(path);
-        if (it == map_.end()) return {};
-        if (!(it->second.identity == Identity::Of(st))) {
-            Drop(it);
-            return {};
-        }
-        order_.splice(order_.end(), order_, it->second.place);
-        return it->second.fd;
-    }
-
-    void Keep(const std::string& path, const struct stat& st, const SharedFd& fd) {
-        std::lock_guard lock(mutex_);
-        if (auto it = map_.find(path); it != map_.end()) Drop(it);
-        while (!order_.empty() && map_.size() >= kKeptDescriptors)
-            Drop(map_.find(order_.front()));
-        order_.push_back(path);
-        map_.emplace(path, Entry{Identity::Of(st), fd, std::prev(order_.end())});
-    }
-
-    size_t Size() {
-        std::lock_guard lock(mutex_);
-        return map_.size();
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        map_.clear();
-        order_.clear();
-    }
-
-  private:
-    struct Entry {
-        Identity identity;
-        SharedFd fd;
-        std::list<std::string>::iterator place;
-    };
-    using Map = std::unordered_map<std::string, Entry>;
-
-    void Drop(Map::iterator it) {
-        order_.erase(it->second.place);
-        map_.erase(it);
-    }
-
-    std::mutex mutex_;
-    Map map_;
-    std::list<std::string> order_;
-};
-
-DescriptorCache& Descriptors() {
-    static DescriptorCache cache;
+KeptByName<SharedFd>& Descriptors() {
+    static KeptByName<SharedFd> cache(kKeptDescriptors, SIZE_MAX);
     return cache;
 }
 
@@ -185,7 +143,9 @@ std::optional<std::string> CachedFile(std::string_view path, size_t maxBytes,
     if (p.find('\0') != std::string::npos || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     if (modified) *modified = st.st_mtim;
-    return Cache().Find(p, st, maxBytes);
+    return Cache().Find(p, st, [maxBytes](const std::string& text) {
+        return maxBytes < text.size() ? text.substr(0, maxBytes) : text;
+    });
 }
 
 Result<std::string> ReadOpenFileKeeping(UniqueFd fd, std::string_view path, size_t maxBytes) {
@@ -194,7 +154,7 @@ Result<std::string> ReadOpenFileKeeping(UniqueFd fd, std::string_view path, size
                        static_cast<uint64_t>(st.st_size) <= kCachedFileSize;
     Result<std::string> text = ReadOpenFile(std::move(fd), maxBytes);
     if (text && small && text->size() == static_cast<size_t>(st.st_size) && Settled(st))
-        Cache().Keep(ToSystemPath(path), st, *text);
+        Cache().Keep(ToSystemPath(path), st, *text, text->size());
     return text;
 }
 
@@ -221,10 +181,12 @@ std::optional<Result<SharedFd>> OpenKeptAsWritten(std::string_view path, FileFac
         if (facts) *facts = {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtime)};
     };
     struct stat looked {};
-    if (::stat(p.c_str(), &looked) == 0 && S_ISREG(looked.st_mode)) {
-        if (SharedFd kept = Descriptors().Find(p, looked); kept.IsOpen()) {
+    const bool regular = ::stat(p.c_str(), &looked) == 0 && S_ISREG(looked.st_mode);
+    if (regular) {
+        if (std::optional<SharedFd> kept =
+                Descriptors().Find(p, looked, [](const SharedFd& fd) { return fd; })) {
             factsOf(looked);
-            return Result<SharedFd>(std::move(kept));
+            return Result<SharedFd>(std::move(*kept));
         }
     }
     // Opened as OpenAsWritten opens, whatever the look found: it says why a name fails.
@@ -234,16 +196,13 @@ std::optional<Result<SharedFd>> OpenKeptAsWritten(std::string_view path, FileFac
         return Result<SharedFd>(opened->failure());
     }
     SharedFd fd(std::move(**opened));
+    // Kept only when the name led to this very file at the look before the open; a file
+    // not settled yet is not looked at again.
     struct stat st {};
-    // Kept only when the name led to this very file at the look before the open.
-    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && S_ISREG(looked.st_mode) &&
-        Identity::Of(st) == Identity::Of(looked) && Settled(st))
-        Descriptors().Keep(p, st, fd);
+    if (regular && Settled(looked) && ::fstat(fd.Get(), &st) == 0 &&
+        Identity::Of(st) == Identity::Of(looked))
+        Descriptors().Keep(p, st, fd, 0);
     return Result<SharedFd>(std::move(fd));
-}
-
-size_t KeptDescriptors() {
-    return Descriptors().Size();
 }
 
 void ForgetKeptDescriptors() {

@@ -72,7 +72,6 @@ inline constexpr size_t kKeptDescriptors = 32;
 // as written; `facts` as OpenAsWritten gives them.
 struct FileFacts;
 std::optional<Result<SharedFd>> OpenKeptAsWritten(std::string_view path, FileFacts* facts);
-size_t KeptDescriptors();
 void ForgetKeptDescriptors();
 
 } // namespace pelmora::fs
