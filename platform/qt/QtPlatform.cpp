@@ -11,6 +11,7 @@
 #include "common/Cp1252.h"
 #include "common/Pause.h"
 #include "platform/MessageBox.h"
+#include "platform/Process.h"
 #include "platform/net/Winsock.h"
 
 namespace pelmora::qt {
@@ -32,8 +33,7 @@ std::string FromQString(const QString& text) {
 }
 
 void ChooseOffscreenWhenHeadless() {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY"))
+    if (!std::getenv("QT_QPA_PLATFORM") && !process::DisplayAvailable())
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     const std::string_view platform = chosen ? chosen : "";

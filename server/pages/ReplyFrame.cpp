@@ -320,29 +320,36 @@ std::optional<ReplyFrame> FrameOf(std::string_view requestText, int64_t now, boo
     return FrameOf(RequestHead::Of(requestText), now, httpHeaders);
 }
 
-bool ReplyOutcome::Opened(const Result<UniqueFd>& fd, const fs::FileFacts* facts) {
-    return fd ? OpenedFile(fd->Get(), facts) : OpenedFile(-1, nullptr, fd.failure().number);
-}
+namespace {
 
-bool ReplyOutcome::Opened(const Result<SharedFd>& fd, const fs::FileFacts* facts) {
-    return fd ? OpenedFile(fd->Get(), facts) : OpenedFile(-1, nullptr, fd.failure().number);
-}
-
-bool ReplyOutcome::OpenedFile(int fd, const fs::FileFacts* facts, int32_t failed) {
-    if (fileDecided) return false;
-    fileDecided = true;
+// The opening of `outcome`'s file: `fd` open, or -1 for a failure numbered `failed`.
+bool OpenedFile(ReplyOutcome& outcome, int fd, const fs::FileFacts* facts, int32_t failed) {
+    if (outcome.fileDecided) return false;
+    outcome.fileDecided = true;
     if (fd >= 0 && facts) {
-        lastModified = facts->modified;
+        outcome.lastModified = facts->modified;
         return true;
     }
     if (fd >= 0) {
         struct stat st {};
-        if (::fstat(fd, &st) == 0) lastModified = st.st_mtime;
+        if (::fstat(fd, &st) == 0) outcome.lastModified = st.st_mtime;
         return true;
     }
     const bool missing = failed == failure::kFileNotFound || failed == failure::kPathNotFound;
-    fileStatus = missing ? http_status::kNotFound : http_status::kServerError;
+    outcome.fileStatus = missing ? http_status::kNotFound : http_status::kServerError;
     return true;
+}
+
+} // namespace
+
+bool ReplyOutcome::Opened(const Result<UniqueFd>& fd, const fs::FileFacts* facts) {
+    return fd ? OpenedFile(*this, fd->Get(), facts, 0)
+              : OpenedFile(*this, -1, nullptr, fd.failure().number);
+}
+
+bool ReplyOutcome::Opened(const Result<SharedFd>& fd, const fs::FileFacts* facts) {
+    return fd ? OpenedFile(*this, fd->Get(), facts, 0)
+              : OpenedFile(*this, -1, nullptr, fd.failure().number);
 }
 
 bool ReplyOutcome::Kept(int64_t modified) {

@@ -74,12 +74,6 @@ struct ReplyOutcome {
     bool Kept(int64_t modified);
     // A failure of that file after it opened.
     void FileFailed(int16_t failed);
-
-  private:
-    // An open descriptor (-1 for a failure numbered `failed`).
-    bool OpenedFile(int fd, const fs::FileFacts* facts, int32_t failed = 0);
-
-  public:
     // A failure of the answer, or a refusal.
     void Fail(int16_t failed) { status = failed; }
     static ReplyOutcome Failed(int16_t failed) {

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "common/Log.h"
+#include "common/Pause.h"
 #include "common/Text.h"
+#include "platform/FileSystem.h"
 #include "server/methods/ServerMethods.h"
 #include "server/pages/SignIn.h"
 #include "server/pages/modAspServer.h"
@@ -53,6 +55,12 @@ Result<int32_t> Server::Listen(int32_t port) {
 void Server::ShutDown() {
     connections_.CloseConnections();
     journal::Stop();
+}
+
+void EndServing(Server* server) {
+    Pause(100);
+    if (server) server->ShutDown();
+    fs::CloseAllFiles();
 }
 
 } // namespace pelmora

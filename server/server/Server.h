@@ -51,4 +51,9 @@ class Server {
     ConnectionServer connections_;
 };
 
+// The Exit button's shut-down, with or without windows, up to the process's end: a short
+// pause for what is in flight, then ShutDown, then the files held open. `server` is null
+// when start-up has not made one.
+void EndServing(Server* server);
+
 } // namespace pelmora

@@ -8,7 +8,6 @@
 #include "common/Cp1252.h"
 #include "common/Log.h"
 #include "common/Pause.h"
-#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/net/PollEventLoop.h"
@@ -121,9 +120,7 @@ int RunWithoutWindows() {
                                      if (status.closing_)
                                          return; // a second request while the first one pauses
                                      status.closing_ = true;
-                                     Pause(100);
-                                     if (server) server->ShutDown();
-                                     fs::CloseAllFiles();
+                                     EndServing(server.get());
                                      std::fflush(nullptr);
                                      std::_Exit(0);
                                  },

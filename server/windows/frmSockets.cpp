@@ -19,9 +19,7 @@
 #include <ctime>
 
 #include "common/Log.h"
-#include "common/Pause.h"
 #include "common/Text.h"
-#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPlatform.h"
@@ -495,9 +493,7 @@ void frmSockets::closeEvent(QCloseEvent* event) {
 
 void frmSockets::ShutDown() {
     closing_ = true;
-    Pause(100);
-    if (server_) server_->ShutDown();
-    fs::CloseAllFiles();
+    EndServing(server_);
     ProcessEnder();
 }
 
