@@ -29,12 +29,12 @@ class UnseenStatus final : public StatusView {
     void SetPortText(const std::string& text) override { port_ = text; }
     void SetHostText(const std::string&) override {}
     void SetSocketCountText(const std::string&) override {}
-    bool Closing() const override { return closing_; }
+    bool Closing() const override { return closing; }
 
     // The level of the window's option buttons: errors only until start-up has read
-    // LOGALLDETAILS, as in the window before it is shown.
+    // LOGDETAILS, as in the window before it is shown.
     bool errorsOnly = true;
-    bool closing_ = false;
+    bool closing = false; // shut-down has begun
 
   private:
     std::string port_ = "0";
@@ -117,9 +117,9 @@ int RunWithoutWindows() {
             loop.WatchDescriptor(signals,
                                  [&status, &server] {
                                      process::DrainTerminationSignals();
-                                     if (status.closing_)
+                                     if (status.closing)
                                          return; // a second request while the first one pauses
-                                     status.closing_ = true;
+                                     status.closing = true;
                                      EndServing(server.get());
                                      std::fflush(nullptr);
                                      std::_Exit(0);
